@@ -1,0 +1,56 @@
+#include "headless_display.h"
+
+#include <cstddef>
+#include <utility>
+
+#include "display.h"
+
+namespace {
+
+struct Script {
+    std::vector<int> codes;
+    size_t next = 0;
+    bool ran_out = false;
+    bool fail_next_open = false;
+    int waits = 0;
+    std::function<void(const uint8_t*)> observer;
+};
+
+Script script;
+
+constexpr int esc = 27;
+
+}  // namespace
+
+void headless_set_keys(std::vector<int> codes) {
+    script.codes = std::move(codes);
+    script.next = 0;
+    script.ran_out = false;
+    script.waits = 0;
+}
+
+bool headless_keys_ran_out() { return script.ran_out; }
+
+void headless_fail_next_open() { script.fail_next_open = true; }
+
+void headless_on_key_wait(std::function<void(const uint8_t*)> observer) { script.observer = std::move(observer); }
+
+int headless_key_waits() { return script.waits; }
+
+bool display_open() {
+    if (script.fail_next_open) {
+        script.fail_next_open = false;
+        return false;
+    }
+    return true;
+}
+
+void display_close() {}
+
+int display_read_key(const uint8_t* pixels) {
+    ++script.waits;
+    if (script.observer) script.observer(pixels);
+    if (script.next < script.codes.size()) return script.codes[script.next++];
+    script.ran_out = true;
+    return esc;
+}

@@ -1,0 +1,21 @@
+// The headless back end: a display that shows nothing and a key source that replays a script, so
+// that the whole program runs in-process in tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The codes getch returns, in order. Once they are used up, getch returns ESC and
+// headless_keys_ran_out() turns true.
+void headless_set_keys(std::vector<int> codes);
+bool headless_keys_ran_out();
+
+// Makes the next display_open fail, as on a machine without graphics.
+void headless_fail_next_open();
+
+// Called with the shown surface each time the program waits for a key, before the key is returned.
+void headless_on_key_wait(std::function<void(const uint8_t* pixels)> observer);
+
+// How many times the program has waited for a key since the last headless_set_keys.
+int headless_key_waits();

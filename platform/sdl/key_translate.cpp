@@ -1,0 +1,122 @@
+#include "key_translate.h"
+
+namespace {
+
+constexpr int esc = 27;
+
+KeyTranslation code(int c) {
+    KeyTranslation t;
+    t.codes[0] = c;
+    t.count = 1;
+    return t;
+}
+
+KeyTranslation scan_code(int scan) {
+    KeyTranslation t;
+    t.codes[0] = 0;
+    t.codes[1] = scan;
+    t.count = 2;
+    return t;
+}
+
+KeyTranslation command(WindowCommand c) {
+    KeyTranslation t;
+    t.command = c;
+    return t;
+}
+
+bool is_modifier(SDL_Scancode sc) {
+    switch (sc) {
+        case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT: case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT:
+        case SDL_SCANCODE_LGUI: case SDL_SCANCODE_RGUI: case SDL_SCANCODE_MODE:
+        case SDL_SCANCODE_CAPSLOCK: case SDL_SCANCODE_NUMLOCKCLEAR: case SDL_SCANCODE_SCROLLLOCK:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The PC scan code of a key without a character; 0 where the PC keyboard has no such key.
+int pc_scan_code(SDL_Scancode sc) {
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return 59 + (sc - SDL_SCANCODE_F1);
+    switch (sc) {
+        case SDL_SCANCODE_F11: return 133;
+        case SDL_SCANCODE_F12: return 134;
+        case SDL_SCANCODE_HOME: case SDL_SCANCODE_KP_7: return 71;
+        case SDL_SCANCODE_UP: case SDL_SCANCODE_KP_8: return 72;
+        case SDL_SCANCODE_PAGEUP: case SDL_SCANCODE_KP_9: return 73;
+        case SDL_SCANCODE_LEFT: case SDL_SCANCODE_KP_4: return 75;
+        case SDL_SCANCODE_KP_5: return 76;
+        case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_KP_6: return 77;
+        case SDL_SCANCODE_END: case SDL_SCANCODE_KP_1: return 79;
+        case SDL_SCANCODE_DOWN: case SDL_SCANCODE_KP_2: return 80;
+        case SDL_SCANCODE_PAGEDOWN: case SDL_SCANCODE_KP_3: return 81;
+        case SDL_SCANCODE_INSERT: case SDL_SCANCODE_KP_0: return 82;
+        case SDL_SCANCODE_DELETE: case SDL_SCANCODE_KP_PERIOD: return 83;
+        default: return 0;
+    }
+}
+
+bool is_keypad_digit_or_point(SDL_Scancode sc) {
+    return (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_0) || sc == SDL_SCANCODE_KP_PERIOD;
+}
+
+// Keypad keys that type their character through text input.
+bool is_keypad_text_key(SDL_Scancode sc, Uint16 mod) {
+    switch (sc) {
+        case SDL_SCANCODE_KP_DIVIDE: case SDL_SCANCODE_KP_MULTIPLY: case SDL_SCANCODE_KP_MINUS:
+        case SDL_SCANCODE_KP_PLUS: case SDL_SCANCODE_KP_EQUALS: case SDL_SCANCODE_KP_COMMA:
+            return true;
+        default:
+            return is_keypad_digit_or_point(sc) && (mod & KMOD_NUM);
+    }
+}
+
+KeyTranslation translate_key_down(const SDL_Keysym& key) {
+    const SDL_Scancode sc = key.scancode;
+    const SDL_Keycode sym = key.sym;
+    const Uint16 mod = key.mod;
+    if (is_modifier(sc)) return {};
+
+    const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
+    if (enter && (mod & KMOD_ALT)) return command(WindowCommand::toggle_fullscreen);
+    if (sc == SDL_SCANCODE_PRINTSCREEN) return command(WindowCommand::save_screenshot);
+
+    if (sc == SDL_SCANCODE_ESCAPE) return code(esc);
+    if (enter) return code(13);
+    if (sc == SDL_SCANCODE_BACKSPACE) return code(8);
+    if (sc == SDL_SCANCODE_TAB) return code(9);
+
+    // Control characters never come as text: Ctrl+letter is delivered here, by the letter of the
+    // layout, whatever else is held with it.
+    if ((mod & KMOD_CTRL) && sym >= SDLK_a && sym <= SDLK_z) return code(sym - SDLK_a + 1);
+
+    if (is_keypad_text_key(sc, mod)) return {};
+    const bool character_key = (sym & SDLK_SCANCODE_MASK) == 0 && sym >= ' ' && sym != SDLK_DELETE;
+    if (character_key) return {};
+
+    return scan_code(pc_scan_code(sc));
+}
+
+}  // namespace
+
+KeyTranslation translate_key_event(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            return translate_key_down(event.key.keysym);
+        case SDL_TEXTINPUT: {
+            // Only plain ASCII characters have a code; the text of one key press is one character.
+            const unsigned char c = static_cast<unsigned char>(event.text.text[0]);
+            if (c >= 32 && c <= 126 && event.text.text[1] == '\0') return code(c);
+            return {};
+        }
+        case SDL_QUIT: {
+            KeyTranslation t = code(esc);
+            t.command = WindowCommand::quit;
+            return t;
+        }
+        default:
+            return {};
+    }
+}

@@ -1,0 +1,19 @@
+// Turns SDL's keyboard events into the console's key codes (see console.h).
+#pragma once
+
+#include <SDL.h>
+
+enum class WindowCommand { none, toggle_fullscreen, save_screenshot, quit };
+
+struct KeyTranslation {
+    int codes[2] = {0, 0};
+    int count = 0;  // 0: the event delivers no key code
+    WindowCommand command = WindowCommand::none;
+};
+
+// A key that types a character delivers nothing at its key press: the character comes with the
+// SDL_TEXTINPUT event that follows it, so Shift and the keyboard layout are respected and one
+// press never arrives twice. Keys without a character deliver 0 and their PC scan code (0 for a
+// key the PC keyboard does not have). Alt+Enter and Print Screen deliver no code but a command
+// for the window; SDL_QUIT (close button, SIGINT, SIGTERM) delivers ESC and `quit`.
+KeyTranslation translate_key_event(const SDL_Event& event);

@@ -1,0 +1,71 @@
+// The SDL back end of display.h: the window, and the keys from its event queue.
+#include <SDL.h>
+
+#include <deque>
+
+#include "display.h"
+#include "key_translate.h"
+#include "sdl_window.h"
+
+namespace {
+
+constexpr int esc = 27;
+
+struct Keyboard {
+    std::deque<int> codes;  // codes translated but not yet returned, in order
+    bool quitting = false;
+};
+
+Keyboard keyboard;
+
+bool quit_requested() {
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
+
+void handle(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT) {
+        const Uint8 e = event.window.event;
+        if (e == SDL_WINDOWEVENT_EXPOSED || e == SDL_WINDOWEVENT_SIZE_CHANGED || e == SDL_WINDOWEVENT_RESTORED) {
+            sdl_window_refresh();
+        }
+        return;
+    }
+    const KeyTranslation t = translate_key_event(event);
+    switch (t.command) {
+        case WindowCommand::toggle_fullscreen: sdl_window_toggle_fullscreen(); break;
+        case WindowCommand::quit: keyboard.quitting = true; break;
+        case WindowCommand::save_screenshot: break;
+        case WindowCommand::none: break;
+    }
+    for (int i = 0; i < t.count; ++i) keyboard.codes.push_back(t.codes[i]);
+}
+
+}  // namespace
+
+bool display_open() {
+    keyboard = {};
+    return sdl_window_open();
+}
+
+void display_close() { sdl_window_close(); }
+
+int display_read_key(const uint8_t* pixels) {
+    // Codes still queued belong to a key already read (the scan code after its 0): the frame on
+    // the screen is the one they answer.
+    if (keyboard.codes.empty()) sdl_window_present(pixels);
+    // A close request overtakes the keys still queued: the program ends now, not after them.
+    if (keyboard.quitting || quit_requested()) {
+        keyboard.quitting = true;
+        return esc;
+    }
+    while (keyboard.codes.empty()) {
+        SDL_Event event;
+        if (SDL_WaitEvent(&event) == 0) return esc;
+        handle(event);
+        if (keyboard.quitting) return esc;
+    }
+    const int c = keyboard.codes.front();
+    keyboard.codes.pop_front();
+    return c;
+}

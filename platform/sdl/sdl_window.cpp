@@ -1,0 +1,106 @@
+#include "sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "graphics.h"
+#include "palette.h"
+
+namespace {
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+};
+
+Window win;
+
+// Drivers that open no window anyone can see: the program would wait for keys forever.
+bool is_invisible_driver(const char* name) {
+    const std::string_view n = name ? name : "";
+    return n.empty() || n == "offscreen" || n == "dummy";
+}
+
+}  // namespace
+
+ScaledRect scaled_surface_rect(int drawable_w, int drawable_h) {
+    const int factor = std::min(drawable_w / SURFACE_WIDTH, drawable_h / SURFACE_HEIGHT);
+    int w, h;
+    if (factor >= 1) {
+        w = SURFACE_WIDTH * factor;
+        h = SURFACE_HEIGHT * factor;
+    } else if (drawable_w * SURFACE_HEIGHT <= drawable_h * SURFACE_WIDTH) {
+        w = drawable_w;
+        h = drawable_w * SURFACE_HEIGHT / SURFACE_WIDTH;
+    } else {
+        w = drawable_h * SURFACE_WIDTH / SURFACE_HEIGHT;
+        h = drawable_h;
+    }
+    return {(drawable_w - w) / 2, (drawable_h - h) / 2, w, h};
+}
+
+bool sdl_window_open() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    if (is_invisible_driver(SDL_GetCurrentVideoDriver())) {
+        SDL_Quit();
+        return false;
+    }
+    win.window = SDL_CreateWindow("Krivon v1.2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SURFACE_WIDTH,
+                                  SURFACE_HEIGHT, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
+    if (win.window) win.renderer = SDL_CreateRenderer(win.window, -1, 0);
+    if (win.renderer) {
+        win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        SURFACE_WIDTH, SURFACE_HEIGHT);
+    }
+    if (!win.texture) {
+        sdl_window_close();
+        return false;
+    }
+    SDL_StartTextInput();
+    return true;
+}
+
+void sdl_window_close() {
+    if (win.texture) SDL_DestroyTexture(win.texture);
+    if (win.renderer) SDL_DestroyRenderer(win.renderer);
+    if (win.window) SDL_DestroyWindow(win.window);
+    win = {};
+    SDL_Quit();
+}
+
+void sdl_window_refresh() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(win.renderer, &w, &h) != 0) return;
+    const ScaledRect r = scaled_surface_rect(w, h);
+    const SDL_Rect dst{r.x, r.y, r.w, r.h};
+    SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(win.renderer);
+    SDL_RenderCopy(win.renderer, win.texture, nullptr, &dst);
+    SDL_RenderPresent(win.renderer);
+}
+
+void sdl_window_present(const uint8_t* pixels) {
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(win.texture, nullptr, &locked, &pitch) == 0) {
+        for (int y = 0; y < SURFACE_HEIGHT; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + y * pitch);
+            const uint8_t* src = pixels + y * SURFACE_WIDTH;
+            for (int x = 0; x < SURFACE_WIDTH; ++x) row[x] = palette_argb(src[x]);
+        }
+        SDL_UnlockTexture(win.texture);
+    }
+    sdl_window_refresh();
+}
+
+void sdl_window_toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    sdl_window_refresh();
+}

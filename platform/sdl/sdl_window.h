@@ -1,0 +1,22 @@
+// The desktop window that shows the surface: full screen on start, crisp whole-number scaling.
+#pragma once
+
+#include <cstdint>
+
+bool sdl_window_open();
+void sdl_window_close();
+
+// Draws the surface into the window, scaled by the largest whole factor that fits (scaled down to
+// fit on a window smaller than the surface), nearest neighbour, centred on black.
+void sdl_window_present(const uint8_t* pixels);
+
+// Shows the last presented surface again, for example after a resize.
+void sdl_window_refresh();
+
+void sdl_window_toggle_fullscreen();
+
+// Where the surface lands in a drawable of the given size.
+struct ScaledRect {
+    int x, y, w, h;
+};
+ScaledRect scaled_surface_rect(int drawable_w, int drawable_h);

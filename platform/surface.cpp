@@ -1,0 +1,212 @@
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+#include "display.h"
+#include "font8x8.h"
+#include "graphics.h"
+
+namespace {
+
+constexpr int max_x = SURFACE_WIDTH - 1;
+constexpr int max_y = SURFACE_HEIGHT - 1;
+
+constexpr std::array<uint16_t, 4> style_patterns = {
+    0xFFFF,  // SOLID_LINE
+    0xCCCC,  // DOTTED_LINE
+    0xFC78,  // CENTER_LINE
+    0xF8F8,  // DASHED_LINE
+};
+
+struct Surface {
+    std::array<uint8_t, SURFACE_WIDTH * SURFACE_HEIGHT> pixels{};
+    uint8_t color = WHITE;
+    uint16_t line_pattern = style_patterns[SOLID_LINE];
+    int thickness = NORM_WIDTH;
+    uint8_t fill_color = WHITE;
+    int16_t result = grOk;
+    int16_t current_x = 0;
+    int16_t current_y = 0;
+    bool open = false;
+};
+
+Surface surface;
+
+bool on_screen(int64_t x, int64_t y) { return x >= 0 && x <= max_x && y >= 0 && y <= max_y; }
+
+void put(int64_t x, int64_t y, uint8_t color) {
+    if (on_screen(x, y)) surface.pixels[static_cast<size_t>(y * SURFACE_WIDTH + x)] = color;
+}
+
+void fill_rows(int64_t left, int64_t top, int64_t right, int64_t bottom, uint8_t color) {
+    left = std::max<int64_t>(left, 0);
+    top = std::max<int64_t>(top, 0);
+    right = std::min<int64_t>(right, max_x);
+    bottom = std::min<int64_t>(bottom, max_y);
+    if (left > right || top > bottom) return;
+    for (int64_t y = top; y <= bottom; ++y) {
+        std::memset(&surface.pixels[static_cast<size_t>(y * SURFACE_WIDTH + left)], color,
+                    static_cast<size_t>(right - left + 1));
+    }
+}
+
+// The pixels of one line, stepping along its major axis; the minor coordinate at step k is
+// k * minor_extent / steps rounded half up, kept exactly in 64 bits.
+struct Stroke {
+    int64_t major0, minor0;   // the first end point, in (major, minor) terms
+    int64_t major_step, minor_step;  // +1 or -1
+    int64_t steps, minor_extent;     // |major delta|, |minor delta|
+    bool x_major;
+};
+
+void plot_stroke_pixel(const Stroke& s, int64_t major, int64_t minor) {
+    const int64_t x = s.x_major ? major : minor;
+    const int64_t y = s.x_major ? minor : major;
+    // The thick line grows below an x-major line and to the right of a y-major one.
+    const int64_t nx = s.x_major ? 0 : 1;
+    const int64_t ny = s.x_major ? 1 : 0;
+    put(x, y, surface.color);
+    if (surface.thickness >= 2) put(x + nx, y + ny, surface.color);
+    if (surface.thickness >= 3) put(x - nx, y - ny, surface.color);
+}
+
+void draw_stroke(const Stroke& s) {
+    // Only the steps whose major coordinate lies on the screen are walked (a thick line's extra
+    // pixels lie beside them on the minor axis): a line's cost does not grow with its off-screen part.
+    const int64_t lo = 0, hi = s.x_major ? max_x : max_y;
+    int64_t k_first, k_last;
+    if (s.major_step > 0) {
+        k_first = lo - s.major0;
+        k_last = hi - s.major0;
+    } else {
+        k_first = s.major0 - hi;
+        k_last = s.major0 - lo;
+    }
+    k_first = std::max<int64_t>(k_first, 0);
+    k_last = std::min<int64_t>(k_last, s.steps);
+    if (k_first > k_last) return;
+
+    const int64_t two_n = 2 * std::max<int64_t>(s.steps, 1);
+    int64_t numerator = 2 * k_first * s.minor_extent + s.steps;
+    int64_t minor_offset = numerator / two_n;
+    int64_t remainder = numerator % two_n;
+    for (int64_t k = k_first; k <= k_last; ++k) {
+        if ((surface.line_pattern >> (15 - (k & 15))) & 1u) {
+            plot_stroke_pixel(s, s.major0 + s.major_step * k, s.minor0 + s.minor_step * minor_offset);
+        }
+        remainder += 2 * s.minor_extent;
+        if (remainder >= two_n) {
+            remainder -= two_n;
+            ++minor_offset;
+        }
+    }
+}
+
+}  // namespace
+
+void initgraph(int16_t* graphdriver, int16_t* graphmode, const char* /*pathtodriver*/) {
+    if (!surface.open && !display_open()) {
+        surface.result = grNotDetected;
+        return;
+    }
+    surface.open = true;
+    if (graphdriver) *graphdriver = VGA;
+    if (graphmode) *graphmode = VGAHI;
+    surface.color = WHITE;
+    surface.line_pattern = style_patterns[SOLID_LINE];
+    surface.thickness = NORM_WIDTH;
+    surface.fill_color = WHITE;
+    cleardevice();
+    surface.result = grOk;
+}
+
+int16_t graphresult() {
+    const int16_t result = surface.result;
+    surface.result = grOk;
+    return result;
+}
+
+int16_t getmaxx() { return max_x; }
+int16_t getmaxy() { return max_y; }
+
+void setcolor(int16_t color) { surface.color = static_cast<uint8_t>(color & 0x0F); }
+
+void setlinestyle(int16_t linestyle, uint16_t pattern, int16_t thickness) {
+    if (linestyle < SOLID_LINE || linestyle > USERBIT_LINE || thickness < NORM_WIDTH ||
+        thickness > THICK_WIDTH) {
+        surface.result = grError;
+        return;
+    }
+    surface.line_pattern = linestyle == USERBIT_LINE ? pattern : style_patterns[static_cast<size_t>(linestyle)];
+    surface.thickness = thickness;
+}
+
+void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    const int64_t dx = int64_t{x2} - x1;
+    const int64_t dy = int64_t{y2} - y1;
+    const bool x_major = std::abs(dx) >= std::abs(dy);
+    Stroke s{};
+    s.x_major = x_major;
+    s.major0 = x_major ? x1 : y1;
+    s.minor0 = x_major ? y1 : x1;
+    const int64_t major_delta = x_major ? dx : dy;
+    const int64_t minor_delta = x_major ? dy : dx;
+    s.major_step = major_delta < 0 ? -1 : 1;
+    s.minor_step = minor_delta < 0 ? -1 : 1;
+    s.steps = std::abs(major_delta);
+    s.minor_extent = std::abs(minor_delta);
+    draw_stroke(s);
+}
+
+void rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    line(left, top, right, top);
+    line(right, top, right, bottom);
+    line(right, bottom, left, bottom);
+    line(left, bottom, left, top);
+}
+
+void setfillstyle(int16_t pattern, int16_t color) {
+    surface.fill_color = pattern == EMPTY_FILL ? uint8_t{BLACK} : static_cast<uint8_t>(color & 0x0F);
+}
+
+void bar(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    fill_rows(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom),
+              surface.fill_color);
+}
+
+void putmask8x8(int16_t x, int16_t y, const uint8_t rows[8]) {
+    if (x > max_x || y > max_y || x < -(FONT_CELL - 1) || y < -(FONT_CELL - 1)) return;
+    for (int r = 0; r < FONT_CELL; ++r) {
+        const unsigned bits = rows[r];
+        if (bits == 0) continue;
+        for (int c = 0; c < FONT_CELL; ++c) {
+            if (bits & (0x80u >> c)) put(int64_t{x} + c, int64_t{y} + r, surface.color);
+        }
+    }
+}
+
+void outtextxy(int16_t x, int16_t y, const char* textstring) {
+    int64_t cell_x = x;
+    for (const char* p = textstring; *p != '\0' && cell_x <= max_x; ++p, cell_x += FONT_CELL) {
+        if (cell_x > -FONT_CELL) putmask8x8(static_cast<int16_t>(cell_x), y, font8x8_glyph(*p));
+    }
+}
+
+void cleardevice() {
+    surface.pixels.fill(BLACK);
+    surface.current_x = 0;
+    surface.current_y = 0;
+}
+
+void closegraph() {
+    if (surface.open) display_close();
+    surface.open = false;
+}
+
+int16_t getpixel(int16_t x, int16_t y) {
+    if (!on_screen(x, y)) return BLACK;
+    return surface.pixels[static_cast<size_t>(y * SURFACE_WIDTH + x)];
+}
+
+const uint8_t* surface_pixels() { return surface.pixels.data(); }

@@ -1,0 +1,49 @@
+#include "fit.h"
+
+#include <cmath>
+
+#include "graphics.h"
+#include "krivon1.h"
+#include "view_state.h"
+
+float sample_x(int column) { return static_cast<float>(static_cast<real>(column) * krok_x + x_start); }
+
+float f_max() {
+    float jx1 = static_cast<float>(krivon1(x_start));
+    for (int16_t ix1 = 1; ix1 < getmaxx(); ++ix1) {
+        const real y = krivon1(sample_x(ix1));
+        if (y > jx1) jx1 = static_cast<float>(y);
+    }
+    return jx1;
+}
+
+float f_min() {
+    float jx1 = static_cast<float>(krivon1(x_start));
+    for (int16_t ix1 = 1; ix1 < getmaxx(); ++ix1) {
+        const real y = krivon1(sample_x(ix1));
+        if (y < jx1) jx1 = static_cast<float>(y);
+    }
+    return jx1;
+}
+
+namespace {
+
+// The distance between the two ends of a range, by the signs of its ends.
+real range_width(float start, float end) {
+    const real s = start, e = end;
+    if (s >= 0 && e >= 0) return std::fabs(s - e);
+    if (s < 0 && e < 0) return std::fabs(std::fabs(s) - std::fabs(e));
+    if (s < 0 && e >= 0) return std::fabs(s) + e;
+    return s + std::fabs(e);  // a reversed range, start at or above zero and end below it
+}
+
+}  // namespace
+
+void fit_view() {
+    if (!std::isnan(x_start) && !std::isnan(x_end)) x_vzd = static_cast<float>(range_width(x_start, x_end));
+    krok_x = static_cast<float>(static_cast<real>(x_vzd) / getmaxx());
+    y_end = f_max();
+    y_start = f_min();
+    if (!std::isnan(y_start) && !std::isnan(y_end)) y_vzd = static_cast<float>(range_width(y_start, y_end));
+    krok_y = static_cast<float>(static_cast<real>(y_vzd) / getmaxy());
+}

@@ -1,0 +1,19 @@
+// The dotted grid: a line and a label for every whole number of a range.
+#pragma once
+
+#include "frame_geometry.h"
+
+enum class GridLines { horizontal, vertical };
+
+// Draws, in the current colour and line style, the grid of the whole numbers from trunc(start) to
+// trunc(end) along `along`: horizontal lines from column 1 to maxx at the rows of the y values,
+// labelled at column B + 2, or vertical lines from row 1 to maxy at the columns of the x values,
+// labelled at row maxy - A + 2; each label 2 pixels right of and below its line, the value 0
+// labelled but given no line. `across` gives the labels' offset (B or A).
+//
+// A range with more whole numbers on the screen than `exact_grid_limit` cannot be drawn value by
+// value. Its lines then cover every pixel between the first and the last value, and each line
+// carries one label: the whole number of its pixel that lies nearest to zero.
+void draw_grid(GridLines lines, const AxisMap& along, const AxisMap& across, float start, float end);
+
+inline constexpr long exact_grid_limit = 1L << 17;

@@ -1,0 +1,6 @@
+// The view: the x range the user looks at, the y range fitted to it, and what one pixel column
+// and one pixel row stand for. Single precision, program-wide, zero until the program sets them.
+#pragma once
+
+extern float x_start, x_end, x_vzd, krok_x;  // x range, its width, x units per pixel column
+extern float y_start, y_end, y_vzd, krok_y;  // y range, its height, y units per pixel row

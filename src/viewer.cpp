@@ -1,0 +1,54 @@
+#include "viewer.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "console.h"
+#include "credits.h"
+#include "fit.h"
+#include "frame.h"
+#include "graphics.h"
+#include "view_commands.h"
+#include "view_state.h"
+
+int16_t read_key_command() {
+    signed char ch = static_cast<signed char>(getch());
+    switch (ch) {
+        case 27: return 0;
+        case 43: zoom_in(); break;
+        case 45: zoom_out(); break;
+        case 0:
+            ch = static_cast<signed char>(getch());
+            if (ch == 75) pan_left();
+            if (ch == 77) pan_right();
+            break;
+        default: break;
+    }
+    return 1;
+}
+
+int krivon_main() {
+    int16_t gd = DETECT, gm = 0;
+    initgraph(&gd, &gm, "");
+    const int16_t errcode = graphresult();
+    if (errcode != grOk) {
+        std::printf("gr. error\n");
+        return 1;
+    }
+    x_start = -5.0f;
+    x_end = 5.0f;
+
+    int16_t konec = 1;
+    do {
+        if (x_end < x_start) std::printf("ERROR - x_start < x_end\n\n");
+        fit_view();
+        draw_krivon();
+        konec = read_key_command();
+    } while (konec == 1);
+
+    closegraph();
+    clrscr();
+    std::printf("%s%s\n\n", credit_line_1, credit_line_2);
+    std::fflush(stdout);
+    return 0;
+}

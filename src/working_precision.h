@@ -1,0 +1,25 @@
+// Arithmetic on real values is carried out in extended precision (64-bit significand) and rounded
+// to single precision only where a value is stored in a float.
+#pragma once
+
+#include <cstdint>
+
+using real = long double;
+
+// Truncates toward zero. The view keeps every pixel value far inside ±2^62; beyond that the
+// result saturates and NaN gives 0, so the conversion is defined whatever it is handed.
+constexpr int64_t trunc64(real v) {
+    constexpr real limit = 0x1p62L;
+    if (!(v == v)) return 0;
+    if (v >= limit) return INT64_C(1) << 62;
+    if (v <= -limit) return -(INT64_C(1) << 62);
+    return static_cast<int64_t>(v);
+}
+
+// A pixel coordinate for the surface's 16-bit calls, saturated: callers clip first, so this only
+// keeps far-off points far off.
+constexpr int16_t to_coord16(int64_t v) {
+    if (v > INT16_MAX) return INT16_MAX;
+    if (v < INT16_MIN) return INT16_MIN;
+    return static_cast<int16_t>(v);
+}

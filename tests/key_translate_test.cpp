@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "key_translate.h"
+
+namespace {
+
+SDL_Event key_down(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    return e;
+}
+
+std::vector<int> codes(const SDL_Event& e) {
+    const KeyTranslation t = translate_key_event(e);
+    return std::vector<int>(t.codes, t.codes + t.count);
+}
+
+struct Case {
+    std::string name;
+    SDL_Event event;
+    std::vector<int> expected;
+};
+
+TEST(KeyTranslation, EventsGiveTheConsoleCodes) {
+    const Case cases[] = {
+        {"Escape", key_down(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), {27}},
+        {"Enter", key_down(SDL_SCANCODE_RETURN, SDLK_RETURN), {13}},
+        {"keypad Enter", key_down(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER), {13}},
+        {"Backspace", key_down(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE), {8}},
+        {"Tab", key_down(SDL_SCANCODE_TAB, SDLK_TAB), {9}},
+        {"Ctrl-C", key_down(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL), {3}},
+        {"Ctrl-A", key_down(SDL_SCANCODE_A, SDLK_a, KMOD_RCTRL), {1}},
+        {"Ctrl-Shift-Z", key_down(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL | KMOD_LSHIFT), {26}},
+        {"Ctrl-Z on a German layout (Y key)", key_down(SDL_SCANCODE_Y, SDLK_z, KMOD_LCTRL), {26}},
+        {"letter key press waits for its text", key_down(SDL_SCANCODE_K, SDLK_k, KMOD_LSHIFT), {}},
+        {"'=' press before Shift's text", key_down(SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_LSHIFT), {}},
+        {"non-ASCII layout key waits for its text", key_down(SDL_SCANCODE_2, 0xE9), {}},
+        {"keypad plus press waits for its text", key_down(SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS), {}},
+        {"keypad minus press waits for its text", key_down(SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS), {}},
+        {"keypad 4 with Num Lock types", key_down(SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM), {}},
+        {"text '+'", text("+"), {43}},
+        {"text '-'", text("-"), {45}},
+        {"text 'K'", text("K"), {75}},
+        {"text 'M'", text("M"), {77}},
+        {"non-ASCII text has no code", text("\xc3\xa9"), {}},
+        {"left", key_down(SDL_SCANCODE_LEFT, SDLK_LEFT), {0, 75}},
+        {"right", key_down(SDL_SCANCODE_RIGHT, SDLK_RIGHT), {0, 77}},
+        {"up", key_down(SDL_SCANCODE_UP, SDLK_UP), {0, 72}},
+        {"down", key_down(SDL_SCANCODE_DOWN, SDLK_DOWN), {0, 80}},
+        {"Home", key_down(SDL_SCANCODE_HOME, SDLK_HOME), {0, 71}},
+        {"End", key_down(SDL_SCANCODE_END, SDLK_END), {0, 79}},
+        {"PgUp", key_down(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP), {0, 73}},
+        {"PgDn", key_down(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN), {0, 81}},
+        {"Insert", key_down(SDL_SCANCODE_INSERT, SDLK_INSERT), {0, 82}},
+        {"Delete", key_down(SDL_SCANCODE_DELETE, SDLK_DELETE), {0, 83}},
+        {"F1", key_down(SDL_SCANCODE_F1, SDLK_F1), {0, 59}},
+        {"F10", key_down(SDL_SCANCODE_F10, SDLK_F10), {0, 68}},
+        {"F11", key_down(SDL_SCANCODE_F11, SDLK_F11), {0, 133}},
+        {"F12", key_down(SDL_SCANCODE_F12, SDLK_F12), {0, 134}},
+        {"keypad 4 without Num Lock is left", key_down(SDL_SCANCODE_KP_4, SDLK_KP_4), {0, 75}},
+        {"keypad 6 without Num Lock is right", key_down(SDL_SCANCODE_KP_6, SDLK_KP_6), {0, 77}},
+        {"a key the PC lacks", key_down(SDL_SCANCODE_MENU, SDLK_MENU), {0, 0}},
+        {"Shift alone", key_down(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT), {}},
+        {"Ctrl alone", key_down(SDL_SCANCODE_RCTRL, SDLK_RCTRL, KMOD_RCTRL), {}},
+        {"Alt alone", key_down(SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT), {}},
+        {"Num Lock", key_down(SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR), {}},
+        {"Alt+Enter is the window's", key_down(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), {}},
+        {"Print Screen is the window's", key_down(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN), {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(codes(c.event), c.expected) << c.name;
+}
+
+TEST(KeyTranslation, KeyReleasesDeliverNothing) {
+    SDL_Event e = key_down(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    e.type = SDL_KEYUP;
+    EXPECT_TRUE(codes(e).empty());
+}
+
+TEST(KeyTranslation, WindowCommandsAndQuit) {
+    EXPECT_EQ(translate_key_event(key_down(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_RALT)).command,
+              WindowCommand::toggle_fullscreen);
+    EXPECT_EQ(translate_key_event(key_down(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_LALT)).command,
+              WindowCommand::toggle_fullscreen);
+    EXPECT_EQ(translate_key_event(key_down(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN)).command,
+              WindowCommand::save_screenshot);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    const KeyTranslation t = translate_key_event(quit);
+    EXPECT_EQ(t.command, WindowCommand::quit);
+    EXPECT_EQ(std::vector<int>(t.codes, t.codes + t.count), std::vector<int>{27});
+}
+
+}  // namespace
