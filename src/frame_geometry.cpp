@@ -34,7 +34,9 @@ AxisMap x_axis_map(int max_column) { return axis_map(x_start, x_end, krok_x, max
 // A flat y range is drawn in row max_row / 2, rounded down: that row's height.
 AxisMap y_axis_map(int max_row) { return axis_map(y_start, y_end, krok_y, max_row, max_row - max_row / 2); }
 
-int64_t curve_height(const AxisMap& y, int column) {
+int64_t curve_height_of(const AxisMap& y, real v) {
     if (y.flat) return y.flat_at;
-    return trunc64(krivon1(sample_x(column)) / y.step + static_cast<real>(y.zero_at));
+    return trunc64(v / y.step + static_cast<real>(y.zero_at));
 }
+
+int64_t curve_height(const AxisMap& y, int column) { return curve_height_of(y, krivon1(sample_x(column))); }

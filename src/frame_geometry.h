@@ -26,5 +26,9 @@ AxisMap x_axis_map(int max_column);
 // The y map from y_start, y_end and krok_y, for a screen whose last row is `max_row`.
 AxisMap y_axis_map(int max_row);
 
-// The curve's height at pixel column `column`: trunc(krivon1(x) / step + A), the sum truncated.
+// The height the curve gives the value v: trunc(v / step + A). The sum is truncated, so a negative
+// value with a fractional quotient lies one row below its grid line.
+int64_t curve_height_of(const AxisMap& y, real v);
+
+// The curve's height at pixel column `column`, whose x is sample_x(column).
 int64_t curve_height(const AxisMap& y, int column);

@@ -1,0 +1,19 @@
+// Palette-indexed PNG files of the surface's pixels, in the surface's palette.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Writes `pixels` (palette indices 0..15, row by row) as an 8-bit palette PNG with the VGA
+// colours. Fails if the file exists (when `exclusive`) or cannot be written; `error` says why.
+bool write_palette_png(const std::string& path, const uint8_t* pixels, int width, int height, bool exclusive,
+                       std::string& error);
+
+struct IndexedImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // palette indices, row by row
+};
+
+// Reads a palette PNG written by write_palette_png (or any 8-bit palette PNG) as its indices.
+bool read_palette_png(const std::string& path, IndexedImage& image, std::string& error);

@@ -1,0 +1,96 @@
+// The whole program in-process: start-up, the frame loop driven by scripted keys, shut-down.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "credits.h"
+#include "graphics.h"
+#include "headless_display.h"
+#include "test_support.h"
+#include "view_state.h"
+#include "viewer.h"
+
+namespace {
+
+const std::string closing_text = std::string(credit_line_1) + credit_line_2 + "\n\n";
+
+TEST(CreditLines, FitThePanel) {
+    for (const char* line : {credit_line_1, credit_line_2}) {
+        EXPECT_LE(std::string(line).size(), 36u) << line;
+        EXPECT_LE(5 + 8 * std::string(line).size(), 299u);
+    }
+}
+
+TEST(FrameLoop, EscAsFirstKeyDrawsOneFrameThenPrintsTheClosingText) {
+    const ScriptedRun run = run_with_keys({27});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.key_waits, 1);
+    EXPECT_FALSE(run.keys_ran_out);
+    EXPECT_EQ(run.output, closing_text);
+    EXPECT_TRUE(matches_golden(run.last_frame, "initial"));
+}
+
+TEST(FrameLoop, NoGraphicsPrintsGrErrorAndReadsNoKey) {
+    headless_fail_next_open();
+    const ScriptedRun run = run_with_keys({});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "gr. error\n");
+    EXPECT_EQ(run.key_waits, 0);
+    EXPECT_EQ(x_start, 0.0f) << "no view is set";
+}
+
+TEST(FrameLoop, KeysThatAreNoCommandRedrawTheSameView) {
+    // 'K' and 'M' as letters, the up arrow, Ctrl-C, F1, a key the PC lacks, Enter.
+    const std::vector<int> codes = {75, 77, 0, 72, 3, 0, 59, 0, 0, 13, 27};
+    std::vector<std::pair<float, float>> ranges;
+    int redrawn = 0, waits = 0;
+    reset_view_state();
+    headless_set_keys(codes);
+    headless_on_key_wait([&](const uint8_t*) {
+        ++waits;
+        // A mark left on the screen is gone at the next frame: every key redraws.
+        if (getpixel(639, 0) == BLACK) ++redrawn;
+        setcolor(WHITE);
+        line(639, 0, 639, 0);
+        ranges.emplace_back(x_start, x_end);
+    });
+    ::testing::internal::CaptureStdout();
+    const int status = krivon_main();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    headless_on_key_wait(nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, closing_text);
+    EXPECT_EQ(waits, 11);
+    EXPECT_EQ(redrawn, 8) << "the first frame and one for each of the seven keys; none between 0 and its code";
+    for (const auto& [s, e] : ranges) {
+        EXPECT_EQ(s, -5.0f);
+        EXPECT_EQ(e, 5.0f);
+    }
+}
+
+TEST(FrameLoop, InvertedRangeIsReportedOncePerFrameAndEqualEndsAreNot) {
+    reset_view_state();
+    headless_set_keys({3, 3, 3, 27});
+    int wait = 0;
+    headless_on_key_wait([&](const uint8_t*) {
+        ++wait;
+        if (wait == 1 || wait == 2) x_start = 1.0f, x_end = -1.0f;  // the next two frames are inverted
+        if (wait == 3) x_start = x_end = 2.0f;
+    });
+    ::testing::internal::CaptureStdout();
+    const int status = krivon_main();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    headless_on_key_wait(nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, "ERROR - x_start < x_end\n\nERROR - x_start < x_end\n\n" + closing_text);
+}
+
+TEST(FrameLoop, ClosingTextAfterCommands) {
+    const ScriptedRun run = run_with_keys(keys("plus", 3) + keys("left", 2) + std::vector<int>{27});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, closing_text);
+    EXPECT_FALSE(run.keys_ran_out);
+}
+
+}  // namespace
