@@ -79,5 +79,9 @@ int16_t getpixel(int16_t x, int16_t y);
 // row y + r, its top bit column x, its low bit column x + 7.
 void putmask8x8(int16_t x, int16_t y, const uint8_t rows[8]);
 
+// Draws pixel (x, y) in the drawing colour wherever bit 63 - x % 64 of words[x / 64] is set: one
+// row of a one-bit layer, such as text gathered from many labels.
+void putbits(int16_t y, const uint64_t words[SURFACE_WIDTH / 64]);
+
 // The surface's pixels, row by row, SURFACE_WIDTH bytes a row.
 const uint8_t* surface_pixels();

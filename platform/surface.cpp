@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -63,12 +64,62 @@ struct Stroke {
 void plot_stroke_pixel(const Stroke& s, int64_t major, int64_t minor) {
     const int64_t x = s.x_major ? major : minor;
     const int64_t y = s.x_major ? minor : major;
+    if (surface.thickness == NORM_WIDTH) {
+        put(x, y, surface.color);
+        return;
+    }
     // The thick line grows below an x-major line and to the right of a y-major one.
     const int64_t nx = s.x_major ? 0 : 1;
     const int64_t ny = s.x_major ? 1 : 0;
     put(x, y, surface.color);
     if (surface.thickness >= 2) put(x + nx, y + ny, surface.color);
     if (surface.thickness >= 3) put(x - nx, y - ny, surface.color);
+}
+
+// An axis-aligned line: the minor coordinate is fixed, so each of its one to three rows (or
+// columns) is clipped once and walked without per-pixel checks.
+void draw_straight_stroke(const Stroke& s, int64_t k_first, int64_t k_last) {
+    const uint16_t pattern = surface.line_pattern;
+    const uint8_t color = surface.color;
+    uint8_t* pixels = surface.pixels.data();
+    const int64_t minor_max = s.x_major ? max_y : max_x;
+    const int64_t step = s.major_step * (s.x_major ? 1 : SURFACE_WIDTH);
+    auto on = [pattern](int64_t k) { return ((pattern >> (15 - (k & 15))) & 1u) != 0; };
+    for (int64_t side : {int64_t{0}, int64_t{1}, int64_t{-1}}) {
+        if ((side == 1 && surface.thickness < 2) || (side == -1 && surface.thickness < 3)) continue;
+        const int64_t minor = s.minor0 + side;
+        if (minor < 0 || minor > minor_max) continue;
+        const int64_t major_first = s.major0 + s.major_step * k_first;
+        const int64_t first = s.x_major ? minor * SURFACE_WIDTH + major_first : major_first * SURFACE_WIDTH + minor;
+        auto index = [&](int64_t k) { return static_cast<size_t>(first + (k - k_first) * step); };
+        if (pattern == 0xFFFF && s.x_major) {
+            std::memset(pixels + index(s.major_step > 0 ? k_first : k_last), color,
+                        static_cast<size_t>(k_last - k_first + 1));
+        } else if (s.x_major) {
+            // Along a row, one pass per set bit of the pattern, 16 pixels apart: no test per pixel.
+            for (int64_t bit = 0; bit < 16; ++bit) {
+                if (!on(bit)) continue;
+                for (int64_t k = k_first + ((bit - k_first) % 16 + 16) % 16; k <= k_last; k += 16) pixels[index(k)] = color;
+            }
+        } else {
+            // Down a column the rows are walked in order, which the cache prefers, 16 at a time.
+            int64_t offsets[16], count = 0;
+            for (int64_t bit = 0; bit < 16; ++bit) {
+                if (on(bit)) offsets[count++] = bit * step;
+            }
+            int64_t k = k_first;
+            for (; k <= k_last && (k & 15) != 0; ++k) {
+                if (on(k)) pixels[index(k)] = color;
+            }
+            for (; k + 15 <= k_last; k += 16) {
+                const auto block = static_cast<int64_t>(index(k));
+                for (int64_t i = 0; i < count; ++i) pixels[block + offsets[i]] = color;
+            }
+            for (; k <= k_last; ++k) {
+                if (on(k)) pixels[index(k)] = color;
+            }
+        }
+    }
 }
 
 void draw_stroke(const Stroke& s) {
@@ -86,13 +137,43 @@ void draw_stroke(const Stroke& s) {
     k_first = std::max<int64_t>(k_first, 0);
     k_last = std::min<int64_t>(k_last, s.steps);
     if (k_first > k_last) return;
+    if (s.minor_extent == 0) {
+        draw_straight_stroke(s, k_first, k_last);
+        return;
+    }
 
-    const int64_t two_n = 2 * std::max<int64_t>(s.steps, 1);
-    int64_t numerator = 2 * k_first * s.minor_extent + s.steps;
-    int64_t minor_offset = numerator / two_n;
-    int64_t remainder = numerator % two_n;
+    const int64_t two_n = 2 * s.steps;
+    // The minor offset at the first step walked: at the first end point it is 0 with half a step's
+    // remainder; further along it takes one division.
+    int64_t minor_offset = 0, remainder = s.steps;
+    if (k_first > 0) {
+        const int64_t numerator = 2 * k_first * s.minor_extent + s.steps;
+        minor_offset = numerator / two_n;
+        remainder = numerator % two_n;
+    }
+    const uint16_t pattern = surface.line_pattern;
+    const int64_t minor_end = s.minor0 + s.minor_step * s.minor_extent;
+    const int64_t minor_max = s.x_major ? max_y : max_x;
+    const bool minor_on_screen = s.minor0 >= 0 && s.minor0 <= minor_max && minor_end >= 0 && minor_end <= minor_max;
+    if (pattern == 0xFFFF && surface.thickness == NORM_WIDTH && minor_on_screen) {
+        // Every pixel walked is on the screen: no test per pixel (the curve's strokes).
+        const int64_t major_stride = s.x_major ? 1 : SURFACE_WIDTH, minor_stride = s.x_major ? SURFACE_WIDTH : 1;
+        const int64_t x = s.x_major ? s.major0 + s.major_step * k_first : s.minor0 + s.minor_step * minor_offset;
+        const int64_t y = s.x_major ? s.minor0 + s.minor_step * minor_offset : s.major0 + s.major_step * k_first;
+        int64_t at = y * SURFACE_WIDTH + x;
+        const int64_t major_move = s.major_step * major_stride, minor_move = s.minor_step * minor_stride;
+        for (int64_t k = k_first; k <= k_last; ++k, at += major_move) {
+            surface.pixels[static_cast<size_t>(at)] = surface.color;
+            remainder += 2 * s.minor_extent;
+            if (remainder >= two_n) {
+                remainder -= two_n;
+                at += minor_move;
+            }
+        }
+        return;
+    }
     for (int64_t k = k_first; k <= k_last; ++k) {
-        if ((surface.line_pattern >> (15 - (k & 15))) & 1u) {
+        if ((pattern >> (15 - (k & 15))) & 1u) {
             plot_stroke_pixel(s, s.major0 + s.major_step * k, s.minor0 + s.minor_step * minor_offset);
         }
         remainder += 2 * s.minor_extent;
@@ -177,11 +258,28 @@ void bar(int16_t left, int16_t top, int16_t right, int16_t bottom) {
 
 void putmask8x8(int16_t x, int16_t y, const uint8_t rows[8]) {
     if (x > max_x || y > max_y || x < -(FONT_CELL - 1) || y < -(FONT_CELL - 1)) return;
+    if (x >= 0 && y >= 0 && x <= max_x - (FONT_CELL - 1) && y <= max_y - (FONT_CELL - 1)) {
+        uint8_t* row = &surface.pixels[static_cast<size_t>(y * SURFACE_WIDTH + x)];
+        for (int r = 0; r < FONT_CELL; ++r, row += SURFACE_WIDTH) {
+            for (unsigned bits = rows[r]; bits != 0; bits &= bits - 1) row[7 - std::countr_zero(bits)] = surface.color;
+        }
+        return;
+    }
     for (int r = 0; r < FONT_CELL; ++r) {
         const unsigned bits = rows[r];
         if (bits == 0) continue;
         for (int c = 0; c < FONT_CELL; ++c) {
             if (bits & (0x80u >> c)) put(int64_t{x} + c, int64_t{y} + r, surface.color);
+        }
+    }
+}
+
+void putbits(int16_t y, const uint64_t words[SURFACE_WIDTH / 64]) {
+    if (y < 0 || y > max_y) return;
+    uint8_t* row = &surface.pixels[static_cast<size_t>(y * SURFACE_WIDTH)];
+    for (int w = 0; w < SURFACE_WIDTH / 64; ++w) {
+        for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
+            row[w * 64 + 63 - std::countr_zero(bits)] = surface.color;
         }
     }
 }

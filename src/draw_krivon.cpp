@@ -7,15 +7,17 @@
 
 namespace {
 
-// A polyline through the points of columns 0 .. maxx - 1, in the line style draw_osy left.
+// A polyline through the points of columns 0 .. maxx - 1, in the line style draw_osy left. The
+// heights are taken first, all in one loop, and then joined: the same strokes in the same order,
+// with the samples free to overlap one another.
 void draw_curve() {
     const AxisMap y = y_axis_map(getmaxy());
+    const int16_t maxx = getmaxx(), maxy = getmaxy();
+    int16_t rows[SURFACE_WIDTH];
+    for (int16_t ix1 = 0; ix1 < maxx && ix1 < SURFACE_WIDTH; ++ix1) rows[ix1] = to_coord16(maxy - curve_height(y, ix1));
     setcolor(YELLOW);
-    int64_t ix3 = curve_height(y, 0);
-    for (int16_t ix1 = 1; ix1 < getmaxx(); ++ix1) {
-        const int64_t ix2 = curve_height(y, ix1);
-        line(static_cast<int16_t>(ix1 - 1), to_coord16(getmaxy() - ix3), ix1, to_coord16(getmaxy() - ix2));
-        ix3 = ix2;
+    for (int16_t ix1 = 1; ix1 < maxx && ix1 < SURFACE_WIDTH; ++ix1) {
+        line(static_cast<int16_t>(ix1 - 1), rows[ix1 - 1], ix1, rows[ix1]);
     }
 }
 

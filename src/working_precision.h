@@ -2,18 +2,24 @@
 // to single precision only where a value is stored in a float.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 using real = long double;
 
 // Truncates toward zero. The view keeps every pixel value far inside ±2^62; beyond that the
 // result saturates and NaN gives 0, so the conversion is defined whatever it is handed.
-constexpr int64_t trunc64(real v) {
+inline int64_t trunc64(real v) {
     constexpr real limit = 0x1p62L;
     if (!(v == v)) return 0;
     if (v >= limit) return INT64_C(1) << 62;
     if (v <= -limit) return -(INT64_C(1) << 62);
-    return static_cast<int64_t>(v);
+    // Rounding to nearest needs no change of the x87 rounding mode, which a plain conversion makes
+    // on every call; where it rounded away from zero, step back.
+    int64_t r = std::llrint(v);
+    if (v >= 0 && static_cast<real>(r) > v) --r;
+    if (v < 0 && static_cast<real>(r) < v) ++r;
+    return r;
 }
 
 // A pixel coordinate for the surface's 16-bit calls, saturated: callers clip first, so this only

@@ -51,18 +51,26 @@ bool sdl_window_open() {
         SDL_Quit();
         return false;
     }
-    win.window = SDL_CreateWindow("Krivon v1.2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SURFACE_WIDTH,
-                                  SURFACE_HEIGHT, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
-    if (win.window) win.renderer = SDL_CreateRenderer(win.window, -1, 0);
-    if (win.renderer) {
-        win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                        SURFACE_WIDTH, SURFACE_HEIGHT);
+    SDL_Window* window = SDL_CreateWindow("Krivon v1.2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          SURFACE_WIDTH, SURFACE_HEIGHT,
+                                          SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (!sdl_window_adopt(window, renderer)) return false;
+    SDL_StartTextInput();
+    return true;
+}
+
+bool sdl_window_adopt(SDL_Window* window, SDL_Renderer* renderer) {
+    win.window = window;
+    win.renderer = renderer;
+    if (renderer) {
+        win.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SURFACE_WIDTH,
+                                        SURFACE_HEIGHT);
     }
     if (!win.texture) {
         sdl_window_close();
         return false;
     }
-    SDL_StartTextInput();
     return true;
 }
 

@@ -3,7 +3,15 @@
 
 #include <cstdint>
 
+struct SDL_Window;
+struct SDL_Renderer;
+
+// Opens SDL's video and a full-screen window; false when there is no visible display.
 bool sdl_window_open();
+
+// Shows the surface in a window and renderer made elsewhere (the benchmark's), from now on owned here.
+bool sdl_window_adopt(SDL_Window* window, SDL_Renderer* renderer);
+
 void sdl_window_close();
 
 // Draws the surface into the window, scaled by the largest whole factor that fits (scaled down to
