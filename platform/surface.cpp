@@ -226,6 +226,19 @@ void setlinestyle(int16_t linestyle, uint16_t pattern, int16_t thickness) {
 void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     const int64_t dx = int64_t{x2} - x1;
     const int64_t dy = int64_t{y2} - y1;
+    if ((dx == 1 || dx == -1) && surface.line_pattern == 0xFFFF && surface.thickness == NORM_WIDTH &&
+        on_screen(x1, y1) && on_screen(x2, y2)) {
+        // A stroke between neighbouring columns, as the curve is made of: its first half stays in
+        // the first column (step k with 2k < |dy|), the rest lies in the second.
+        const int64_t n = std::abs(dy), sy = dy < 0 ? -1 : 1;
+        uint8_t* pixels = surface.pixels.data();
+        for (int64_t k = 0; k <= std::max<int64_t>(n, 1); ++k) {
+            const int64_t y = n <= 1 ? (k == 0 ? y1 : y2) : y1 + sy * k;
+            const int64_t x = (n <= 1 ? k == 1 : 2 * k >= n) ? x2 : x1;
+            pixels[static_cast<size_t>(y * SURFACE_WIDTH + x)] = surface.color;
+        }
+        return;
+    }
     const bool x_major = std::abs(dx) >= std::abs(dy);
     Stroke s{};
     s.x_major = x_major;

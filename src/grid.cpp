@@ -1,83 +1,179 @@
 #include "grid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
+#include "font8x8.h"
 #include "graphics.h"
-#include "grid_label.h"
+#include "label_layer.h"
+#include "label_text.h"
 
 namespace {
 
-// One direction's screen geometry: a grid position p becomes the line's row or column.
+// One grid's screen geometry: a grid position p becomes the line's row or column.
 struct GridScreen {
     GridLines lines;
     int64_t max_x, max_y;
     int64_t label_offset;  // B + 2 for horizontal labels, maxy - A + 2 for vertical ones
     bool labels_shown;     // false when the value 0 has no place on the screen
 
-    int64_t line_at(int64_t p) const { return lines == GridLines::horizontal ? max_y - p : p; }
-    int64_t line_max() const { return lines == GridLines::horizontal ? max_y : max_x; }
+    bool horizontal() const { return lines == GridLines::horizontal; }
+    int64_t line_at(int64_t p) const { return horizontal() ? max_y - p : p; }
+    int64_t line_max() const { return horizontal() ? max_y : max_x; }
+
+    // The lines whose line or label can reach the screen: a horizontal label covers the 8 rows from
+    // 2 below its line, a vertical one up to label_capacity cells from 2 right of it.
+    int64_t first_line_shown() const {
+        return horizontal() ? -(FONT_CELL + 1) : -(2 + static_cast<int64_t>(label_capacity) * FONT_CELL);
+    }
 
     void draw_line(int64_t at) const {
         if (at < 0 || at > line_max()) return;
         const auto a = static_cast<int16_t>(at);
-        if (lines == GridLines::horizontal) {
+        if (horizontal()) {
             line(1, a, static_cast<int16_t>(max_x), a);
         } else {
             line(a, 1, a, static_cast<int16_t>(max_y));
         }
     }
 
-    void draw_labels(int64_t at, LabelStack& labels) const {
-        if (!labels_shown) {
-            labels.clear();
-        } else if (lines == GridLines::horizontal) {
-            labels.draw(label_offset, at + 2);
-        } else {
-            labels.draw(at + 2, label_offset);
-        }
-    }
+    int64_t label_x(int64_t at) const { return horizontal() ? label_offset : at + 2; }
+    int64_t label_y(int64_t at) const { return horizontal() ? at + 2 : label_offset; }
 };
 
-// Collects the values of one line: consecutive values of a range share a line or move on to the
-// next, since grid positions never decrease as the value grows.
-class GridRun {
+// The labels of the whole numbers that share one line, as the set of characters met in each cell.
+class SharedLabels {
 public:
-    explicit GridRun(const GridScreen& screen) : screen_(screen) {}
-
-    void add(int64_t at, real v) {
-        move_to(at);
-        if (v != 0) has_line_ = true;
-        char text[label_capacity];
-        labels_.add(text, format_label(v, text));
+    void add(const char* text, size_t from, size_t length) {
+        for (size_t i = from; i < length; ++i) sets_[i] |= uint16_t{1} << symbol(text[i]);
+        cells_ = std::max(cells_, length);
     }
 
-    void add_unlabelled_line(int64_t at) {
-        move_to(at);
-        has_line_ = true;
+    void draw_into(LabelLayer& layer, int64_t x, int64_t y) {
+        for (size_t i = 0; i < cells_; ++i) {
+            uint8_t rows[8] = {};
+            for (unsigned set = sets_[i]; set != 0; set &= set - 1) {
+                const uint8_t* glyph = font8x8_glyph(character(std::countr_zero(set)));
+                for (int r = 0; r < 8; ++r) rows[r] = static_cast<uint8_t>(rows[r] | glyph[r]);
+            }
+            layer.add_glyph(x + static_cast<int64_t>(i) * FONT_CELL, y, rows);
+            sets_[i] = 0;
+        }
+        cells_ = 0;
     }
 
-    void flush() {
-        if (!open_) return;
-        if (has_line_) screen_.draw_line(at_);
-        screen_.draw_labels(at_, labels_);
-        open_ = false;
-        has_line_ = false;
+    void clear() {
+        std::fill(sets_, sets_ + cells_, uint16_t{0});
+        cells_ = 0;
     }
 
 private:
-    void move_to(int64_t at) {
-        if (open_ && at != at_) flush();
-        open_ = true;
-        at_ = at;
+    static int symbol(char c) { return c == '-' ? 10 : c - '0'; }
+    static char character(int symbol) { return symbol == 10 ? '-' : static_cast<char>('0' + symbol); }
+
+    uint16_t sets_[label_capacity] = {};
+    size_t cells_ = 0;
+};
+
+class GridDrawing {
+public:
+    GridDrawing(const GridScreen& screen, const AxisMap& along, LabelLayer& layer)
+        : screen_(screen), along_(along), layer_(layer) {}
+
+    // Every whole number from `from` to `to`, run by run of values that share a line.
+    void draw_each_value(real from, real to) {
+        constexpr real counting_range = 0x1p62L;
+        if (std::fabs(from) >= counting_range || std::fabs(to) >= counting_range) {
+            // So far from zero only a handful of values are on the screen; each is printed in full.
+            const auto count = static_cast<int64_t>(to - from);
+            for (int64_t i = 0; i <= count; ++i) {
+                const real v = from + static_cast<real>(i);
+                char text[label_capacity];
+                draw_value(along_.grid_position(v), v != 0, text, format_label(v, text));
+            }
+            return;
+        }
+        int64_t v = static_cast<int64_t>(from);
+        const auto last = static_cast<int64_t>(to);
+        CountingLabel label(v);
+        while (v <= last) {
+            const int64_t p = along_.grid_position(static_cast<real>(v));
+            const int64_t run_end = last_value_at(p, v, last);
+            bool has_line = false;
+            labels_.add(label.text(), 0, label.length());
+            for (;;) {
+                has_line |= v != 0;
+                if (v == run_end) break;
+                ++v;
+                const size_t changed = label.increment();
+                labels_.add(label.text(), changed, label.length());
+            }
+            finish_line(screen_.line_at(p), has_line);
+            if (v == last) break;
+            ++v;
+            label.increment();
+        }
+    }
+
+    // Denser than the screen can show value by value: every position from the first value's to the
+    // last's holds whole numbers; each gets its line and the label of its value nearest zero.
+    void draw_each_position(real from, real to, int64_t p_from, int64_t p_to) {
+        const real step = along_.step;
+        for (int64_t p = std::max(p_from, along_.grid_position(from)); p <= std::min(p_to, along_.grid_position(to));
+             ++p) {
+            const int64_t k = p - along_.zero_at;
+            const real near_zero = k > 0   ? std::ceil(static_cast<real>(k) * step)
+                                   : k < 0 ? std::floor(static_cast<real>(k) * step)
+                                           : 0;
+            const real v = std::clamp(near_zero, from, to);
+            char text[label_capacity];
+            const size_t length = along_.grid_position(v) == p ? format_label(v, text) : 0;
+            draw_value(p, true, text, length);
+        }
+    }
+
+    void finish() {
+        layer_.draw();
+    }
+
+private:
+    // The last whole number up to `last` that shares position p with `v`. The boundary is found from
+    // the step and then checked against grid_position itself, which alone decides.
+    int64_t last_value_at(int64_t p, int64_t v, int64_t last) const {
+        // With at most half a unit per pixel no two whole numbers share a position.
+        if (along_.step <= 0.5L) return v;
+        const int64_t k = p - along_.zero_at;
+        const real bound = k >= 0 ? std::ceil(static_cast<real>(k + 1) * along_.step) - 1
+                                  : std::floor(static_cast<real>(k) * along_.step);
+        int64_t end = std::clamp(static_cast<int64_t>(std::clamp<real>(bound, v, last)), v, last);
+        while (end < last && along_.grid_position(static_cast<real>(end + 1)) == p) ++end;
+        while (end > v && along_.grid_position(static_cast<real>(end)) != p) --end;
+        return end;
+    }
+
+    void draw_value(int64_t p, bool has_line, const char* text, size_t length) {
+        labels_.add(text, 0, length);
+        finish_line(screen_.line_at(p), has_line);
+    }
+
+    void finish_line(int64_t at, bool has_line) {
+        if (has_line) screen_.draw_line(at);
+        if (screen_.labels_shown) {
+            labels_.draw_into(layer_, screen_.label_x(at), screen_.label_y(at));
+        } else {
+            labels_.clear();
+        }
     }
 
     const GridScreen& screen_;
-    LabelStack labels_;
-    int64_t at_ = 0;
-    bool open_ = false;
-    bool has_line_ = false;
+    const AxisMap& along_;
+    SharedLabels labels_;
+    LabelLayer& layer_;
 };
+
+// The layer is left empty after every grid: one serves them all, with no clearing of its own.
+LabelLayer shared_layer;
 
 }  // namespace
 
@@ -89,49 +185,26 @@ void draw_grid(GridLines lines, const AxisMap& along, const AxisMap& across, flo
     const real hi = std::trunc(static_cast<real>(end));
     if (!(lo <= hi)) return;
 
-    GridRun run(screen);
+    GridDrawing grid(screen, along, shared_layer);
     if (along.flat) {
-        const real v = along.flat_value;
-        if (v == std::trunc(v)) run.add(screen.line_at(along.flat_at), v);
-        run.flush();
+        if (along.flat_value == std::trunc(along.flat_value)) grid.draw_each_value(along.flat_value, along.flat_value);
+        grid.finish();
         return;
     }
 
-    // Only lines whose line or label can reach the screen are drawn: a label reaches
-    // label_capacity cells to the right of its line and one cell below it.
-    const int64_t reach = 2 + static_cast<int64_t>(label_capacity) * FONT_CELL;
-    const int64_t first_at = -reach, last_at = screen.line_max();
-    const int64_t p_a = lines == GridLines::horizontal ? screen.max_y - last_at : first_at;
-    const int64_t p_b = lines == GridLines::horizontal ? screen.max_y - first_at : last_at;
+    // Only the values whose line or label can reach the screen, widened by a pixel on each side.
+    const int64_t first_at = screen.first_line_shown(), last_at = screen.line_max();
+    const int64_t p_a = screen.horizontal() ? screen.max_y - last_at : first_at;
+    const int64_t p_b = screen.horizontal() ? screen.max_y - first_at : last_at;
     const real step = along.step;
-    const real v_from = std::max(lo, std::floor(static_cast<real>(p_a - along.zero_at - 1) * step) - 1);
-    const real v_to = std::min(hi, std::ceil(static_cast<real>(p_b - along.zero_at + 1) * step) + 1);
-    if (!(v_from <= v_to)) return;
-    const real count = v_to - v_from + 1;
-
-    if (count <= exact_grid_limit) {
-        const auto n = static_cast<long>(count);
-        for (long i = 0; i < n; ++i) {
-            const real v = v_from + static_cast<real>(i);
-            run.add(screen.line_at(along.grid_position(v)), v);
-        }
-        run.flush();
-        return;
-    }
-
-    // Denser than one whole number per pixel: every position from the first value's to the last's
-    // holds whole numbers, and each gets its line and the label of its value nearest zero.
-    const int64_t p_first = std::max(p_a, along.grid_position(v_from));
-    const int64_t p_last = std::min(p_b, along.grid_position(v_to));
-    for (int64_t p = p_first; p <= p_last; ++p) {
-        const int64_t k = p - along.zero_at;
-        real v = k > 0 ? std::ceil(static_cast<real>(k) * step) : k < 0 ? std::floor(static_cast<real>(k) * step) : 0;
-        v = std::clamp(v, v_from, v_to);
-        if (along.grid_position(v) == p) {
-            run.add(screen.line_at(p), v);
+    const real from = std::max(lo, std::floor(static_cast<real>(p_a - along.zero_at - 1) * step) - 1);
+    const real to = std::min(hi, std::ceil(static_cast<real>(p_b - along.zero_at + 1) * step) + 1);
+    if (from <= to) {
+        if (to - from + 1 <= static_cast<real>(exact_grid_limit)) {
+            grid.draw_each_value(from, to);
         } else {
-            run.add_unlabelled_line(screen.line_at(p));
+            grid.draw_each_position(from, to, p_a, p_b);
         }
     }
-    run.flush();
+    grid.finish();
 }

@@ -11,9 +11,11 @@ enum class GridLines { horizontal, vertical };
 // labelled at row maxy - A + 2; each label 2 pixels right of and below its line, the value 0
 // labelled but given no line. `across` gives the labels' offset (B or A).
 //
-// A range with more whole numbers on the screen than `exact_grid_limit` cannot be drawn value by
-// value. Its lines then cover every pixel between the first and the last value, and each line
-// carries one label: the whole number of its pixel that lies nearest to zero.
+// Lines and labels that fall on the same pixels are drawn once: the pixels are the same as if
+// each whole number were drawn in turn. A range with more than `exact_grid_limit` whole numbers
+// on the screen cannot be drawn value by value; its lines then cover every pixel between the
+// first and the last value, and each line carries one label: that of its whole number nearest
+// to zero.
 void draw_grid(GridLines lines, const AxisMap& along, const AxisMap& across, float start, float end);
 
-inline constexpr long exact_grid_limit = 1L << 17;
+inline constexpr int64_t exact_grid_limit = int64_t{1} << 17;

@@ -73,7 +73,8 @@ TEST_F(SurfaceTest, RefusedLineStyleReportsMinus11OnceAndKeepsTheSettings) {
 TEST_F(SurfaceTest, LineIncludesBothEndPoints) {
     struct Case { int16_t x1, y1, x2, y2; };
     for (const Case c : {Case{10, 10, 20, 10}, Case{20, 30, 20, 10}, Case{5, 5, 12, 9}, Case{40, 3, 33, 50},
-                         Case{7, 7, 7, 7}, Case{100, 200, 0, 0}}) {
+                         Case{7, 7, 7, 7}, Case{100, 200, 0, 0}, Case{10, 10, 11, 30}, Case{11, 30, 10, 10},
+                         Case{5, 100, 6, 101}, Case{5, 100, 6, 100}, Case{200, 50, 199, 47}, Case{300, 9, 301, 7}}) {
         cleardevice();
         line(c.x1, c.y1, c.x2, c.y2);
         const auto pixels = lit();
