@@ -23,6 +23,8 @@ enum font_names { DEFAULT_FONT = 0 };
 enum text_directions { HORIZ_DIR = 0 };
 enum text_justification { LEFT_TEXT = 0, TOP_TEXT = 2 };
 
+constexpr uint16_t DOTTED_PATTERN = 0xCCCC;  // the pixels DOTTED_LINE draws, as described at line()
+
 constexpr int SURFACE_WIDTH = 640;
 constexpr int SURFACE_HEIGHT = 480;
 constexpr int FONT_CELL = 8;  // the default font's cell is 8 x 8 pixels, text advances 8 per character

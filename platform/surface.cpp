@@ -15,7 +15,7 @@ constexpr int max_y = SURFACE_HEIGHT - 1;
 
 constexpr std::array<uint16_t, 4> style_patterns = {
     0xFFFF,  // SOLID_LINE
-    0xCCCC,  // DOTTED_LINE
+    DOTTED_PATTERN,
     0xFC78,  // CENTER_LINE
     0xF8F8,  // DASHED_LINE
 };
@@ -290,9 +290,21 @@ void putmask8x8(int16_t x, int16_t y, const uint8_t rows[8]) {
 void putbits(int16_t y, const uint64_t words[SURFACE_WIDTH / 64]) {
     if (y < 0 || y > max_y) return;
     uint8_t* row = &surface.pixels[static_cast<size_t>(y * SURFACE_WIDTH)];
+    const uint64_t color = surface.color * UINT64_C(0x0101010101010101);
     for (int w = 0; w < SURFACE_WIDTH / 64; ++w) {
-        for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
-            row[w * 64 + 63 - std::countr_zero(bits)] = surface.color;
+        const uint64_t bits = words[w];
+        if (bits == 0) continue;
+        // Eight pixels at a time: each bit of a byte selects one byte of the colour.
+        for (int b = 0; b < 8; ++b) {
+            const auto byte = static_cast<uint8_t>(bits >> (56 - 8 * b));
+            if (byte == 0) continue;
+            uint64_t mask = 0;
+            for (int i = 0; i < 8; ++i) mask |= ((byte >> (7 - i)) & 1u) ? UINT64_C(0xFF) << (8 * i) : 0;
+            uint64_t pixels8;
+            uint8_t* at = row + w * 64 + b * 8;
+            std::memcpy(&pixels8, at, 8);
+            pixels8 = (pixels8 & ~mask) | (color & mask);
+            std::memcpy(at, &pixels8, 8);
         }
     }
 }

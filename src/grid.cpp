@@ -134,6 +134,7 @@ public:
     }
 
     void finish() {
+        draw_column_run();
         layer_.draw();
     }
 
@@ -158,7 +159,8 @@ private:
     }
 
     void finish_line(int64_t at, bool has_line) {
-        if (has_line) screen_.draw_line(at);
+        if (has_line && screen_.horizontal()) screen_.draw_line(at);
+        if (has_line && !screen_.horizontal() && at >= 0 && at <= screen_.max_x) add_to_column_run(at);
         if (screen_.labels_shown) {
             labels_.draw_into(layer_, screen_.label_x(at), screen_.label_y(at));
         } else {
@@ -166,8 +168,41 @@ private:
         }
     }
 
+    // Vertical lines in neighbouring columns are gathered into runs.
+    void add_to_column_run(int64_t column) {
+        if (run_first_ <= run_last_ && column == run_last_ + 1) {
+            run_last_ = column;
+            return;
+        }
+        draw_column_run();
+        run_first_ = run_last_ = column;
+    }
+
+    // A dense run's dotted lines are the same pixels as a solid row span in each dotted row: drawn
+    // so, a screen full of vertical lines costs a few hundred spans instead of a pixel at a time.
+    void draw_column_run() {
+        if (run_first_ > run_last_) return;
+        constexpr int64_t shortest_merged_run = 8;
+        if (run_last_ - run_first_ + 1 < shortest_merged_run) {
+            for (int64_t c = run_first_; c <= run_last_; ++c) screen_.draw_line(c);
+        } else {
+            setlinestyle(SOLID_LINE, 1, NORM_WIDTH);
+            for (int64_t r = 1; r <= screen_.max_y; ++r) {
+                // Row r is step r - 1 of a line drawn from row 1.
+                if ((DOTTED_PATTERN >> (15 - ((r - 1) & 15))) & 1u) {
+                    line(static_cast<int16_t>(run_first_), static_cast<int16_t>(r), static_cast<int16_t>(run_last_),
+                         static_cast<int16_t>(r));
+                }
+            }
+            setlinestyle(DOTTED_LINE, 1, NORM_WIDTH);
+        }
+        run_first_ = 0;
+        run_last_ = -1;
+    }
+
     const GridScreen& screen_;
     const AxisMap& along_;
+    int64_t run_first_ = 0, run_last_ = -1;
     SharedLabels labels_;
     LabelLayer& layer_;
 };

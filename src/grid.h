@@ -5,7 +5,7 @@
 
 enum class GridLines { horizontal, vertical };
 
-// Draws, in the current colour and line style, the grid of the whole numbers from trunc(start) to
+// Draws, in the current colour and in DOTTED_LINE, NORM_WIDTH (the style it is called in), the grid of the whole numbers from trunc(start) to
 // trunc(end) along `along`: horizontal lines from column 1 to maxx at the rows of the y values,
 // labelled at column B + 2, or vertical lines from row 1 to maxy at the columns of the x values,
 // labelled at row maxy - A + 2; each label 2 pixels right of and below its line, the value 0
