@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -96,11 +97,17 @@ void sdl_window_refresh() {
 void sdl_window_present(const uint8_t* pixels) {
     void* locked = nullptr;
     int pitch = 0;
+    static constexpr auto argb = [] {
+        std::array<uint32_t, 256> table{};
+        for (size_t i = 0; i < table.size(); ++i) table[i] = palette_argb(static_cast<uint8_t>(i));
+        return table;
+    }();
     if (SDL_LockTexture(win.texture, nullptr, &locked, &pitch) == 0) {
         for (int y = 0; y < SURFACE_HEIGHT; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + y * pitch);
+            uint32_t row[SURFACE_WIDTH];
             const uint8_t* src = pixels + y * SURFACE_WIDTH;
-            for (int x = 0; x < SURFACE_WIDTH; ++x) row[x] = palette_argb(src[x]);
+            for (int x = 0; x < SURFACE_WIDTH; ++x) row[x] = argb[src[x]];
+            std::memcpy(static_cast<uint8_t*>(locked) + y * pitch, row, sizeof row);
         }
         SDL_UnlockTexture(win.texture);
     }
