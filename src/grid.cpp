@@ -119,17 +119,11 @@ public:
     // Denser than the screen can show value by value: every position from the first value's to the
     // last's holds whole numbers; each gets its line and the label of its value nearest zero.
     void draw_each_position(real from, real to, int64_t p_from, int64_t p_to) {
-        const real step = along_.step;
         for (int64_t p = std::max(p_from, along_.grid_position(from)); p <= std::min(p_to, along_.grid_position(to));
              ++p) {
-            const int64_t k = p - along_.zero_at;
-            const real near_zero = k > 0   ? std::ceil(static_cast<real>(k) * step)
-                                   : k < 0 ? std::floor(static_cast<real>(k) * step)
-                                           : 0;
-            const real v = std::clamp(near_zero, from, to);
+            const real v = dense_label_value(along_, p, from, to);
             char text[label_capacity];
-            const size_t length = along_.grid_position(v) == p ? format_label(v, text) : 0;
-            draw_value(p, true, text, length);
+            draw_value(p, true, text, std::isnan(v) ? 0 : format_label(v, text));
         }
     }
 
@@ -211,6 +205,15 @@ private:
 LabelLayer shared_layer;
 
 }  // namespace
+
+real dense_label_value(const AxisMap& along, int64_t p, real from, real to) {
+    const int64_t k = p - along.zero_at;
+    const real near_zero = k > 0   ? std::ceil(static_cast<real>(k) * along.step)
+                           : k < 0 ? std::floor(static_cast<real>(k) * along.step)
+                                   : 0;
+    const real v = std::clamp(near_zero, from, to);
+    return along.grid_position(v) == p ? v : NAN;
+}
 
 void draw_grid(GridLines lines, const AxisMap& along, const AxisMap& across, float start, float end) {
     const GridScreen screen{lines, getmaxx(), getmaxy(),

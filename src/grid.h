@@ -18,4 +18,8 @@ enum class GridLines { horizontal, vertical };
 // to zero.
 void draw_grid(GridLines lines, const AxisMap& along, const AxisMap& across, float start, float end);
 
+// The label a dense grid gives position p: of the whole numbers from `from` to `to` at p, the one
+// nearest to zero; NaN when the estimate finds none there.
+real dense_label_value(const AxisMap& along, int64_t p, real from, real to);
+
 inline constexpr int64_t exact_grid_limit = int64_t{1} << 17;
