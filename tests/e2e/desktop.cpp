@@ -1,0 +1,358 @@
+#include "desktop.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::vector<std::string> environment_with(const std::vector<std::string>& extra, bool without_display) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const bool replaced = [&] {
+            for (const auto& x : extra)
+                if (entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0) return true;
+            return false;
+        }();
+        const bool display_entry = entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0;
+        if (!replaced && !(without_display && display_entry)) env.push_back(entry);
+    }
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int out_fd, int err_fd,
+            int in_fd) {
+    std::vector<std::string> args = argv, vars = env;
+    std::vector<char*> c_args, c_env;
+    for (auto& a : args) c_args.push_back(a.data());
+    c_args.push_back(nullptr);
+    for (auto& v : vars) c_env.push_back(v.data());
+    c_env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
+    posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
+    posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, c_args[0], &actions, nullptr, c_args.data(), c_env.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+}  // namespace
+
+ToolResult run_tool(const std::vector<std::string>& argv, const std::string& display, double timeout_s) {
+    ToolResult result;
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return result;
+    const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+    std::vector<std::string> extra;
+    if (!display.empty()) extra.push_back("DISPLAY=" + display);
+    const pid_t pid = spawn(argv, environment_with(extra, false), out[1], null_fd, null_fd);
+    close(out[1]);
+    close(null_fd);
+    if (pid < 0) {
+        close(out[0]);
+        return result;
+    }
+    const auto start = Clock::now();
+    char buffer[65536];
+    for (;;) {
+        pollfd p{out[0], POLLIN, 0};
+        const int remaining_ms = static_cast<int>((timeout_s - seconds_since(start)) * 1000);
+        if (remaining_ms <= 0) break;
+        if (poll(&p, 1, remaining_ms) <= 0) break;
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        result.out.append(buffer, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    int status = 0;
+    while (seconds_since(start) < timeout_s) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return result;
+}
+
+Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& out_path,
+                 const std::string& err_path, bool without_display) {
+    const int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int in_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (out_fd >= 0 && err_fd >= 0 && in_fd >= 0) pid_ = spawn(argv, environment_with(env, without_display), out_fd, err_fd, in_fd);
+    for (int fd : {out_fd, err_fd, in_fd})
+        if (fd >= 0) close(fd);
+}
+
+Process::Process(Process&& other) noexcept : pid_(other.pid_), status_(other.status_) { other.pid_ = -1; }
+
+Process& Process::operator=(Process&& other) noexcept {
+    if (this != &other) {
+        this->~Process();
+        pid_ = other.pid_;
+        status_ = other.status_;
+        other.pid_ = -1;
+    }
+    return *this;
+}
+
+Process::~Process() {
+    if (pid_ > 0 && running()) {
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+}
+
+bool Process::running() {
+    if (pid_ <= 0 || status_ >= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return false;
+    }
+    return true;
+}
+
+int Process::wait_exit(double timeout_s) {
+    const auto start = Clock::now();
+    while (running()) {
+        if (seconds_since(start) > timeout_s) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return status_;
+}
+
+void Process::signal(int sig) {
+    if (running()) kill(pid_, sig);
+}
+
+XServer::XServer(int width, int height) {
+    // Xvfb picks a free display itself and names it on the pipe: parallel tests never collide.
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    xvfb_ = Process({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"}, {},
+                    "/dev/null", "/dev/null");
+    close(fds[1]);
+    std::string number;
+    const auto start = Clock::now();
+    char c = 0;
+    while (seconds_since(start) < 10) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 200) <= 0) continue;
+        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+}
+
+bool XServer::start_window_manager() {
+    window_manager_ = Process({"openbox"}, {"DISPLAY=" + display_}, "/dev/null", "/dev/null");
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    // The window manager sets _NET_SUPPORTING_WM_CHECK on the root window once it manages the screen.
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    bool managed = false;
+    for (int i = 0; i < 200 && !managed && window_manager_.running(); ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, AnyPropertyType, &type, &format, &items,
+                               &after, &data) == Success) {
+            managed = items > 0;
+            if (data) XFree(data);
+        }
+        if (!managed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    XCloseDisplay(x);
+    return managed;
+}
+
+bool take_screenshot(const std::string& display, Screenshot& shot, std::string& error) {
+    const ToolResult r = run_tool({"xwd", "-root", "-silent"}, display, 20);
+    if (r.status != 0) {
+        error = "xwd failed with status " + std::to_string(r.status) + " after " + std::to_string(r.out.size()) + " bytes";
+        return false;
+    }
+    const std::string& d = r.out;
+    auto field = [&](size_t i) -> uint32_t {
+        const auto* p = reinterpret_cast<const unsigned char*>(d.data()) + 4 * i;
+        return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+    };
+    if (d.size() < 100) {
+        error = "xwd wrote no image";
+        return false;
+    }
+    const uint32_t header_size = field(0), width = field(4), height = field(5), byte_order = field(7);
+    const uint32_t bits_per_pixel = field(11), bytes_per_line = field(12);
+    const uint32_t red_mask = field(14), green_mask = field(15), blue_mask = field(16), ncolors = field(19);
+    const size_t data = header_size + 12u * ncolors;
+    // Pixels of 32 bits, or of 24 packed into rows that keep their 32-bit length (as xwd writes the
+    // screen while SDL's window has a visual of its own).
+    const uint32_t bytes_per_pixel = bits_per_pixel / 8;
+    if ((bytes_per_pixel != 4 && bytes_per_pixel != 3) || bytes_per_line < bytes_per_pixel * width ||
+        d.size() < data + size_t{bytes_per_line} * height) {
+        error = "unexpected xwd image: " + std::to_string(bits_per_pixel) + " bits per pixel, " +
+                std::to_string(d.size()) + " bytes for " + std::to_string(width) + " x " + std::to_string(height);
+        return false;
+    }
+    auto channel = [](uint32_t pixel, uint32_t mask) {
+        if (mask == 0) return 0u;
+        const int shift = __builtin_ctz(mask);
+        return ((pixel & mask) >> shift) & 0xFFu;
+    };
+    // A DirectColor screen (xwd reports one while SDL's window has its own colormap) looks each
+    // channel up in the colormap that xwd saves; a TrueColor one uses the channel as it is.
+    const uint32_t visual_class = field(13);
+    uint32_t lut[3][256];
+    for (uint32_t i = 0; i < 256; ++i) lut[0][i] = lut[1][i] = lut[2][i] = i;
+    if (visual_class == 5) {
+        for (uint32_t i = 0; i < ncolors; ++i) {
+            const auto* c = reinterpret_cast<const unsigned char*>(d.data()) + header_size + 12u * i;
+            const uint32_t pixel = uint32_t{c[0]} << 24 | uint32_t{c[1]} << 16 | uint32_t{c[2]} << 8 | c[3];
+            const uint32_t masks[3] = {red_mask, green_mask, blue_mask};
+            for (int ch = 0; ch < 3; ++ch) lut[ch][channel(pixel, masks[ch])] = c[4 + 2 * ch];  // high byte of 16
+        }
+    }
+    shot.width = static_cast<int>(width);
+    shot.height = static_cast<int>(height);
+    shot.rgb.assign(size_t{width} * height, 0);
+    for (uint32_t y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const unsigned char*>(d.data()) + data + size_t{y} * bytes_per_line;
+        for (uint32_t x = 0; x < width; ++x) {
+            const unsigned char* p = row + bytes_per_pixel * x;
+            uint32_t pixel = 0;
+            for (uint32_t i = 0; i < bytes_per_pixel; ++i) {
+                const uint32_t byte = byte_order == 0 ? p[i] : p[bytes_per_pixel - 1 - i];  // 0: least significant first
+                pixel |= byte << (8 * i);
+            }
+            shot.rgb[size_t{y} * width + x] = lut[0][channel(pixel, red_mask)] << 16 |
+                                              lut[1][channel(pixel, green_mask)] << 8 | lut[2][channel(pixel, blue_mask)];
+        }
+    }
+    return true;
+}
+
+bool write_ppm(const std::string& path, const Screenshot& shot) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << shot.width << " " << shot.height << "\n255\n";
+    for (uint32_t p : shot.rgb) {
+        const char rgb[3] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p)};
+        out.write(rgb, 3);
+    }
+    return static_cast<bool>(out);
+}
+
+bool wait_for_screen(const std::string& display, double timeout_s, Screenshot& shot,
+                     const std::function<bool(const Screenshot&)>& matches) {
+    const auto start = Clock::now();
+    std::string error;
+    do {
+        error.clear();
+        if (take_screenshot(display, shot, error) && matches(shot)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (seconds_since(start) < timeout_s);
+    if (!error.empty()) std::fprintf(stderr, "last screenshot failed: %s\n", error.c_str());
+    return false;
+}
+
+ProgramWindow::ProgramWindow(const std::string& display, const std::string& program, const std::string& work_dir)
+    : display_(display), out_path_(work_dir + "/krivon.out"), err_path_(work_dir + "/krivon.err") {
+    process_ = Process({program}, {"DISPLAY=" + display}, out_path_, err_path_);
+    const auto start = Clock::now();
+    std::string last;
+    // Wait for the window to appear and to stay the same, as a user would.
+    while (seconds_since(start) < 20) {
+        if (!process_.running()) {
+            error_ = "the program ended before it showed a window";
+            return;
+        }
+        const ToolResult r = run_tool({"xdotool", "search", "--onlyvisible", "--name", "^Krivon v1\\.2$"}, display, 5);
+        const std::string id = r.out.substr(0, r.out.find('\n'));
+        if (!id.empty() && id == last) {
+            window_id_ = id;
+            break;
+        }
+        last = id;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    if (window_id_.empty()) {
+        error_ = "no window titled \"Krivon v1.2\" appeared";
+        return;
+    }
+    run_tool({"xdotool", "windowfocus", "--sync", window_id_}, display, 5);
+}
+
+void ProgramWindow::keys(const std::vector<std::string>& names, int delay_ms) {
+    std::vector<std::string> argv = {"xdotool", "key", "--clearmodifiers", "--delay", std::to_string(delay_ms)};
+    argv.insert(argv.end(), names.begin(), names.end());
+    run_tool(argv, display_, 120);
+}
+
+bool ProgramWindow::request_close() {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    const Window window = std::stoul(window_id_);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(x, window, False, NoEventMask, &event);
+    XFlush(x);
+    XCloseDisplay(x);
+    return sent != 0;
+}
+
+Geometry ProgramWindow::geometry() {
+    // The client area's place on the screen, whatever frame the window manager puts around it.
+    Geometry g;
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return g;
+    const Window window = std::stoul(window_id_);
+    XWindowAttributes attributes{};
+    Window child = 0;
+    if (XGetWindowAttributes(x, window, &attributes) &&
+        XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &g.x, &g.y, &child)) {
+        g.width = attributes.width;
+        g.height = attributes.height;
+    }
+    XCloseDisplay(x);
+    return g;
+}
+
+std::string ProgramWindow::standard_output() const {
+    std::ifstream in(out_path_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}

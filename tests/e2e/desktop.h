@@ -1,0 +1,99 @@
+// A private X display with the real program on it, driven as a user drives it: real key events
+// through xdotool, screenshots through xwd. Every process started here is ended by its id.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ToolResult {
+    int status = -1;  // exit status, or -1 when it did not end in time
+    std::string out;
+};
+
+// Runs a command with DISPLAY set (when `display` is not empty), waits at most `timeout_s`.
+ToolResult run_tool(const std::vector<std::string>& argv, const std::string& display, double timeout_s = 20);
+
+class Process {
+public:
+    Process() = default;
+    // Starts argv with the extra environment entries; standard output and error go to files.
+    Process(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& out_path,
+            const std::string& err_path, bool without_display = false);
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    Process(Process&& other) noexcept;
+    Process& operator=(Process&& other) noexcept;
+    ~Process();  // kills and reaps the process if it is still running
+
+    pid_t pid() const { return pid_; }
+    bool running();
+    // Waits until the process ends, at most `timeout_s`; its exit status, or -1 on time-out.
+    int wait_exit(double timeout_s);
+    void signal(int sig);
+
+private:
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
+class XServer {
+public:
+    // Starts Xvfb on a free display with one screen of the given size, 24 bits deep, no TCP.
+    XServer(int width, int height);
+    const std::string& display() const { return display_; }
+    bool ok() const { return !display_.empty(); }
+    // Starts the openbox window manager on it.
+    bool start_window_manager();
+
+private:
+    Process xvfb_;
+    Process window_manager_;
+    std::string display_;
+};
+
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;  // 0xRRGGBB, row by row
+};
+
+// Writes a screenshot as a binary PPM, for a look at what a failing case saw.
+bool write_ppm(const std::string& path, const Screenshot& shot);
+
+// The whole screen, through xwd.
+bool take_screenshot(const std::string& display, Screenshot& shot, std::string& error);
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The program's window on the display.
+class ProgramWindow {
+public:
+    ProgramWindow(const std::string& display, const std::string& program, const std::string& work_dir);
+    bool ok() const { return !window_id_.empty(); }
+    const std::string& error() const { return error_; }
+    Process& process() { return process_; }
+    const std::string& window_id() const { return window_id_; }
+
+    // Real key events (xdotool key, to the focused window), each an xdotool key name.
+    void keys(const std::vector<std::string>& names, int delay_ms = 30);
+    // The ICCCM close request a window manager's close button sends.
+    bool request_close();
+    Geometry geometry();
+    std::string standard_output() const;
+
+private:
+    std::string display_;
+    std::string out_path_, err_path_;
+    Process process_;
+    std::string window_id_;
+    std::string error_;
+};
+
+// Polls screenshots until `matches` accepts one or `timeout_s` passes; `shot` holds the last one.
+bool wait_for_screen(const std::string& display, double timeout_s, Screenshot& shot,
+                     const std::function<bool(const Screenshot&)>& matches);

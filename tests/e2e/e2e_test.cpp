@@ -1,0 +1,221 @@
+// The built program in a real X window, driven by real key events, its screen compared pixel for
+// pixel with the frame our renderer draws in-process for the same keys.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "credits.h"
+#include "desktop.h"
+#include "graphics.h"
+#include "palette.h"
+#include "test_support.h"
+
+namespace {
+
+const std::string closing_text = std::string(credit_line_1) + credit_line_2 + "\n\n";
+
+// The codes the console delivers for these xdotool key names.
+std::vector<int> codes_for(const std::vector<std::string>& names) {
+    static const std::map<std::string, std::vector<int>> table = {
+        {"plus", {'+'}}, {"KP_Add", {'+'}},  {"minus", {'-'}},  {"KP_Subtract", {'-'}},
+        {"Left", {0, 75}}, {"Right", {0, 77}},
+    };
+    std::vector<int> codes;
+    for (const auto& n : names) {
+        const auto& c = table.at(n);
+        codes.insert(codes.end(), c.begin(), c.end());
+    }
+    return codes;
+}
+
+// Whether the screen shows `frame`, each pixel a scale x scale block from (left, top), and black
+// around it; the message names the first differing pixels.
+::testing::AssertionResult shows_frame(const Screenshot& shot, const std::vector<uint8_t>& frame, int scale, int left,
+                                       int top, bool black_around = true) {
+    if (shot.width < left + SURFACE_WIDTH * scale || shot.height < top + SURFACE_HEIGHT * scale || left < 0 || top < 0) {
+        return ::testing::AssertionFailure() << "the screenshot (" << shot.width << " x " << shot.height
+                                             << ") does not hold the frame at (" << left << ", " << top << ")";
+    }
+    std::ostringstream first;
+    size_t differing = 0;
+    auto check = [&](int sx, int sy, uint32_t expected, const char* what) {
+        const uint32_t got = shot.rgb[size_t(sy) * size_t(shot.width) + size_t(sx)];
+        if (got == expected) return;
+        if (differing++ < 5) {
+            first << " screen (" << sx << ", " << sy << ") " << what << ": #" << std::hex << got << " instead of #"
+                  << expected << std::dec << ";";
+        }
+    };
+    for (int sy = 0; sy < shot.height; ++sy) {
+        for (int sx = 0; sx < shot.width; ++sx) {
+            const int x = (sx - left) / scale, y = (sy - top) / scale;
+            const bool inside = sx >= left && sy >= top && x < SURFACE_WIDTH && y < SURFACE_HEIGHT;
+            if (inside) {
+                check(sx, sy, palette_argb(frame[size_t(y) * SURFACE_WIDTH + size_t(x)]) & 0xFFFFFF, "surface");
+            } else if (black_around) {
+                check(sx, sy, 0, "border");
+            }
+        }
+    }
+    if (differing == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differing << " screen pixels differ from the frame, first:" << first.str();
+}
+
+class Desktop : public ::testing::Test {
+protected:
+    void start(int width = 640, int height = 480, bool window_manager = false) {
+        server_ = std::make_unique<XServer>(width, height);
+        ASSERT_TRUE(server_->ok()) << "Xvfb did not start (apt-get install xvfb)";
+        if (window_manager) {
+            ASSERT_TRUE(server_->start_window_manager()) << "openbox did not start";
+        }
+        char dir_template[] = "/tmp/krivon-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(dir_template), nullptr);
+        work_dir_ = dir_template;
+        program_ = std::make_unique<ProgramWindow>(server_->display(), KRIVON_BINARY, work_dir_);
+        ASSERT_TRUE(program_->ok()) << program_->error();
+    }
+
+    // Waits for the screen to show `frame` and asserts that it does.
+    void expect_screen(const std::vector<uint8_t>& frame, int scale = 1, int left = 0, int top = 0) {
+        Screenshot shot;
+        wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) {
+            return s.width > 0 && shows_frame(s, frame, scale, left, top);
+        });
+        ASSERT_GT(shot.width, 0) << "no screenshot";
+        const ::testing::AssertionResult shown = shows_frame(shot, frame, scale, left, top);
+        EXPECT_TRUE(shown) << "screen saved as " << save(shot);
+    }
+
+    void expect_clean_exit() {
+        EXPECT_EQ(program_->process().wait_exit(10), 0);
+        EXPECT_EQ(program_->standard_output(), closing_text) << "nothing but the closing text, no terminal codes";
+    }
+
+    std::string save(const Screenshot& shot) {
+        const std::string path = work_dir_ + "/screen.ppm";
+        write_ppm(path, shot);
+        return path;
+    }
+
+    void TearDown() override {
+        program_.reset();  // the program first, then its display
+        server_.reset();
+    }
+
+    std::unique_ptr<XServer> server_;
+    std::unique_ptr<ProgramWindow> program_;
+    std::string work_dir_;
+};
+
+TEST_F(Desktop, InitialFrameIsTheGoldenFrame) {
+    start();
+    const std::vector<uint8_t> expected = frame_after_keys({});
+    EXPECT_TRUE(matches_golden(expected, "initial"));
+    expect_screen(expected);
+}
+
+struct KeyCase {
+    std::string name;
+    std::vector<std::string> keys;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class DesktopKeys : public Desktop, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(DesktopKeys, ShowTheFrameOurRendererDraws) {
+    start();
+    expect_screen(frame_after_keys({}));
+    program_->keys(GetParam().keys);
+    expect_screen(frame_after_keys(codes_for(GetParam().keys)));
+    EXPECT_TRUE(program_->process().running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DesktopKeys,
+                         ::testing::Values(KeyCase{"plus", {"plus"}}, KeyCase{"minus", {"minus"}},
+                                           KeyCase{"left", {"Left"}}, KeyCase{"right", {"Right"}},
+                                           KeyCase{"keypad_plus", {"KP_Add"}},
+                                           KeyCase{"keypad_minus", {"KP_Subtract"}},
+                                           KeyCase{"zoom_and_pan", {"plus", "plus", "Left", "minus", "Right", "Right"}}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(Desktop, KeysThatAreNoCommandChangeNothing) {
+    start();
+    const std::vector<uint8_t> initial = frame_after_keys({});
+    expect_screen(initial);
+    program_->keys({"K", "M", "Up", "F1", "Return", "ctrl+c", "Tab", "a"});
+    program_->keys({"plus"});  // a frame drawn after them shows that they were all read
+    expect_screen(frame_after_keys(codes_for({"plus"})));
+    EXPECT_TRUE(program_->process().running());
+}
+
+TEST_F(Desktop, EscEndsWithTheClosingText) {
+    start();
+    expect_screen(frame_after_keys({}));
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+TEST_F(Desktop, CloseRequestEndsLikeEsc) {
+    start();
+    expect_screen(frame_after_keys({}));
+    ASSERT_TRUE(program_->request_close());
+    expect_clean_exit();
+}
+
+TEST_F(Desktop, SigtermEndsLikeEsc) {
+    start();
+    expect_screen(frame_after_keys({}));
+    program_->process().signal(SIGTERM);
+    expect_clean_exit();
+}
+
+TEST_F(Desktop, BurstOfKeysLeavesItResponsive) {
+    start();
+    expect_screen(frame_after_keys({}));
+    std::vector<std::string> burst;
+    for (int i = 0; i < 150; ++i) {
+        burst.push_back(i % 3 == 2 ? "minus" : "plus");
+        burst.push_back("minus");
+    }
+    program_->keys(burst, 0);
+    program_->keys({"Escape"}, 0);
+    EXPECT_EQ(program_->process().wait_exit(20), 0) << "ESC after a burst of keys did not end it in time";
+}
+
+// On a 1280 x 960 screen with a window manager the frame fills the screen, each pixel a 2 x 2
+// block; Alt+Enter gives a 640 x 480 window and back.
+TEST_F(Desktop, FullScreenScalesByTwoAndAltEnterTogglesAWindow) {
+    start(1280, 960, true);
+    const std::vector<uint8_t> frame = frame_after_keys({});
+    expect_screen(frame, 2);
+
+    program_->keys({"alt+Return"});
+    Screenshot shot;
+    Geometry g;
+    wait_for_screen(server_->display(), 10, shot, [&](const Screenshot&) {
+        g = program_->geometry();
+        return g.width == 640 && g.height == 480;
+    });
+    EXPECT_EQ(g.width, 640);
+    EXPECT_EQ(g.height, 480);
+    ASSERT_TRUE(g.x >= 0 && g.y >= 0 && g.x + 640 <= 1280 && g.y + 480 <= 960) << g.x << "," << g.y;
+    wait_for_screen(server_->display(), 10, shot,
+                    [&](const Screenshot& s) { return shows_frame(s, frame, 1, g.x, g.y, false); });
+    EXPECT_TRUE(shows_frame(shot, frame, 1, g.x, g.y, false))
+        << "the window shows the frame at its own size; screen saved as " << save(shot);
+
+    program_->keys({"alt+Return"});
+    expect_screen(frame, 2);
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+}  // namespace
