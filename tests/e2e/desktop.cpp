@@ -287,7 +287,10 @@ bool wait_for_screen(const std::string& display, double timeout_s, Screenshot& s
 
 ProgramWindow::ProgramWindow(const std::string& display, const std::string& program, const std::string& work_dir)
     : display_(display), out_path_(work_dir + "/krivon.out"), err_path_(work_dir + "/krivon.err") {
-    process_ = Process({program}, {"DISPLAY=" + display}, out_path_, err_path_);
+    // In a sanitizer build, SDL's X11 libraries, loaded and unloaded at run time, leave leak reports
+    // without a name to suppress them by; leaks are checked by the in-process tests.
+    process_ = Process({program}, {"DISPLAY=" + display, "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}, out_path_,
+                       err_path_);
     const auto start = Clock::now();
     std::string last;
     // Wait for the window to appear and to stay the same, as a user would.
