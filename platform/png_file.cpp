@@ -33,8 +33,17 @@ bool write_palette_png(const std::string& path, const uint8_t* pixels, int width
     if (!file.f) {
         error = std::strerror(errno);
         close(fd);
+        unlink(path.c_str());
         return false;
     }
+    // Whatever fails from here leaves no half-written file behind.
+    struct RemoveUnlessKept {
+        const std::string& path;
+        bool keep = false;
+        ~RemoveUnlessKept() {
+            if (!keep) unlink(path.c_str());
+        }
+    } remove_on_failure{path};
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -57,10 +66,14 @@ bool write_palette_png(const std::string& path, const uint8_t* pixels, int width
     for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<size_t>(y) * static_cast<size_t>(width));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.f) != 0 || std::ferror(file.f)) {
+    const bool failed = std::ferror(file.f) != 0;
+    const int closed = std::fclose(file.f);
+    file.f = nullptr;
+    if (failed || closed != 0) {
         error = std::strerror(errno);
         return false;
     }
+    remove_on_failure.keep = true;
     return true;
 }
 

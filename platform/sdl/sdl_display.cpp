@@ -1,10 +1,15 @@
 // The SDL back end of display.h: the window, and the keys from its event queue.
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <deque>
+#include <string>
 
 #include "display.h"
 #include "key_translate.h"
+#include "screenshot.h"
 #include "sdl_window.h"
 
 namespace {
@@ -23,7 +28,12 @@ bool quit_requested() {
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
-void handle(const SDL_Event& event) {
+void save_frame(const uint8_t* pixels) {
+    const std::string report = save_screenshot(pixels, pictures_folder(std::getenv), std::time(nullptr));
+    std::fprintf(stderr, "%s\n", report.c_str());
+}
+
+void handle(const SDL_Event& event, const uint8_t* pixels) {
     if (event.type == SDL_WINDOWEVENT) {
         const Uint8 e = event.window.event;
         if (e == SDL_WINDOWEVENT_EXPOSED || e == SDL_WINDOWEVENT_SIZE_CHANGED || e == SDL_WINDOWEVENT_RESTORED) {
@@ -35,7 +45,7 @@ void handle(const SDL_Event& event) {
     switch (t.command) {
         case WindowCommand::toggle_fullscreen: sdl_window_toggle_fullscreen(); break;
         case WindowCommand::quit: keyboard.quitting = true; break;
-        case WindowCommand::save_screenshot: break;
+        case WindowCommand::save_screenshot: save_frame(pixels); break;
         case WindowCommand::none: break;
     }
     for (int i = 0; i < t.count; ++i) keyboard.codes.push_back(t.codes[i]);
@@ -62,7 +72,7 @@ int display_read_key(const uint8_t* pixels) {
     while (keyboard.codes.empty()) {
         SDL_Event event;
         if (SDL_WaitEvent(&event) == 0) return esc;
-        handle(event);
+        handle(event, pixels);
         if (keyboard.quitting) return esc;
     }
     const int c = keyboard.codes.front();

@@ -285,12 +285,14 @@ bool wait_for_screen(const std::string& display, double timeout_s, Screenshot& s
     return false;
 }
 
-ProgramWindow::ProgramWindow(const std::string& display, const std::string& program, const std::string& work_dir)
+ProgramWindow::ProgramWindow(const std::string& display, const std::string& program, const std::string& work_dir,
+                             const std::vector<std::string>& env)
     : display_(display), out_path_(work_dir + "/krivon.out"), err_path_(work_dir + "/krivon.err") {
+    std::vector<std::string> program_env = {"DISPLAY=" + display, "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
+    program_env.insert(program_env.end(), env.begin(), env.end());
     // In a sanitizer build, SDL's X11 libraries, loaded and unloaded at run time, leave leak reports
     // without a name to suppress them by; leaks are checked by the in-process tests.
-    process_ = Process({program}, {"DISPLAY=" + display, "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}, out_path_,
-                       err_path_);
+    process_ = Process({program}, program_env, out_path_, err_path_);
     const auto start = Clock::now();
     std::string last;
     // Wait for the window to appear and to stay the same, as a user would.
@@ -355,7 +357,15 @@ Geometry ProgramWindow::geometry() {
     return g;
 }
 
-std::string ProgramWindow::standard_output() const {
-    std::ifstream in(out_path_, std::ios::binary);
+namespace {
+
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+}  // namespace
+
+std::string ProgramWindow::standard_output() const { return file_text(out_path_); }
+
+std::string ProgramWindow::standard_error() const { return file_text(err_path_); }

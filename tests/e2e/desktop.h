@@ -73,7 +73,8 @@ struct Geometry {
 // The program's window on the display.
 class ProgramWindow {
 public:
-    ProgramWindow(const std::string& display, const std::string& program, const std::string& work_dir);
+    ProgramWindow(const std::string& display, const std::string& program, const std::string& work_dir,
+                  const std::vector<std::string>& env = {});
     bool ok() const { return !window_id_.empty(); }
     const std::string& error() const { return error_; }
     Process& process() { return process_; }
@@ -85,6 +86,7 @@ public:
     bool request_close();
     Geometry geometry();
     std::string standard_output() const;
+    std::string standard_error() const;
 
 private:
     std::string display_;

@@ -5,7 +5,9 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "desktop.h"
 #include "graphics.h"
 #include "palette.h"
+#include "png_file.h"
 #include "test_support.h"
 
 namespace {
@@ -69,7 +72,7 @@ std::vector<int> codes_for(const std::vector<std::string>& names) {
 
 class Desktop : public ::testing::Test {
 protected:
-    void start(int width = 640, int height = 480, bool window_manager = false) {
+    void start(int width = 640, int height = 480, bool window_manager = false, std::vector<std::string> env = {}) {
         server_ = std::make_unique<XServer>(width, height);
         ASSERT_TRUE(server_->ok()) << "Xvfb did not start (apt-get install xvfb)";
         if (window_manager) {
@@ -78,7 +81,11 @@ protected:
         char dir_template[] = "/tmp/krivon-e2e-XXXXXX";
         ASSERT_NE(mkdtemp(dir_template), nullptr);
         work_dir_ = dir_template;
-        program_ = std::make_unique<ProgramWindow>(server_->display(), KRIVON_BINARY, work_dir_);
+        for (auto& e : env) {
+            const auto at = e.find("@WORK@");
+            if (at != std::string::npos) e.replace(at, 6, work_dir_);
+        }
+        program_ = std::make_unique<ProgramWindow>(server_->display(), KRIVON_BINARY, work_dir_, env);
         ASSERT_TRUE(program_->ok()) << program_->error();
     }
 
@@ -188,6 +195,42 @@ TEST_F(Desktop, BurstOfKeysLeavesItResponsive) {
     program_->keys(burst, 0);
     program_->keys({"Escape"}, 0);
     EXPECT_EQ(program_->process().wait_exit(20), 0) << "ESC after a burst of keys did not end it in time";
+}
+
+// Print Screen saves exactly the frame into the pictures folder; the program never sees the key.
+TEST_F(Desktop, PrintScreenSavesTheFrame) {
+    start(640, 480, false, {"XDG_PICTURES_DIR=@WORK@"});
+    const std::vector<uint8_t> frame = frame_after_keys(codes_for({"plus"}));
+    program_->keys({"plus"});
+    expect_screen(frame);
+    program_->keys({"Print"});
+    std::string report;
+    for (int i = 0; i < 100 && report.empty(); ++i) {
+        report = program_->standard_error();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::string prefix = "krivon: screenshot saved as " + work_dir_ + "/krivon-";
+    ASSERT_EQ(report.rfind(prefix, 0), 0u) << report;
+    const std::string path = report.substr(report.find(work_dir_), report.find('\n') - report.find(work_dir_));
+    IndexedImage image;
+    std::string error;
+    ASSERT_TRUE(read_palette_png(path, image, error)) << path << ": " << error;
+    EXPECT_EQ(image.pixels, frame);
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+TEST_F(Desktop, FailedScreenshotIsReportedAndTheProgramCarriesOn) {
+    start(640, 480, false, {"XDG_PICTURES_DIR=/proc/krivon-no-such-folder"});
+    expect_screen(frame_after_keys({}));
+    program_->keys({"Print"});
+    program_->keys({"minus"});
+    expect_screen(frame_after_keys(codes_for({"minus"})));
+    EXPECT_EQ(program_->standard_error().rfind("krivon: could not save a screenshot in /proc/krivon-no-such-folder: ", 0),
+              0u)
+        << program_->standard_error();
+    program_->keys({"Escape"});
+    expect_clean_exit();
 }
 
 // On a 1280 x 960 screen with a window manager the frame fills the screen, each pixel a 2 x 2
