@@ -21,8 +21,10 @@ struct File {
 
 }  // namespace
 
-bool write_palette_png(const std::string& path, const uint8_t* pixels, int width, int height, bool exclusive,
-                       std::string& error) {
+namespace {
+
+bool write_png(const std::string& path, const uint8_t* pixels, int width, int height, bool palette, bool exclusive,
+               std::string& error) {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
     const int fd = open(path.c_str(), flags, 0644);
     if (fd < 0) {
@@ -58,12 +60,14 @@ bool write_palette_png(const std::string& path, const uint8_t* pixels, int width
     }
     png_init_io(png, file.f);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_color colours[vga_palette.size()];
     for (size_t i = 0; i < vga_palette.size(); ++i) colours[i] = {vga_palette[i].r, vga_palette[i].g, vga_palette[i].b};
-    png_set_PLTE(png, info, colours, static_cast<int>(vga_palette.size()));
+    if (palette) png_set_PLTE(png, info, colours, static_cast<int>(vga_palette.size()));
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<size_t>(y) * static_cast<size_t>(width));
+    const size_t row_bytes = static_cast<size_t>(width) * (palette ? 1 : 3);
+    for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<size_t>(y) * row_bytes);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     const bool failed = std::ferror(file.f) != 0;
@@ -75,6 +79,17 @@ bool write_palette_png(const std::string& path, const uint8_t* pixels, int width
     }
     remove_on_failure.keep = true;
     return true;
+}
+
+}  // namespace
+
+bool write_palette_png(const std::string& path, const uint8_t* pixels, int width, int height, bool exclusive,
+                       std::string& error) {
+    return write_png(path, pixels, width, height, true, exclusive, error);
+}
+
+bool write_rgb_png(const std::string& path, const uint8_t* rgb, int width, int height, std::string& error) {
+    return write_png(path, rgb, width, height, false, false, error);
 }
 
 bool read_palette_png(const std::string& path, IndexedImage& image, std::string& error) {

@@ -10,6 +10,9 @@
 bool write_palette_png(const std::string& path, const uint8_t* pixels, int width, int height, bool exclusive,
                        std::string& error);
 
+// Writes 8-bit RGB pixels (three bytes a pixel, row by row) as a PNG file, replacing any file.
+bool write_rgb_png(const std::string& path, const uint8_t* rgb, int width, int height, std::string& error);
+
 struct IndexedImage {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;  // palette indices, row by row
