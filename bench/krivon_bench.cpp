@@ -35,23 +35,14 @@ void reach_view(const std::vector<std::pair<void (*)(), int>>& presses) {
     }
 }
 
-void zoom_out_until_it_stops() {
+// The view after pressing one key until the view stops changing.
+void press_until_it_stops(void (*command)()) {
     x_start = -5.0f;
     x_end = 5.0f;
     for (float last = 0; last != x_start;) {
         last = x_start;
         fit_view();
-        zoom_out();
-    }
-}
-
-void zoom_in_until_it_stops() {
-    x_start = -5.0f;
-    x_end = 5.0f;
-    for (float last = 0; last != x_start;) {
-        last = x_start;
-        fit_view();
-        zoom_in();
+        command();
     }
 }
 
@@ -90,9 +81,9 @@ BENCHMARK_CAPTURE(frame, zoom_in_2, [] { reach_view({{zoom_in, 2}}); })->Name("B
 BENCHMARK_CAPTURE(frame, zoom_out_12, [] { reach_view({{zoom_out, 12}}); })->Name("BM_Frame/zoom_out_12");
 BENCHMARK_CAPTURE(frame, zoom_out_13, [] { reach_view({{zoom_out, 13}}); })->Name("BM_Frame/zoom_out_13");
 BENCHMARK_CAPTURE(frame, zoom_out_40, [] { reach_view({{zoom_out, 40}}); })->Name("BM_Frame/zoom_out_40");
-BENCHMARK_CAPTURE(frame, zoom_out_limit, zoom_out_until_it_stops)->Name("BM_Frame/zoom_out_limit");
+BENCHMARK_CAPTURE(frame, zoom_out_limit, [] { press_until_it_stops(zoom_out); })->Name("BM_Frame/zoom_out_limit");
 BENCHMARK_CAPTURE(frame, zoom_in_67, [] { reach_view({{zoom_in, 67}}); })->Name("BM_Frame/zoom_in_67");
-BENCHMARK_CAPTURE(frame, zoom_in_limit, zoom_in_until_it_stops)->Name("BM_Frame/zoom_in_limit");
+BENCHMARK_CAPTURE(frame, zoom_in_limit, [] { press_until_it_stops(zoom_in); })->Name("BM_Frame/zoom_in_limit");
 BENCHMARK_CAPTURE(frame, pan_far, [] { reach_view({{pan_right, 40}, {zoom_in, 30}}); })->Name("BM_Frame/pan_far");
 
 // Palette expansion and upload of one frame into a window of SDL's software renderer.

@@ -21,7 +21,9 @@ void draw_curve() {
     }
 }
 
-void draw_panel() {
+}  // namespace
+
+void draw_information_panel() {
     setfillstyle(SOLID_FILL, BLACK);
     bar(1, 1, 299, 54);
     setcolor(LIGHTGRAY);
@@ -38,11 +40,9 @@ void draw_panel() {
     outtextxy(5, 40, sx1);
 }
 
-}  // namespace
-
 void draw_krivon() {
     cleardevice();
     draw_osy();
     draw_curve();
-    draw_panel();
+    draw_information_panel();
 }

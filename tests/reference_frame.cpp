@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "credits.h"
 #include "fit.h"
+#include "frame.h"
 #include "graphics.h"
 #include "krivon1.h"
 #include "view_state.h"
@@ -75,17 +75,7 @@ std::vector<uint8_t> reference_frame() {
         ix3 = ix2;
     }
 
-    setfillstyle(SOLID_FILL, BLACK);
-    bar(1, 1, 299, 54);
-    setcolor(LIGHTGRAY);
-    rectangle(0, 0, 300, 55);
-    setcolor(WHITE);
-    outtextxy(5, 5, "Krivon v1.2");
-    setcolor(LIGHTGRAY);
-    outtextxy(5, 15, credit_line_1);
-    outtextxy(5, 25, credit_line_2);
-    setcolor(DARKGRAY);
-    outtextxy(5, 40, "f(x): y=sin(x)*pow(x,2)/4");
+    draw_information_panel();  // the same in any arithmetic
     const uint8_t* p = surface_pixels();
     return std::vector<uint8_t>(p, p + SURFACE_WIDTH * SURFACE_HEIGHT);
 }
