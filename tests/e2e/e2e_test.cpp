@@ -177,12 +177,17 @@ TEST_F(Desktop, CloseRequestEndsLikeEsc) {
     expect_clean_exit();
 }
 
-TEST_F(Desktop, SigtermEndsLikeEsc) {
+class DesktopSignals : public Desktop, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DesktopSignals, EndLikeEsc) {
     start();
     expect_screen(frame_after_keys({}));
-    program_->process().signal(SIGTERM);
+    program_->process().signal(GetParam());
     expect_clean_exit();
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, DesktopSignals, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 TEST_F(Desktop, BurstOfKeysLeavesItResponsive) {
     start();
