@@ -225,13 +225,14 @@ TEST_F(Desktop, PrintScreenSavesTheFrame) {
     expect_clean_exit();
 }
 
+// /proc takes no new files, not even from root, whom folder permissions do not stop.
 TEST_F(Desktop, FailedScreenshotIsReportedAndTheProgramCarriesOn) {
-    start(640, 480, false, {"XDG_PICTURES_DIR=/proc/krivon-no-such-folder"});
+    start(640, 480, false, {"XDG_PICTURES_DIR=/proc"});
     expect_screen(frame_after_keys({}));
     program_->keys({"Print"});
     program_->keys({"minus"});
     expect_screen(frame_after_keys(codes_for({"minus"})));
-    EXPECT_EQ(program_->standard_error().rfind("krivon: could not save a screenshot in /proc/krivon-no-such-folder: ", 0),
+    EXPECT_EQ(program_->standard_error().rfind("krivon: could not save a screenshot in /proc: ", 0),
               0u)
         << program_->standard_error();
     program_->keys({"Escape"});
