@@ -1,0 +1,105 @@
+// The browser back end of display.h: the surface drawn into the page's <canvas id="krivon">, keys
+// from the page's keydown events. The program's loop waits in getch as it does on the desktop;
+// Asyncify suspends it there and gives the page back to the browser until a key arrives.
+#include <emscripten.h>
+
+#include <cstdint>
+
+#include "display.h"
+#include "graphics.h"
+#include "palette.h"
+#include "web_keys.h"
+
+// clang-format off
+EM_JS(int, web_open_canvas, (const uint8_t* rgb, int colours), {
+    const canvas = document.getElementById("krivon");
+    const context = canvas && canvas.getContext && canvas.getContext("2d");
+    if (!context) return 0;
+    const palette = new Uint32Array(colours);
+    for (let i = 0; i < colours; ++i) {
+        // ImageData is RGBA in memory: little-endian words read ABGR.
+        palette[i] = 0xff000000 | HEAPU8[rgb + 3 * i + 2] << 16 | HEAPU8[rgb + 3 * i + 1] << 8 | HEAPU8[rgb + 3 * i];
+    }
+    const image = context.createImageData(canvas.width, canvas.height);
+    Module.krivon = { canvas, context, palette, image, words: new Uint32Array(image.data.buffer), keys: [], waiting: null,
+                      framesShown: 0 };
+    document.addEventListener("keydown", (event) => {
+        // The browser keeps its own keys for reloading, full screen and its tools.
+        if (event.key === "F5" || event.key === "F11" || event.key === "F12") return;
+        event.preventDefault();
+        const k = Module.krivon;
+        k.keys.push({ key: event.key, ctrl: event.ctrlKey, alt: event.altKey, meta: event.metaKey });
+        if (k.waiting) {
+            const wake = k.waiting;
+            k.waiting = null;
+            wake();
+        }
+    });
+    canvas.hidden = false;
+    canvas.focus && canvas.focus();
+    return 1;
+});
+
+EM_JS(void, web_present, (const uint8_t* pixels, int count), {
+    const k = Module.krivon;
+    const source = HEAPU8.subarray(pixels, pixels + count);
+    for (let i = 0; i < count; ++i) k.words[i] = k.palette[source[i] & 15];
+    k.context.putImageData(k.image, 0, 0);
+    k.framesShown++;
+    window.krivonFramesShown = k.framesShown;
+});
+
+// Waits for the next keydown without blocking the page; writes its key name and returns the
+// modifiers (1 Ctrl, 2 Alt, 4 Meta).
+EM_ASYNC_JS(int, web_next_key, (char* name, int size), {
+    const k = Module.krivon;
+    if (k.keys.length === 0) await new Promise((resolve) => { k.waiting = resolve; });
+    const event = k.keys.shift();
+    stringToUTF8(event.key, name, size);
+    return (event.ctrl ? 1 : 0) | (event.alt ? 2 : 0) | (event.meta ? 4 : 0);
+});
+
+EM_JS(void, web_close_canvas, (), {
+    const k = Module.krivon;
+    if (k && k.canvas) k.canvas.hidden = true;
+    const text = document.getElementById("text");
+    if (text) text.hidden = false;
+});
+// clang-format on
+
+namespace {
+
+struct Pending {
+    int codes[2] = {0, 0};
+    int count = 0, next = 0;
+};
+
+Pending pending;
+
+}  // namespace
+
+bool display_open() {
+    uint8_t rgb[3 * vga_palette.size()];
+    for (size_t i = 0; i < vga_palette.size(); ++i) {
+        rgb[3 * i] = vga_palette[i].r;
+        rgb[3 * i + 1] = vga_palette[i].g;
+        rgb[3 * i + 2] = vga_palette[i].b;
+    }
+    return web_open_canvas(rgb, static_cast<int>(vga_palette.size())) != 0;
+}
+
+void display_close() { web_close_canvas(); }
+
+int display_read_key(const uint8_t* pixels) {
+    // The scan code after a 0 answers the frame already on the page.
+    if (pending.next < pending.count) return pending.codes[pending.next++];
+    web_present(pixels, SURFACE_WIDTH * SURFACE_HEIGHT);
+    for (;;) {
+        char key[64];
+        const int mods = web_next_key(key, sizeof key);
+        const WebKeyCodes t = translate_web_key(key, mods & 1, mods & 2, mods & 4);
+        if (t.count == 0) continue;
+        pending = {{t.codes[0], t.codes[1]}, t.count, 1};
+        return t.codes[0];
+    }
+}

@@ -1,0 +1,11 @@
+// Turns the page's keydown events into the console's key codes (see console.h), as the desktop
+// does: characters as typed, keys without one as 0 and their PC scan code.
+#pragma once
+
+struct WebKeyCodes {
+    int codes[2] = {0, 0};
+    int count = 0;  // 0: the event delivers no key code (a modifier alone)
+};
+
+// `key` is KeyboardEvent.key ("a", "+", "ArrowLeft", "Escape", ...).
+WebKeyCodes translate_web_key(const char* key, bool ctrl, bool alt, bool meta);

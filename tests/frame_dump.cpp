@@ -1,0 +1,41 @@
+// Writes a frame's palette indices (SURFACE_WIDTH x SURFACE_HEIGHT bytes, row by row) for tests
+// that run outside this process: the frame after the keys named, or a golden image decoded.
+//   krivon_frame_dump OUT.bin [plus|minus|left|right ...]
+//   krivon_frame_dump OUT.bin --golden FILE.png
+//   krivon_frame_dump OUT.txt --closing-text
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "png_file.h"
+#include "test_support.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT.bin [KEY ...] | OUT.bin --golden FILE.png\n", argv[0]);
+        return 2;
+    }
+    std::vector<uint8_t> frame;
+    if (argc == 3 && std::string(argv[2]) == "--closing-text") {
+        const ScriptedRun run = run_with_keys({27});
+        std::ofstream(argv[1], std::ios::binary) << run.output;
+        return run.status;
+    }
+    if (argc == 4 && std::string(argv[2]) == "--golden") {
+        IndexedImage image;
+        std::string error;
+        if (!read_palette_png(argv[3], image, error)) {
+            std::fprintf(stderr, "%s: %s\n", argv[3], error.c_str());
+            return 1;
+        }
+        frame = image.pixels;
+    } else {
+        std::vector<int> codes;
+        for (int i = 2; i < argc; ++i) codes = codes + keys(argv[i]);
+        frame = frame_after_keys(codes);
+    }
+    std::ofstream(argv[1], std::ios::binary).write(reinterpret_cast<const char*>(frame.data()),
+                                                   static_cast<std::streamsize>(frame.size()));
+    return frame.empty() ? 1 : 0;
+}

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the web page with Emscripten, installs the pinned browser driver, writes the frames the
+# desktop renderer draws, and runs the page in Debian's chromium.
+#   run_web_test.sh BUILD_DIR SOURCE_DIR FRAME_DUMP
+set -eu
+build=$(cd "$1" && pwd)
+src=$(cd "$2" && pwd)
+dump=$3
+export NODE_PATH=/usr/share/nodejs  # where Debian's Emscripten finds its node modules
+web=$build/web
+emcmake cmake -S "$src" -B "$web" -DCMAKE_BUILD_TYPE=Release >"$build/web-configure.log" 2>&1 ||
+  { cat "$build/web-configure.log"; exit 1; }
+cmake --build "$web" -j "$(nproc)"
+
+node_dir=$build/web-node
+mkdir -p "$node_dir"
+cp "$src/tests/web/package.json" "$src/tests/web/package-lock.json" "$src/tests/web/web_test.mjs" "$node_dir/"
+(cd "$node_dir" && npm ci --no-audit --no-fund --loglevel=error)
+
+frames=$build/web-frames
+mkdir -p "$frames"
+"$dump" "$frames/golden.bin" --golden "$src/tests/golden/initial.png"
+"$dump" "$frames/closing.txt" --closing-text
+for key in plus minus left right; do "$dump" "$frames/$key.bin" "$key"; done
+
+cd "$node_dir"
+node web_test.mjs "$web" "$frames"

@@ -1,0 +1,162 @@
+// Krivon's page in a real browser: Debian's chromium driven by playwright-core, the page served on
+// 127.0.0.1 by a server this test starts and stops. The canvas is read back and compared pixel for
+// pixel with the frames the desktop renderer draws.
+//   node web_test.mjs WEB_BUILD_DIR FRAMES_DIR
+import { chromium } from 'playwright-core';
+import { createServer } from 'node:http';
+import { readFileSync, existsSync, statSync } from 'node:fs';
+import { join, extname, delimiter } from 'node:path';
+
+const [webDir, framesDir] = process.argv.slice(2);
+const palette = [
+  0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+  0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
+];
+const closingText = readFileSync(join(framesDir, 'closing.txt'), 'utf8');
+
+let passed = 0, failed = 0;
+function check(name, ok, detail = '') {
+  if (ok) { passed++; console.log(`ok   ${name}`); } else { failed++; console.log(`FAIL ${name} ${detail}`); }
+}
+
+function findChromium() {
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const path = join(dir, name);
+      if (existsSync(path)) return path;
+    }
+  }
+  throw new Error('chromium is not on PATH (apt-get install chromium)');
+}
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+// The built files, and no_canvas.html: the page with its canvas taken out.
+const server = createServer((request, response) => {
+  const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
+  if (name === 'no_canvas.html') {
+    const page = readFileSync(join(webDir, 'index.html'), 'utf8').replace(/<canvas[^>]*><\/canvas>/, '');
+    response.writeHead(200, { 'Content-Type': 'text/html' });
+    response.end(page);
+    return;
+  }
+  const file = join(webDir, name);
+  if (!/^[\w.-]+$/.test(name) || !existsSync(file)) { response.writeHead(404); response.end(); return; }
+  response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+  response.end(readFileSync(file));
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+const browser = await chromium.launch({
+  executablePath: findChromium(),
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync'],
+});
+
+// The canvas as palette indices; -1 for a colour outside the palette.
+async function canvasFrame(page) {
+  const rgba = await page.evaluate(() => {
+    const c = document.getElementById('krivon');
+    return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+  });
+  const frame = new Int16Array(rgba.length / 4);
+  for (let i = 0; i < frame.length; i++) {
+    frame[i] = palette.indexOf(rgba[4 * i] << 16 | rgba[4 * i + 1] << 8 | rgba[4 * i + 2]);
+  }
+  return frame;
+}
+
+function compare(frame, expectedFile) {
+  const expected = readFileSync(join(framesDir, expectedFile));
+  if (frame.length !== expected.length) return `size ${frame.length} instead of ${expected.length}`;
+  const first = [];
+  let differing = 0;
+  for (let i = 0; i < frame.length; i++) {
+    if (frame[i] === expected[i]) continue;
+    if (differing++ < 5) first.push(`(${i % 640}, ${Math.floor(i / 640)}): ${frame[i]} instead of ${expected[i]}`);
+  }
+  return differing === 0 ? '' : `${differing} pixels differ, first: ${first.join('; ')}`;
+}
+
+async function openPage(path = 'index.html') {
+  const page = await browser.newPage();
+  const console_ = [];
+  page.on('console', (m) => console_.push(m.text()));
+  const start = Date.now();
+  await page.goto(base + path);
+  return { page, console_, start };
+}
+
+async function framesShown(page, count) {
+  await page.waitForFunction((n) => (window.krivonFramesShown || 0) >= n, count, { timeout: 30000 });
+}
+
+try {
+  // The initial frame, and the time from loading to the first frame.
+  {
+    const { page, start } = await openPage();
+    await framesShown(page, 1);
+    const toFirstFrame = Date.now() - start;
+    const diff = compare(await canvasFrame(page), 'golden.bin');
+    check('initial frame equals the golden frame', diff === '', diff);
+    const style = await page.evaluate(() => getComputedStyle(document.getElementById('krivon')).imageRendering);
+    check('the canvas is scaled with crisp pixels', style === 'pixelated', style);
+    const bytes = ['index.html', 'krivon.js', 'krivon.wasm'].reduce((s, f) => s + statSync(join(webDir, f)).size, 0);
+    console.log(`page: ${bytes} bytes to download, ${toFirstFrame} ms from load to the first frame`);
+    await page.close();
+  }
+
+  // Each key from the initial view gives the desktop's frame.
+  for (const [name, key, file] of [['plus', '+', 'plus.bin'], ['minus', '-', 'minus.bin'],
+                                    ['keypad plus', 'NumpadAdd', 'plus.bin'],
+                                    ['keypad minus', 'NumpadSubtract', 'minus.bin'],
+                                    ['left arrow', 'ArrowLeft', 'left.bin'], ['right arrow', 'ArrowRight', 'right.bin']]) {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    await page.keyboard.press(key);
+    await framesShown(page, 2);
+    const diff = compare(await canvasFrame(page), file);
+    check(`${name} gives the expected frame`, diff === '', diff);
+    await page.close();
+  }
+
+  // ESC: the canvas gives way to the text screen with the closing text, also on the console.
+  {
+    const { page, console_ } = await openPage();
+    await framesShown(page, 1);
+    await page.keyboard.press('Shift');  // a modifier alone is no key
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.krivonExitStatus !== undefined, null, { timeout: 30000 });
+    const state = await page.evaluate(() => ({
+      status: window.krivonExitStatus,
+      frames: window.krivonFramesShown,
+      text: document.getElementById('text').textContent,
+      textShown: !document.getElementById('text').hidden,
+      canvasShown: !document.getElementById('krivon').hidden,
+    }));
+    check('ESC ends with status 0 after one frame', state.status === 0 && state.frames === 1, JSON.stringify(state));
+    check('the page then shows exactly the closing text', state.text === closingText && state.textShown &&
+          !state.canvasShown, JSON.stringify(state.text));
+    check('the closing text reaches the browser console', console_.join('\n').includes(closingText.trim()),
+          JSON.stringify(console_));
+    await page.close();
+  }
+
+  // Without a canvas there is no graphics: the page says so.
+  {
+    const { page } = await openPage('no_canvas.html');
+    await page.waitForFunction(() => window.krivonExitStatus !== undefined, null, { timeout: 30000 });
+    const state = await page.evaluate(() => ({ status: window.krivonExitStatus,
+                                                text: document.getElementById('text').textContent }));
+    check('no canvas: "gr. error" and status 1', state.status === 1 && state.text === 'gr. error\n',
+          JSON.stringify(state));
+    await page.close();
+  }
+} catch (error) {
+  check('the browser test ran to its end', false, String(error));
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
