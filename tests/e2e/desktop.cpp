@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -24,17 +25,16 @@ double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-std::vector<std::string> environment_with(const std::vector<std::string>& extra, bool without_display) {
+// The variable's name with its '=': "DISPLAY=".
+std::string name_of(const std::string& entry) { return entry.substr(0, entry.find('=') + 1); }
+
+// This process's environment with `extra` set over it.
+std::vector<std::string> environment_with(const std::vector<std::string>& extra) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const bool replaced = [&] {
-            for (const auto& x : extra)
-                if (entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0) return true;
-            return false;
-        }();
-        const bool display_entry = entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0;
-        if (!replaced && !(without_display && display_entry)) env.push_back(entry);
+        const std::string entry = *e, name = name_of(entry);
+        const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const auto& x) { return name_of(x) == name; });
+        if (!replaced) env.push_back(entry);
     }
     env.insert(env.end(), extra.begin(), extra.end());
     return env;
@@ -68,7 +68,7 @@ ToolResult run_tool(const std::vector<std::string>& argv, const std::string& dis
     const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
     std::vector<std::string> extra;
     if (!display.empty()) extra.push_back("DISPLAY=" + display);
-    const pid_t pid = spawn(argv, environment_with(extra, false), out[1], null_fd, null_fd);
+    const pid_t pid = spawn(argv, environment_with(extra), out[1], null_fd, null_fd);
     close(out[1]);
     close(null_fd);
     if (pid < 0) {
@@ -101,11 +101,11 @@ ToolResult run_tool(const std::vector<std::string>& argv, const std::string& dis
 }
 
 Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& out_path,
-                 const std::string& err_path, bool without_display) {
+                 const std::string& err_path) {
     const int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int in_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (out_fd >= 0 && err_fd >= 0 && in_fd >= 0) pid_ = spawn(argv, environment_with(env, without_display), out_fd, err_fd, in_fd);
+    if (out_fd >= 0 && err_fd >= 0 && in_fd >= 0) pid_ = spawn(argv, environment_with(env), out_fd, err_fd, in_fd);
     for (int fd : {out_fd, err_fd, in_fd})
         if (fd >= 0) close(fd);
 }

@@ -22,7 +22,7 @@ public:
     Process() = default;
     // Starts argv with the extra environment entries; standard output and error go to files.
     Process(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& out_path,
-            const std::string& err_path, bool without_display = false);
+            const std::string& err_path);
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
     Process(Process&& other) noexcept;
