@@ -52,8 +52,11 @@ bool sdl_window_open() {
         SDL_Quit();
         return false;
     }
-    SDL_Window* window = SDL_CreateWindow("Krivon v1.2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          SURFACE_WIDTH, SURFACE_HEIGHT,
+    // The window starts as large as the desktop, at its corner: where no window manager grants full
+    // screen (a bare X server), it covers the screen all the same.
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = SURFACE_WIDTH, desktop.h = SURFACE_HEIGHT;
+    SDL_Window* window = SDL_CreateWindow("Krivon v1.2", 0, 0, desktop.w, desktop.h,
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     if (!sdl_window_adopt(window, renderer)) return false;
@@ -117,5 +120,10 @@ void sdl_window_present(const uint8_t* pixels) {
 void sdl_window_toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (full) {
+        // The window comes back at the picture's own size, centred.
+        SDL_SetWindowSize(win.window, SURFACE_WIDTH, SURFACE_HEIGHT);
+        SDL_SetWindowPosition(win.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     sdl_window_refresh();
 }

@@ -202,6 +202,13 @@ TEST_F(Desktop, BurstOfKeysLeavesItResponsive) {
     EXPECT_EQ(program_->process().wait_exit(20), 0) << "ESC after a burst of keys did not end it in time";
 }
 
+// A screen with room for less than twice the picture shows it once, centred on black, also where
+// no window manager grants full screen.
+TEST_F(Desktop, PictureIsCentredOnALargerScreenWithoutAWindowManager) {
+    start(1000, 700);
+    expect_screen(frame_after_keys({}), 1, (1000 - 640) / 2, (700 - 480) / 2);
+}
+
 // Print Screen saves exactly the frame into the pictures folder; the program never sees the key.
 TEST_F(Desktop, PrintScreenSavesTheFrame) {
     start(640, 480, false, {"XDG_PICTURES_DIR=@WORK@"});
