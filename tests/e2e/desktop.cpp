@@ -171,7 +171,16 @@ XServer::XServer(int width, int height) {
         number += c;
     }
     close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
+    if (number.empty()) return;
+    // Ready only once a client can connect: the program under test must find it answering.
+    while (seconds_since(start) < 20) {
+        if (Display* x = XOpenDisplay((":" + number).c_str())) {
+            XCloseDisplay(x);
+            display_ = ":" + number;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 bool XServer::start_window_manager() {
@@ -298,7 +307,7 @@ ProgramWindow::ProgramWindow(const std::string& display, const std::string& prog
     // Wait for the window to appear and to stay the same, as a user would.
     while (seconds_since(start) < 20) {
         if (!process_.running()) {
-            error_ = "the program ended before it showed a window";
+            error_ = "the program ended before it showed a window; it wrote: " + standard_output() + standard_error();
             return;
         }
         const ToolResult r = run_tool({"xdotool", "search", "--onlyvisible", "--name", "^Krivon v1\\.2$"}, display, 5);
