@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +40,8 @@ std::vector<std::string> environment_with(const std::vector<std::string>& extra)
     return env;
 }
 
+// Starts argv with its standard streams on the given descriptors. The child is killed when this
+// process ends, however it ends (a crash, or a test runner's time-out): nothing is left running.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int out_fd, int err_fd,
             int in_fd) {
     std::vector<std::string> args = argv, vars = env;
@@ -48,15 +50,16 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     c_args.push_back(nullptr);
     for (auto& v : vars) c_env.push_back(v.data());
     c_env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
-    posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
-    posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, c_args[0], &actions, nullptr, c_args.data(), c_env.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    dup2(in_fd, 0);
+    dup2(out_fd, 1);
+    dup2(err_fd, 2);
+    execvpe(c_args[0], c_args.data(), c_env.data());
+    _exit(127);
 }
 
 }  // namespace
