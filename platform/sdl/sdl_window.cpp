@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -47,8 +48,13 @@ ScaledRect scaled_surface_rect(int drawable_w, int drawable_h) {
 bool sdl_window_open() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "krivon: no display: %s\n", SDL_GetError());  // the reason, for whoever looks
+        return false;
+    }
     if (is_invisible_driver(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr, "krivon: no display: SDL found only its %s driver (%s)\n", SDL_GetCurrentVideoDriver(),
+                     SDL_GetError());
         SDL_Quit();
         return false;
     }
@@ -59,7 +65,10 @@ bool sdl_window_open() {
     SDL_Window* window = SDL_CreateWindow("Krivon v1.2", 0, 0, desktop.w, desktop.h,
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (!sdl_window_adopt(window, renderer)) return false;
+    if (!sdl_window_adopt(window, renderer)) {
+        std::fprintf(stderr, "krivon: no window: %s\n", SDL_GetError());
+        return false;
+    }
     SDL_StartTextInput();
     return true;
 }

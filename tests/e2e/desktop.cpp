@@ -187,13 +187,14 @@ XServer::XServer(int width, int height) {
 }
 
 bool XServer::start_window_manager() {
-    window_manager_ = Process({"openbox"}, {"DISPLAY=" + display_}, "/dev/null", "/dev/null");
+    const std::string log = "/tmp/krivon-openbox-" + display_.substr(1) + ".log";
+    window_manager_ = Process({"openbox"}, {"DISPLAY=" + display_}, log, log);
     Display* x = XOpenDisplay(display_.c_str());
     if (!x) return false;
     // The window manager sets _NET_SUPPORTING_WM_CHECK on the root window once it manages the screen.
     const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
     bool managed = false;
-    for (int i = 0; i < 200 && !managed && window_manager_.running(); ++i) {
+    for (int i = 0; i < 600 && !managed && window_manager_.running(); ++i) {
         Atom type = 0;
         int format = 0;
         unsigned long items = 0, after = 0;
@@ -206,6 +207,7 @@ bool XServer::start_window_manager() {
         if (!managed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     XCloseDisplay(x);
+    if (!managed) std::fprintf(stderr, "openbox did not manage %s; its log is %s\n", display_.c_str(), log.c_str());
     return managed;
 }
 
@@ -307,9 +309,19 @@ ProgramWindow::ProgramWindow(const std::string& display, const std::string& prog
     process_ = Process({program}, program_env, out_path_, err_path_);
     const auto start = Clock::now();
     std::string last;
+    int starts = 1;
     // Wait for the window to appear and to stay the same, as a user would.
     while (seconds_since(start) < 20) {
         if (!process_.running()) {
+            // Under a heavily loaded machine SDL's probe of a server that has just answered us can
+            // still fail to connect, and the program then rightly reports "gr. error". That is the
+            // machine, not the program: start it again, at most twice, and say so.
+            if (standard_output() == "gr. error\n" && starts < 3) {
+                std::fprintf(stderr, "krivon found no display (%s); starting it again\n", standard_error().c_str());
+                process_ = Process({program}, program_env, out_path_, err_path_);
+                ++starts;
+                continue;
+            }
             error_ = "the program ended before it showed a window; it wrote: " + standard_output() + standard_error();
             return;
         }

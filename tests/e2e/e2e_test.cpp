@@ -122,7 +122,7 @@ protected:
 };
 
 TEST_F(Desktop, InitialFrameIsTheGoldenFrame) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     const std::vector<uint8_t> expected = frame_after_keys({});
     EXPECT_TRUE(matches_golden(expected, "initial"));
     expect_screen(expected);
@@ -138,7 +138,7 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 class DesktopKeys : public Desktop, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(DesktopKeys, ShowTheFrameOurRendererDraws) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     expect_screen(frame_after_keys({}));
     program_->keys(GetParam().keys);
     expect_screen(frame_after_keys(codes_for(GetParam().keys)));
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, DesktopKeys,
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(Desktop, KeysThatAreNoCommandChangeNothing) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     const std::vector<uint8_t> initial = frame_after_keys({});
     expect_screen(initial);
     program_->keys({"K", "M", "Up", "F1", "Return", "ctrl+c", "Tab", "a"});
@@ -164,14 +164,14 @@ TEST_F(Desktop, KeysThatAreNoCommandChangeNothing) {
 }
 
 TEST_F(Desktop, EscEndsWithTheClosingText) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     expect_screen(frame_after_keys({}));
     program_->keys({"Escape"});
     expect_clean_exit();
 }
 
 TEST_F(Desktop, CloseRequestEndsLikeEsc) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     expect_screen(frame_after_keys({}));
     ASSERT_TRUE(program_->request_close());
     expect_clean_exit();
@@ -180,7 +180,7 @@ TEST_F(Desktop, CloseRequestEndsLikeEsc) {
 class DesktopSignals : public Desktop, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DesktopSignals, EndLikeEsc) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     expect_screen(frame_after_keys({}));
     program_->process().signal(GetParam());
     expect_clean_exit();
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, DesktopSignals, ::testing::Values(SIGTERM, SIG
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 TEST_F(Desktop, BurstOfKeysLeavesItResponsive) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     expect_screen(frame_after_keys({}));
     std::vector<std::string> burst;
     for (int i = 0; i < 150; ++i) {
@@ -205,13 +205,13 @@ TEST_F(Desktop, BurstOfKeysLeavesItResponsive) {
 // A screen with room for less than twice the picture shows it once, centred on black, also where
 // no window manager grants full screen.
 TEST_F(Desktop, PictureIsCentredOnALargerScreenWithoutAWindowManager) {
-    start(1000, 700);
+    ASSERT_NO_FATAL_FAILURE(start(1000, 700));
     expect_screen(frame_after_keys({}), 1, (1000 - 640) / 2, (700 - 480) / 2);
 }
 
 // Print Screen saves exactly the frame into the pictures folder; the program never sees the key.
 TEST_F(Desktop, PrintScreenSavesTheFrame) {
-    start(640, 480, false, {"XDG_PICTURES_DIR=@WORK@"});
+    ASSERT_NO_FATAL_FAILURE(start(640, 480, false, {"XDG_PICTURES_DIR=@WORK@"}));
     const std::vector<uint8_t> frame = frame_after_keys(codes_for({"plus"}));
     program_->keys({"plus"});
     expect_screen(frame);
@@ -234,7 +234,7 @@ TEST_F(Desktop, PrintScreenSavesTheFrame) {
 
 // /proc takes no new files, not even from root, whom folder permissions do not stop.
 TEST_F(Desktop, FailedScreenshotIsReportedAndTheProgramCarriesOn) {
-    start(640, 480, false, {"XDG_PICTURES_DIR=/proc"});
+    ASSERT_NO_FATAL_FAILURE(start(640, 480, false, {"XDG_PICTURES_DIR=/proc"}));
     expect_screen(frame_after_keys({}));
     program_->keys({"Print"});
     program_->keys({"minus"});
@@ -249,7 +249,7 @@ TEST_F(Desktop, FailedScreenshotIsReportedAndTheProgramCarriesOn) {
 // On a 1280 x 960 screen with a window manager the frame fills the screen, each pixel a 2 x 2
 // block; Alt+Enter gives a 640 x 480 window and back.
 TEST_F(Desktop, FullScreenScalesByTwoAndAltEnterTogglesAWindow) {
-    start(1280, 960, true);
+    ASSERT_NO_FATAL_FAILURE(start(1280, 960, true));
     const std::vector<uint8_t> frame = frame_after_keys({});
     expect_screen(frame, 2);
 
