@@ -186,8 +186,13 @@ XServer::XServer(int width, int height) {
     }
 }
 
+XServer::~XServer() {
+    if (!window_manager_log_.empty()) unlink(window_manager_log_.c_str());
+}
+
 bool XServer::start_window_manager() {
-    const std::string log = "/tmp/krivon-openbox-" + display_.substr(1) + ".log";
+    window_manager_log_ = "/tmp/krivon-openbox-" + display_.substr(1) + ".log";
+    const std::string& log = window_manager_log_;
     window_manager_ = Process({"openbox"}, {"DISPLAY=" + display_}, log, log);
     Display* x = XOpenDisplay(display_.c_str());
     if (!x) return false;

@@ -44,6 +44,9 @@ class XServer {
 public:
     // Starts Xvfb on a free display with one screen of the given size, 24 bits deep, no TCP.
     XServer(int width, int height);
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    ~XServer();
     const std::string& display() const { return display_; }
     bool ok() const { return !display_.empty(); }
     // Starts the openbox window manager on it.
@@ -52,6 +55,7 @@ public:
 private:
     Process xvfb_;
     Process window_manager_;
+    std::string window_manager_log_;
     std::string display_;
 };
 
