@@ -1,15 +1,21 @@
 // What the surface and the console need from whatever shows the surface to the user. Each back
-// end (the SDL window, or the headless one for tests) defines these; CMake links exactly one.
+// end (the SDL window, the browser's canvas, or the headless one for tests) defines these; CMake
+// links exactly one.
 #pragma once
 
 #include <cstdint>
 
 // Opens the display for a SURFACE_WIDTH x SURFACE_HEIGHT surface; false when there is no usable
-// graphics.
+// graphics, with nothing left open.
 bool display_open();
 
+// Closes what display_open opened. The surface keeps its pixels.
 void display_close();
 
-// Shows `pixels` (palette indices, row by row), then waits for the next key and returns its code
-// as console.h describes getch.
-int display_read_key(const uint8_t* pixels);
+// Shows `pixels` (palette indices, row by row) until the next present. The pixels are read again
+// while waiting for a key (a redraw after a resize, a screenshot), so they must stay valid until then.
+void display_present(const uint8_t* pixels);
+
+// Waits for the next key code and returns it, as console.h describes getch: a key without a
+// character gives 0 and, at the next call, its scan code. A close request arrives as ESC.
+int display_wait_key();

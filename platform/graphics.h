@@ -19,9 +19,6 @@ enum COLORS {
 enum line_styles { SOLID_LINE = 0, DOTTED_LINE = 1, CENTER_LINE = 2, DASHED_LINE = 3, USERBIT_LINE = 4 };
 enum line_widths { NORM_WIDTH = 1, THICK_WIDTH = 3 };
 enum fill_patterns { EMPTY_FILL = 0, SOLID_FILL = 1 };
-enum font_names { DEFAULT_FONT = 0 };
-enum text_directions { HORIZ_DIR = 0 };
-enum text_justification { LEFT_TEXT = 0, TOP_TEXT = 2 };
 
 constexpr uint16_t DOTTED_PATTERN = 0xCCCC;  // the pixels DOTTED_LINE draws, as described at line()
 
@@ -68,7 +65,7 @@ void bar(int16_t left, int16_t top, int16_t right, int16_t bottom);
 // blank cells. Unset glyph pixels leave the screen as it is.
 void outtextxy(int16_t x, int16_t y, const char* textstring);
 
-// Whole screen to BLACK; the current position to (0, 0).
+// Whole screen to BLACK.
 void cleardevice();
 
 // Closes the display. Drawing calls still work on the surface afterwards.

@@ -20,15 +20,16 @@ constexpr std::array<uint16_t, 4> style_patterns = {
     0xF8F8,  // DASHED_LINE
 };
 
+// The pixels live apart from the settings, whose defaults are not zero: so they stay in .bss instead
+// of 300 kB of zeros in the binary.
+std::array<uint8_t, SURFACE_WIDTH * SURFACE_HEIGHT> screen_pixels;
+
 struct Surface {
-    std::array<uint8_t, SURFACE_WIDTH * SURFACE_HEIGHT> pixels{};
     uint8_t color = WHITE;
     uint16_t line_pattern = style_patterns[SOLID_LINE];
     int thickness = NORM_WIDTH;
     uint8_t fill_color = WHITE;
     int16_t result = grOk;
-    int16_t current_x = 0;
-    int16_t current_y = 0;
     bool open = false;
 };
 
@@ -37,7 +38,7 @@ Surface surface;
 bool on_screen(int64_t x, int64_t y) { return x >= 0 && x <= max_x && y >= 0 && y <= max_y; }
 
 void put(int64_t x, int64_t y, uint8_t color) {
-    if (on_screen(x, y)) surface.pixels[static_cast<size_t>(y * SURFACE_WIDTH + x)] = color;
+    if (on_screen(x, y)) screen_pixels[static_cast<size_t>(y * SURFACE_WIDTH + x)] = color;
 }
 
 void fill_rows(int64_t left, int64_t top, int64_t right, int64_t bottom, uint8_t color) {
@@ -47,7 +48,7 @@ void fill_rows(int64_t left, int64_t top, int64_t right, int64_t bottom, uint8_t
     bottom = std::min<int64_t>(bottom, max_y);
     if (left > right || top > bottom) return;
     for (int64_t y = top; y <= bottom; ++y) {
-        std::memset(&surface.pixels[static_cast<size_t>(y * SURFACE_WIDTH + left)], color,
+        std::memset(&screen_pixels[static_cast<size_t>(y * SURFACE_WIDTH + left)], color,
                     static_cast<size_t>(right - left + 1));
     }
 }
@@ -81,7 +82,7 @@ void plot_stroke_pixel(const Stroke& s, int64_t major, int64_t minor) {
 void draw_straight_stroke(const Stroke& s, int64_t k_first, int64_t k_last) {
     const uint16_t pattern = surface.line_pattern;
     const uint8_t color = surface.color;
-    uint8_t* pixels = surface.pixels.data();
+    uint8_t* pixels = screen_pixels.data();
     const int64_t minor_max = s.x_major ? max_y : max_x;
     const int64_t step = s.major_step * (s.x_major ? 1 : SURFACE_WIDTH);
     auto on = [pattern](int64_t k) { return ((pattern >> (15 - (k & 15))) & 1u) != 0; };
@@ -163,7 +164,7 @@ void draw_stroke(const Stroke& s) {
         int64_t at = y * SURFACE_WIDTH + x;
         const int64_t major_move = s.major_step * major_stride, minor_move = s.minor_step * minor_stride;
         for (int64_t k = k_first; k <= k_last; ++k, at += major_move) {
-            surface.pixels[static_cast<size_t>(at)] = surface.color;
+            screen_pixels[static_cast<size_t>(at)] = surface.color;
             remainder += 2 * s.minor_extent;
             if (remainder >= two_n) {
                 remainder -= two_n;
@@ -231,7 +232,7 @@ void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
         // A stroke between neighbouring columns, as the curve is made of: its first half stays in
         // the first column (step k with 2k < |dy|), the rest lies in the second.
         const int64_t n = std::abs(dy), sy = dy < 0 ? -1 : 1;
-        uint8_t* pixels = surface.pixels.data();
+        uint8_t* pixels = screen_pixels.data();
         for (int64_t k = 0; k <= std::max<int64_t>(n, 1); ++k) {
             const int64_t y = n <= 1 ? (k == 0 ? y1 : y2) : y1 + sy * k;
             const int64_t x = (n <= 1 ? k == 1 : 2 * k >= n) ? x2 : x1;
@@ -272,7 +273,7 @@ void bar(int16_t left, int16_t top, int16_t right, int16_t bottom) {
 void putmask8x8(int16_t x, int16_t y, const uint8_t rows[8]) {
     if (x > max_x || y > max_y || x < -(FONT_CELL - 1) || y < -(FONT_CELL - 1)) return;
     if (x >= 0 && y >= 0 && x <= max_x - (FONT_CELL - 1) && y <= max_y - (FONT_CELL - 1)) {
-        uint8_t* row = &surface.pixels[static_cast<size_t>(y * SURFACE_WIDTH + x)];
+        uint8_t* row = &screen_pixels[static_cast<size_t>(y * SURFACE_WIDTH + x)];
         for (int r = 0; r < FONT_CELL; ++r, row += SURFACE_WIDTH) {
             for (unsigned bits = rows[r]; bits != 0; bits &= bits - 1) row[7 - std::countr_zero(bits)] = surface.color;
         }
@@ -289,7 +290,7 @@ void putmask8x8(int16_t x, int16_t y, const uint8_t rows[8]) {
 
 void putbits(int16_t y, const uint64_t words[SURFACE_WIDTH / 64]) {
     if (y < 0 || y > max_y) return;
-    uint8_t* row = &surface.pixels[static_cast<size_t>(y * SURFACE_WIDTH)];
+    uint8_t* row = &screen_pixels[static_cast<size_t>(y * SURFACE_WIDTH)];
     const uint64_t color = surface.color * UINT64_C(0x0101010101010101);
     for (int w = 0; w < SURFACE_WIDTH / 64; ++w) {
         const uint64_t bits = words[w];
@@ -317,9 +318,7 @@ void outtextxy(int16_t x, int16_t y, const char* textstring) {
 }
 
 void cleardevice() {
-    surface.pixels.fill(BLACK);
-    surface.current_x = 0;
-    surface.current_y = 0;
+    screen_pixels.fill(BLACK);
 }
 
 void closegraph() {
@@ -329,7 +328,7 @@ void closegraph() {
 
 int16_t getpixel(int16_t x, int16_t y) {
     if (!on_screen(x, y)) return BLACK;
-    return surface.pixels[static_cast<size_t>(y * SURFACE_WIDTH + x)];
+    return screen_pixels[static_cast<size_t>(y * SURFACE_WIDTH + x)];
 }
 
-const uint8_t* surface_pixels() { return surface.pixels.data(); }
+const uint8_t* surface_pixels() { return screen_pixels.data(); }

@@ -4,6 +4,7 @@
 #include "frame.h"
 #include "frame_geometry.h"
 #include "graphics.h"
+#include "krivon_version.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void draw_information_panel() {
     setcolor(LIGHTGRAY);
     rectangle(0, 0, 300, 55);
     setcolor(WHITE);
-    outtextxy(5, 5, "Krivon v1.2");
+    outtextxy(5, 5, krivon_title);
     setcolor(LIGHTGRAY);
     outtextxy(5, 15, credit_line_1);
     outtextxy(5, 25, credit_line_2);

@@ -42,10 +42,10 @@ real range_width(float start, float end) {
 }  // namespace
 
 void fit_view() {
-    if (!std::isnan(x_start) && !std::isnan(x_end)) x_vzd = static_cast<float>(range_width(x_start, x_end));
+    x_vzd = static_cast<float>(range_width(x_start, x_end));
     krok_x = static_cast<float>(static_cast<real>(x_vzd) / getmaxx());
     y_end = f_max();
     y_start = f_min();
-    if (!std::isnan(y_start) && !std::isnan(y_end)) y_vzd = static_cast<float>(range_width(y_start, y_end));
+    y_vzd = static_cast<float>(range_width(y_start, y_end));
     krok_y = static_cast<float>(static_cast<real>(y_vzd) / getmaxy());
 }

@@ -22,7 +22,7 @@ AxisMap axis_map(float start, float end, float stored_step, int max_pixel, int64
     map.flat = true;
     map.flat_value = start;
     map.flat_at = middle;
-    map.has_zero = start == 0;
+    map.places_zero = start == 0;
     map.zero_at = middle;
     return map;
 }

@@ -10,7 +10,7 @@
 struct AxisMap {
     real step = 0;         // units per pixel, > 0 unless flat
     int64_t zero_at = 0;   // position of the value 0: B for x, A for y
-    bool has_zero = true;  // false only for a flat range whose one value is not 0
+    bool places_zero = true;  // zero_at is the position of 0; false only for a flat range of another value
     bool flat = false;     // the range is a single value: every sample is equal
     real flat_value = 0;
     int64_t flat_at = 0;   // the position that value is drawn at: the middle pixel

@@ -1,3 +1,13 @@
+// The dotted grid, drawn by one of two paths:
+// - value by value (draw_each_value): every whole number in turn, the values that share a line
+//   merged into one line and one label made of the union of their glyphs. Pinned, pixel for pixel,
+//   by ExtremeViews.WithinSixteenBitsTheFrameIsThePlainFrame and the golden frames of up to 28
+//   presses of minus.
+// - per position (draw_each_position), when the screen shows more than exact_grid_limit whole
+//   numbers: every row or column between the first value and the last gets its line and the label
+//   of its value nearest zero. Pinned by Grid.DenseLabelIsTheValueNearestZeroOfItsPosition and the
+//   golden frames of 40 presses of minus and of minus until it stops.
+// Both draw only the values whose line or label can reach the screen.
 #include "grid.h"
 
 #include <algorithm>
@@ -16,16 +26,17 @@ struct GridScreen {
     GridLines lines;
     int64_t max_x, max_y;
     int64_t label_offset;  // B + 2 for horizontal labels, maxy - A + 2 for vertical ones
-    bool labels_shown;     // false when the value 0 has no place on the screen
+    bool labels_placed;    // labels stand beside the other axis's 0: false when it gives 0 no position
 
     bool horizontal() const { return lines == GridLines::horizontal; }
     int64_t line_at(int64_t p) const { return horizontal() ? max_y - p : p; }
     int64_t line_max() const { return horizontal() ? max_y : max_x; }
 
-    // The lines whose line or label can reach the screen: a horizontal label covers the 8 rows from
-    // 2 below its line, a vertical one up to label_capacity cells from 2 right of it.
-    int64_t first_line_shown() const {
-        return horizontal() ? -(FONT_CELL + 1) : -(2 + static_cast<int64_t>(label_capacity) * FONT_CELL);
+    // How far before the screen's first row or column a line may lie and still have its label reach
+    // the screen: a horizontal label covers the 8 rows from 2 below its line, a vertical one up to
+    // label_capacity cells from 2 right of it.
+    int64_t label_reach() const {
+        return horizontal() ? FONT_CELL + 1 : 2 + static_cast<int64_t>(label_capacity) * FONT_CELL;
     }
 
     void draw_line(int64_t at) const {
@@ -81,19 +92,9 @@ public:
     GridDrawing(const GridScreen& screen, const AxisMap& along, LabelLayer& layer)
         : screen_(screen), along_(along), layer_(layer) {}
 
-    // Every whole number from `from` to `to`, run by run of values that share a line.
+    // Every whole number from `from` to `to` (both inside ±2^62), run by run of values
+    // that share a line.
     void draw_each_value(real from, real to) {
-        constexpr real counting_range = 0x1p62L;
-        if (std::fabs(from) >= counting_range || std::fabs(to) >= counting_range) {
-            // So far from zero only a handful of values are on the screen; each is printed in full.
-            const auto count = static_cast<int64_t>(to - from);
-            for (int64_t i = 0; i <= count; ++i) {
-                const real v = from + static_cast<real>(i);
-                char text[label_capacity];
-                draw_value(along_.grid_position(v), v != 0, text, format_label(v, text));
-            }
-            return;
-        }
         int64_t v = static_cast<int64_t>(from);
         const auto last = static_cast<int64_t>(to);
         CountingLabel label(v);
@@ -127,6 +128,12 @@ public:
         }
     }
 
+    // One whole number v at position p, printed in full.
+    void draw_value(int64_t p, real v) {
+        char text[label_capacity];
+        draw_value(p, v != 0, text, format_label(v, text));
+    }
+
     void finish() {
         draw_column_run();
         layer_.draw();
@@ -155,7 +162,7 @@ private:
     void finish_line(int64_t at, bool has_line) {
         if (has_line && screen_.horizontal()) screen_.draw_line(at);
         if (has_line && !screen_.horizontal() && at >= 0 && at <= screen_.max_x) add_to_column_run(at);
-        if (screen_.labels_shown) {
+        if (screen_.labels_placed) {
             labels_.draw_into(layer_, screen_.label_x(at), screen_.label_y(at));
         } else {
             labels_.clear();
@@ -218,27 +225,31 @@ real dense_label_value(const AxisMap& along, int64_t p, real from, real to) {
 void draw_grid(GridLines lines, const AxisMap& along, const AxisMap& across, float start, float end) {
     const GridScreen screen{lines, getmaxx(), getmaxy(),
                             lines == GridLines::horizontal ? across.zero_at + 2 : getmaxy() - across.zero_at + 2,
-                            across.has_zero};
+                            across.places_zero};
     const real lo = std::trunc(static_cast<real>(start));
     const real hi = std::trunc(static_cast<real>(end));
     if (!(lo <= hi)) return;
 
     GridDrawing grid(screen, along, shared_layer);
     if (along.flat) {
-        if (along.flat_value == std::trunc(along.flat_value)) grid.draw_each_value(along.flat_value, along.flat_value);
+        if (along.flat_value == std::trunc(along.flat_value)) grid.draw_value(along.flat_at, along.flat_value);
         grid.finish();
         return;
     }
 
     // Only the values whose line or label can reach the screen, widened by a pixel on each side.
-    const int64_t first_at = screen.first_line_shown(), last_at = screen.line_max();
+    const int64_t first_at = -screen.label_reach(), last_at = screen.line_max();
     const int64_t p_a = screen.horizontal() ? screen.max_y - last_at : first_at;
     const int64_t p_b = screen.horizontal() ? screen.max_y - first_at : last_at;
     const real step = along.step;
     const real from = std::max(lo, std::floor(static_cast<real>(p_a - along.zero_at - 1) * step) - 1);
     const real to = std::min(hi, std::ceil(static_cast<real>(p_b - along.zero_at + 1) * step) + 1);
+    // Counting in 64 bits needs values inside ±2^62; a screen that shows no more than the limit of
+    // whole numbers shows values that far out only with ends at least 2^39 apart, so never.
+    constexpr real counting_range = 0x1p62L;
+    const bool countable = std::fabs(from) < counting_range && std::fabs(to) < counting_range;
     if (from <= to) {
-        if (to - from + 1 <= static_cast<real>(exact_grid_limit)) {
+        if (to - from + 1 <= static_cast<real>(exact_grid_limit) && countable) {
             grid.draw_each_value(from, to);
         } else {
             grid.draw_each_position(from, to, p_a, p_b);

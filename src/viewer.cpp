@@ -11,6 +11,10 @@
 #include "view_commands.h"
 #include "view_state.h"
 
+namespace {
+
+// Reads one key (two codes for a key without a character) and runs its command. Returns 0 for ESC,
+// which ends the frame loop, and 1 for every other key.
 int16_t read_key_command() {
     signed char ch = static_cast<signed char>(getch());
     switch (ch) {
@@ -26,6 +30,8 @@ int16_t read_key_command() {
     }
     return 1;
 }
+
+}  // namespace
 
 int krivon_main() {
     int16_t gd = DETECT, gm = 0;

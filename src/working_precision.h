@@ -22,8 +22,9 @@ inline int64_t trunc64(real v) {
     return r;
 }
 
-// A pixel coordinate for the surface's 16-bit calls, saturated: callers clip first, so this only
-// keeps far-off points far off.
+// A pixel coordinate for the surface's 16-bit calls, saturated, so that a point beyond the 16-bit
+// range stays beyond the screen on the same side; line() clips the rest. The curve passes its
+// points unclipped: its heights stay within a screen's height of the screen.
 constexpr int16_t to_coord16(int64_t v) {
     if (v > INT16_MAX) return INT16_MAX;
     if (v < INT16_MIN) return INT16_MIN;

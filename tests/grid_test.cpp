@@ -25,7 +25,7 @@ AxisMap dense_map(real step, int64_t zero_at) {
 
 AxisMap no_labels() {
     AxisMap map;
-    map.has_zero = false;
+    map.places_zero = false;
     return map;
 }
 

@@ -7,6 +7,7 @@
 #include "font8x8.h"
 #include "frame_geometry.h"
 #include "graphics.h"
+#include "krivon_version.h"
 #include "test_support.h"
 #include "view_state.h"
 
@@ -147,7 +148,7 @@ TEST_F(InitialFrame, PanelCoversItsCornerWithBorderTitleCreditsAndFormula) {
             EXPECT_TRUE(p == BLACK || p == WHITE || p == LIGHTGRAY || p == DARKGRAY) << c << "," << r;
         }
     }
-    expect_text("Krivon v1.2", 5, 5, {WHITE});
+    expect_text(krivon_title, 5, 5, {WHITE});
     expect_text("f(x): y=sin(x)*pow(x,2)/4", 5, 40, {DARKGRAY});
     EXPECT_NE(getpixel(301, 30), LIGHTGRAY);
 }

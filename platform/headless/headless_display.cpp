@@ -14,6 +14,7 @@ struct Script {
     bool fail_next_open = false;
     int waits = 0;
     std::function<void(const uint8_t*)> observer;
+    const uint8_t* shown = nullptr;
 };
 
 Script script;
@@ -47,9 +48,11 @@ bool display_open() {
 
 void display_close() {}
 
-int display_read_key(const uint8_t* pixels) {
+void display_present(const uint8_t* pixels) { script.shown = pixels; }
+
+int display_wait_key() {
     ++script.waits;
-    if (script.observer) script.observer(pixels);
+    if (script.observer) script.observer(script.shown);
     if (script.next < script.codes.size()) return script.codes[script.next++];
     script.ran_out = true;
     return esc;

@@ -19,6 +19,7 @@ constexpr int esc = 27;
 struct Keyboard {
     std::deque<int> codes;  // codes translated but not yet returned, in order
     bool quitting = false;
+    const uint8_t* shown = nullptr;  // the frame on the screen, for the screenshot key
 };
 
 Keyboard keyboard;
@@ -29,11 +30,12 @@ bool quit_requested() {
 }
 
 void save_frame(const uint8_t* pixels) {
+    if (!pixels) return;  // no frame has been shown yet
     const std::string report = save_screenshot(pixels, pictures_folder(std::getenv), std::time(nullptr));
     std::fprintf(stderr, "%s\n", report.c_str());
 }
 
-void handle(const SDL_Event& event, const uint8_t* pixels) {
+void handle(const SDL_Event& event) {
     if (event.type == SDL_WINDOWEVENT) {
         const Uint8 e = event.window.event;
         if (e == SDL_WINDOWEVENT_EXPOSED || e == SDL_WINDOWEVENT_SIZE_CHANGED || e == SDL_WINDOWEVENT_RESTORED) {
@@ -45,7 +47,7 @@ void handle(const SDL_Event& event, const uint8_t* pixels) {
     switch (t.command) {
         case WindowCommand::toggle_fullscreen: sdl_window_toggle_fullscreen(); break;
         case WindowCommand::quit: keyboard.quitting = true; break;
-        case WindowCommand::save_screenshot: save_frame(pixels); break;
+        case WindowCommand::save_screenshot: save_frame(keyboard.shown); break;
         case WindowCommand::none: break;
     }
     for (int i = 0; i < t.count; ++i) keyboard.codes.push_back(t.codes[i]);
@@ -60,10 +62,12 @@ bool display_open() {
 
 void display_close() { sdl_window_close(); }
 
-int display_read_key(const uint8_t* pixels) {
-    // Codes still queued belong to a key already read (the scan code after its 0): the frame on
-    // the screen is the one they answer.
-    if (keyboard.codes.empty()) sdl_window_present(pixels);
+void display_present(const uint8_t* pixels) {
+    keyboard.shown = pixels;
+    sdl_window_present(pixels);
+}
+
+int display_wait_key() {
     // A close request overtakes the keys still queued: the program ends now, not after them.
     if (keyboard.quitting || quit_requested()) {
         keyboard.quitting = true;
@@ -72,7 +76,7 @@ int display_read_key(const uint8_t* pixels) {
     while (keyboard.codes.empty()) {
         SDL_Event event;
         if (SDL_WaitEvent(&event) == 0) return esc;
-        handle(event, pixels);
+        handle(event);
         if (keyboard.quitting) return esc;
     }
     const int c = keyboard.codes.front();

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "graphics.h"
+#include "krivon_version.h"
 #include "palette.h"
 
 namespace {
@@ -62,7 +63,7 @@ bool sdl_window_open() {
     // screen (a bare X server), it covers the screen all the same.
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = SURFACE_WIDTH, desktop.h = SURFACE_HEIGHT;
-    SDL_Window* window = SDL_CreateWindow("Krivon v1.2", 0, 0, desktop.w, desktop.h,
+    SDL_Window* window = SDL_CreateWindow(krivon_title, 0, 0, desktop.w, desktop.h,
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     if (!sdl_window_adopt(window, renderer)) {

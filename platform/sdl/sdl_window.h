@@ -6,12 +6,15 @@
 struct SDL_Window;
 struct SDL_Renderer;
 
-// Opens SDL's video and a full-screen window; false when there is no visible display.
+// Opens SDL's video and a full-screen window; false when there is no visible display, with SDL
+// shut down again and the reason on standard error.
 bool sdl_window_open();
 
-// Shows the surface in a window and renderer made elsewhere (the benchmark's), from now on owned here.
+// Shows the surface in a window and renderer made elsewhere (the benchmark's), from now on owned
+// here; false, with both destroyed, when no texture can be made for them.
 bool sdl_window_adopt(SDL_Window* window, SDL_Renderer* renderer);
 
+// Destroys the window, its renderer and texture, and shuts SDL down.
 void sdl_window_close();
 
 // Draws the surface into the window, scaled by the largest whole factor that fits (scaled down to
@@ -21,9 +24,12 @@ void sdl_window_present(const uint8_t* pixels);
 // Shows the last presented surface again, for example after a resize.
 void sdl_window_refresh();
 
+// Full screen becomes a resizable window of the surface's own size, centred; a window becomes full
+// screen on its desktop.
 void sdl_window_toggle_fullscreen();
 
-// Where the surface lands in a drawable of the given size.
+// Where the surface lands in a drawable of the given size: the largest whole scale that fits,
+// centred; below the surface's own size the largest size of its shape that fits.
 struct ScaledRect {
     int x, y, w, h;
 };

@@ -90,10 +90,10 @@ bool display_open() {
 
 void display_close() { web_close_canvas(); }
 
-int display_read_key(const uint8_t* pixels) {
-    // The scan code after a 0 answers the frame already on the page.
+void display_present(const uint8_t* pixels) { web_present(pixels, SURFACE_WIDTH * SURFACE_HEIGHT); }
+
+int display_wait_key() {
     if (pending.next < pending.count) return pending.codes[pending.next++];
-    web_present(pixels, SURFACE_WIDTH * SURFACE_HEIGHT);
     for (;;) {
         char key[64];
         const int mods = web_next_key(key, sizeof key);

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <thread>
 
+#include "krivon_version.h"
+
 extern char** environ;
 
 namespace {
@@ -315,6 +317,9 @@ ProgramWindow::ProgramWindow(const std::string& display, const std::string& prog
     const auto start = Clock::now();
     std::string last;
     int starts = 1;
+    std::string title_pattern = "^";  // the window's exact title, its dots taken literally
+    for (const char* c = krivon_title; *c; ++c) title_pattern += *c == '.' ? std::string("\\.") : std::string(1, *c);
+    title_pattern += "$";
     // Wait for the window to appear and to stay the same, as a user would.
     while (seconds_since(start) < 20) {
         if (!process_.running()) {
@@ -330,7 +335,7 @@ ProgramWindow::ProgramWindow(const std::string& display, const std::string& prog
             error_ = "the program ended before it showed a window; it wrote: " + standard_output() + standard_error();
             return;
         }
-        const ToolResult r = run_tool({"xdotool", "search", "--onlyvisible", "--name", "^Krivon v1\\.2$"}, display, 5);
+        const ToolResult r = run_tool({"xdotool", "search", "--onlyvisible", "--name", title_pattern}, display, 5);
         const std::string id = r.out.substr(0, r.out.find('\n'));
         if (!id.empty() && id == last) {
             window_id_ = id;
@@ -340,7 +345,7 @@ ProgramWindow::ProgramWindow(const std::string& display, const std::string& prog
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     if (window_id_.empty()) {
-        error_ = "no window titled \"Krivon v1.2\" appeared";
+        error_ = std::string("no window titled \"") + krivon_title + "\" appeared";
         return;
     }
     run_tool({"xdotool", "windowfocus", "--sync", window_id_}, display, 5);
