@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// The code of ESC, which also stands for a request to close.
+inline constexpr int esc_key = 27;
+
 // Opens the display for a SURFACE_WIDTH x SURFACE_HEIGHT surface; false when there is no usable
 // graphics, with nothing left open.
 bool display_open();

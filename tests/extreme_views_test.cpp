@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "font8x8.h"
 #include "frame_geometry.h"
 #include "graphics.h"
 #include "reference_frame.h"
@@ -16,23 +15,6 @@
 namespace {
 
 uint8_t at(const std::vector<uint8_t>& frame, int x, int y) { return frame[size_t(y * SURFACE_WIDTH + x)]; }
-
-// The set pixels of `text` at (x0, y0) that lie on the screen, and how many of them are `colour`.
-std::pair<int, int> text_pixels(const std::vector<uint8_t>& frame, const std::string& text, int x0, int y0,
-                                int colour) {
-    int on_screen = 0, matching = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const uint8_t* glyph = font8x8_glyph(text[i]);
-        for (int r = 0; r < 8; ++r)
-            for (int c = 0; c < 8; ++c) {
-                const int x = x0 + 8 * int(i) + c, y = y0 + r;
-                if (!(glyph[r] & (0x80 >> c)) || x < 0 || x > 639 || y < 0 || y > 479) continue;
-                ++on_screen;
-                matching += at(frame, x, y) == colour;
-            }
-    }
-    return {on_screen, matching};
-}
 
 struct CurveSpan {
     int64_t lowest = INT64_MAX, highest = INT64_MIN;
@@ -83,8 +65,7 @@ TEST(ExtremeViews, EqualEndsAndAWholeValue) {
     };
     for (const Case c : {Case{1.5f, false}, Case{0.0f, true}}) {
         draw_view(c.x, c.x);
-        const uint8_t* p = surface_pixels();
-        const std::vector<uint8_t> frame(p, p + SURFACE_WIDTH * SURFACE_HEIGHT);
+        const std::vector<uint8_t> frame = screen_now();
         for (int col = 0; col <= 638; ++col) EXPECT_EQ(at(frame, col, 239), YELLOW) << c.x << " " << col;
         const long dark = std::count(frame.begin(), frame.end(), DARKGRAY);
         const auto [zero_pixels, zero_dark] = text_pixels(frame, "0", 319 + 2, 239 + 2, DARKGRAY);
@@ -162,8 +143,7 @@ TEST(ExtremeViews, FarPanKeepsTheGridLineAtItsTrueColumn) {
 // Labels beyond 16 bits show their true values at their true places.
 TEST(ExtremeViews, LabelsBeyondSixteenBitsShowTheirTrueValues) {
     draw_view(40000.0f, 40010.0f);
-    const uint8_t* p = surface_pixels();
-    const std::vector<uint8_t> frame(p, p + SURFACE_WIDTH * SURFACE_HEIGHT);
+    const std::vector<uint8_t> frame = screen_now();
     const AxisMap x = x_axis_map(getmaxx()), y = y_axis_map(getmaxy());
     ASSERT_TRUE(y.zero_at > 10 && y.zero_at < 470) << "the x axis is on the screen";
     for (int v = 40001; v <= 40008; ++v) {

@@ -44,24 +44,17 @@ TEST(FrameLoop, KeysThatAreNoCommandRedrawTheSameView) {
     // 'K' and 'M' as letters, the up arrow, Ctrl-C, F1, a key the PC lacks, Enter.
     const std::vector<int> codes = {75, 77, 0, 72, 3, 0, 59, 0, 0, 13, 27};
     std::vector<std::pair<float, float>> ranges;
-    int redrawn = 0, waits = 0;
-    reset_view_state();
-    headless_set_keys(codes);
-    headless_on_key_wait([&](const uint8_t*) {
-        ++waits;
+    int redrawn = 0;
+    const ScriptedRun run = run_with_keys(codes, [&](const uint8_t*) {
         // A mark left on the screen is gone at the next frame: every key redraws.
         if (getpixel(639, 0) == BLACK) ++redrawn;
         setcolor(WHITE);
         line(639, 0, 639, 0);
         ranges.emplace_back(x_start, x_end);
     });
-    ::testing::internal::CaptureStdout();
-    const int status = krivon_main();
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    headless_on_key_wait(nullptr);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, closing_text);
-    EXPECT_EQ(waits, 11);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, closing_text);
+    EXPECT_EQ(run.key_waits, 11);
     EXPECT_EQ(redrawn, 8) << "the first frame and one for each of the seven keys; none between 0 and its code";
     for (const auto& [s, e] : ranges) {
         EXPECT_EQ(s, -5.0f);
@@ -70,20 +63,14 @@ TEST(FrameLoop, KeysThatAreNoCommandRedrawTheSameView) {
 }
 
 TEST(FrameLoop, InvertedRangeIsReportedOncePerFrameAndEqualEndsAreNot) {
-    reset_view_state();
-    headless_set_keys({3, 3, 3, 27});
     int wait = 0;
-    headless_on_key_wait([&](const uint8_t*) {
+    const ScriptedRun run = run_with_keys({3, 3, 3, 27}, [&](const uint8_t*) {
         ++wait;
         if (wait == 1 || wait == 2) x_start = 1.0f, x_end = -1.0f;  // the next two frames are inverted
         if (wait == 3) x_start = x_end = 2.0f;
     });
-    ::testing::internal::CaptureStdout();
-    const int status = krivon_main();
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    headless_on_key_wait(nullptr);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, "ERROR - x_start < x_end\n\nERROR - x_start < x_end\n\n" + closing_text);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "ERROR - x_start < x_end\n\nERROR - x_start < x_end\n\n" + closing_text);
 }
 
 TEST(FrameLoop, ClosingTextAfterCommands) {

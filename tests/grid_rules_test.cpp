@@ -5,7 +5,6 @@
 #include <set>
 #include <string>
 
-#include "font8x8.h"
 #include "frame.h"
 #include "frame_geometry.h"
 #include "graphics.h"
@@ -35,15 +34,10 @@ std::set<int> dotted_rows() {
     return rows;
 }
 
+// Every pixel of the label's glyphs is on the screen and dark grey.
 bool label_at(const std::string& text, int x, int y) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const uint8_t* glyph = font8x8_glyph(text[i]);
-        for (int r = 0; r < 8; ++r)
-            for (int c = 0; c < 8; ++c)
-                if ((glyph[r] & (0x80 >> c)) && getpixel(int16_t(x + 8 * int(i) + c), int16_t(y + r)) != DARKGRAY)
-                    return false;
-    }
-    return true;
+    const TextPixels counted = text_pixels(screen_now(), text, x, y, DARKGRAY);
+    return counted.on_screen > 0 && counted.matching == counted.on_screen;
 }
 
 TEST(GridRules, WholeNumbersOfTheTruncatedRangeGetLinesZeroOnlyALabel) {

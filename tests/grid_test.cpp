@@ -11,11 +11,6 @@
 
 namespace {
 
-std::vector<uint8_t> screen() {
-    const uint8_t* p = surface_pixels();
-    return std::vector<uint8_t>(p, p + SURFACE_WIDTH * SURFACE_HEIGHT);
-}
-
 AxisMap dense_map(real step, int64_t zero_at) {
     AxisMap map;
     map.step = step;
@@ -50,7 +45,7 @@ TEST(Grid, MergedVerticalLinesAreTheDottedLinesOfEachColumn) {
         setlinestyle(DOTTED_LINE, 1, NORM_WIDTH);
         const AxisMap x = dense_map(c.step, c.zero_at);
         draw_grid(GridLines::vertical, x, no_labels(), c.start, c.end);
-        const std::vector<uint8_t> merged = screen();
+        const std::vector<uint8_t> merged = screen_now();
 
         cleardevice();
         const int64_t first = std::max<int64_t>(0, x.grid_position(std::trunc(c.start)));
@@ -59,7 +54,7 @@ TEST(Grid, MergedVerticalLinesAreTheDottedLinesOfEachColumn) {
             const bool only_zero = c.step == 1.0L && col == c.zero_at;
             if (!only_zero) line(int16_t(col), 1, int16_t(col), 479);
         }
-        EXPECT_EQ(merged, screen()) << c.start << " .. " << c.end;
+        EXPECT_EQ(merged, screen_now()) << c.start << " .. " << c.end;
         EXPECT_EQ(getpixel(int16_t(first), 0), BLACK) << "row 0 stays empty";
     }
 }

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "font8x8.h"
 #include "frame_geometry.h"
 #include "graphics.h"
 #include "krivon_version.h"
@@ -24,21 +23,15 @@ protected:
     // Every set pixel of the text's glyphs, from (x0, y0), has one of the allowed colours (later
     // drawing may cover a label).
     static void expect_text(const std::string& text, int x0, int y0, std::initializer_list<int> colours) {
-        int set = 0;
-        for (size_t i = 0; i < text.size(); ++i) {
-            const uint8_t* glyph = font8x8_glyph(text[i]);
-            for (int r = 0; r < 8; ++r)
-                for (int c = 0; c < 8; ++c) {
-                    if (!(glyph[r] & (0x80 >> c))) continue;
-                    const int px = x0 + 8 * int(i) + c, py = y0 + r;
-                    if (px > getmaxx() || py > getmaxy()) continue;
-                    const int got = getpixel(int16_t(px), int16_t(py));
-                    EXPECT_TRUE(std::find(colours.begin(), colours.end(), got) != colours.end())
-                        << "'" << text << "' at (" << px << ", " << py << ") is " << got;
-                    ++set;
-                }
+        const std::vector<uint8_t> frame = screen_now();
+        int on_screen = 0, allowed = 0;
+        for (const int colour : colours) {
+            const TextPixels counted = text_pixels(frame, text, x0, y0, colour);
+            on_screen = counted.on_screen;
+            allowed += counted.matching;
         }
-        EXPECT_GT(set, 0);
+        EXPECT_GT(on_screen, 0) << "'" << text << "' at (" << x0 << ", " << y0 << ")";
+        EXPECT_EQ(allowed, on_screen) << "'" << text << "' at (" << x0 << ", " << y0 << ")";
     }
 
     AxisMap x, y;
@@ -154,8 +147,7 @@ TEST_F(InitialFrame, PanelCoversItsCornerWithBorderTitleCreditsAndFormula) {
 }
 
 TEST_F(InitialFrame, MatchesTheGoldenImage) {
-    const uint8_t* p = surface_pixels();
-    EXPECT_TRUE(matches_golden(std::vector<uint8_t>(p, p + SURFACE_WIDTH * SURFACE_HEIGHT), "initial"));
+    EXPECT_TRUE(matches_golden(screen_now(), "initial"));
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include "test_support.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <stdexcept>
+#include <thread>
 
 #include "fit.h"
+#include "font8x8.h"
 #include "frame.h"
 #include "graphics.h"
 #include "headless_display.h"
@@ -26,16 +32,59 @@ void draw_view(float start, float end) {
     draw_krivon();
 }
 
-ScriptedRun run_with_keys(const std::vector<int>& codes) {
+std::vector<uint8_t> screen_now() {
+    const uint8_t* p = surface_pixels();
+    return std::vector<uint8_t>(p, p + SURFACE_WIDTH * SURFACE_HEIGHT);
+}
+
+namespace {
+
+// Standard output sent into a pipe while it lives; a thread drains the pipe so that no amount of
+// output can block the program.
+class CapturedStdout {
+public:
+    CapturedStdout() {
+        std::fflush(stdout);
+        int ends[2];
+        if (pipe(ends) != 0) throw std::runtime_error("pipe failed");
+        saved_ = dup(STDOUT_FILENO);
+        dup2(ends[1], STDOUT_FILENO);
+        close(ends[1]);
+        reader_ = std::thread([this, in = ends[0]] {
+            char buffer[4096];
+            for (ssize_t n; (n = read(in, buffer, sizeof buffer)) > 0;) text_.append(buffer, static_cast<size_t>(n));
+            close(in);
+        });
+    }
+
+    // Restores standard output and returns what was written to it.
+    std::string finish() {
+        std::fflush(stdout);
+        dup2(saved_, STDOUT_FILENO);  // closes the pipe's last write end: the reader sees its end
+        close(saved_);
+        reader_.join();
+        return text_;
+    }
+
+private:
+    int saved_ = -1;
+    std::thread reader_;
+    std::string text_;
+};
+
+}  // namespace
+
+ScriptedRun run_with_keys(const std::vector<int>& codes, const KeyWaitObserver& observer) {
     ScriptedRun run;
     reset_view_state();
     headless_set_keys(codes);
-    headless_on_key_wait([&run](const uint8_t* pixels) {
+    headless_on_key_wait([&run, &observer](const uint8_t* pixels) {
+        if (observer) observer(pixels);
         run.last_frame.assign(pixels, pixels + SURFACE_WIDTH * SURFACE_HEIGHT);
     });
-    ::testing::internal::CaptureStdout();
+    CapturedStdout captured;
     run.status = krivon_main();
-    run.output = ::testing::internal::GetCapturedStdout();
+    run.output = captured.finish();
     headless_on_key_wait(nullptr);
     run.key_waits = headless_key_waits();
     run.keys_ran_out = headless_keys_ran_out();
@@ -62,6 +111,35 @@ std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
+
+TextPixels text_pixels(const std::vector<uint8_t>& frame, const std::string& text, int x0, int y0, int colour) {
+    TextPixels counted;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t* glyph = font8x8_glyph(text[i]);
+        for (int r = 0; r < FONT_CELL; ++r)
+            for (int c = 0; c < FONT_CELL; ++c) {
+                const int x = x0 + FONT_CELL * static_cast<int>(i) + c, y = y0 + r;
+                if (!(glyph[r] & (0x80 >> c)) || x < 0 || x >= SURFACE_WIDTH || y < 0 || y >= SURFACE_HEIGHT) continue;
+                ++counted.on_screen;
+                counted.matching += frame[static_cast<size_t>(y * SURFACE_WIDTH + x)] == colour;
+            }
+    }
+    return counted;
+}
+
+namespace {
+
+// The command that runs the current test alone with KRIVON_UPDATE_GOLDEN=1.
+std::string update_command() {
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    const std::string program = n > 0 ? std::string(exe, static_cast<size_t>(n)) : "build/tests/krivon_tests";
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = test ? std::string(test->test_suite_name()) + "." + test->name() : "*Golden*";
+    return "KRIVON_UPDATE_GOLDEN=1 " + program + " --gtest_filter='" + filter + "'";
+}
+
+}  // namespace
 
 ::testing::AssertionResult matches_golden(const std::vector<uint8_t>& frame, const std::string& name) {
     const std::string golden = std::string(KRIVON_GOLDEN_DIR) + "/" + name + ".png";
@@ -104,5 +182,6 @@ std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
     write_palette_png(diff_path, diff.data(), SURFACE_WIDTH, SURFACE_HEIGHT, false, error);
     return ::testing::AssertionFailure() << differing << " pixels differ from " << golden << ", first:" << first.str()
                                          << "\n  actual frame: " << actual_path << "\n  differences: " << diff_path
-                                         << "\n  if the change is intended: KRIVON_UPDATE_GOLDEN=1 ctest -R Golden";
+                                         << "\n  if the change is intended, rewrite this image alone and look at it: "
+                                         << update_command();
 }

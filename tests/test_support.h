@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Every value of the view state back to 0, as when the program is loaded.
@@ -12,6 +14,9 @@ void reset_view_state();
 
 // Opens the headless surface and sets the x range, then fits the view and draws one frame.
 void draw_view(float start, float end);
+
+// The surface's pixels as they are now.
+std::vector<uint8_t> screen_now();
 
 struct ScriptedRun {
     int status = -1;
@@ -21,8 +26,12 @@ struct ScriptedRun {
     bool keys_ran_out = false;
 };
 
-// Runs the whole program with these key codes (ESC is not added).
-ScriptedRun run_with_keys(const std::vector<int>& codes);
+// Called at each key wait with the surface shown, before the key is returned; it may draw.
+using KeyWaitObserver = std::function<void(const uint8_t* pixels)>;
+
+// Runs the whole program from the initial view with these key codes (ESC is not added), from a
+// view state reset to zero. Standard output is captured through a pipe for the run's length.
+ScriptedRun run_with_keys(const std::vector<int>& codes, const KeyWaitObserver& observer = {});
 
 // The frame shown after typing `codes` from the initial view (ESC added at the end).
 std::vector<uint8_t> frame_after_keys(const std::vector<int>& codes);
@@ -31,7 +40,14 @@ std::vector<uint8_t> frame_after_keys(const std::vector<int>& codes);
 std::vector<int> keys(const std::string& name, int times = 1);
 std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b);
 
+// The set pixels of `text`'s glyphs drawn from (x0, y0) that lie on the screen, and how many of
+// them have the colour `colour` in `frame`.
+struct TextPixels {
+    int on_screen = 0, matching = 0;
+};
+TextPixels text_pixels(const std::vector<uint8_t>& frame, const std::string& text, int x0, int y0, int colour);
+
 // Compares a frame with tests/golden/<name>.png. On a mismatch it writes <name>_actual.png and
-// <name>_diff.png (differing pixels in light magenta) beside the test binary and names the first
-// differing pixels. With KRIVON_UPDATE_GOLDEN=1 it writes the golden file instead and says so.
+// <name>_diff.png (differing pixels in light magenta) into the working directory and names the
+// first differing pixels. With KRIVON_UPDATE_GOLDEN=1 it writes the golden file instead and says so.
 ::testing::AssertionResult matches_golden(const std::vector<uint8_t>& frame, const std::string& name);

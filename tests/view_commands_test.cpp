@@ -107,9 +107,7 @@ TEST(ViewCommands, RandomKeySequencesKeepTheViewSound) {
     for (int i = 0; i < 20000; ++i) codes = codes + keys(names[pick(rng)]);
     int waits = 0, bad = 0;
     std::vector<std::string> failures;  // reported after the run: its standard output is captured
-    reset_view_state();
-    headless_set_keys(codes);
-    headless_on_key_wait([&](const uint8_t* pixels) {
+    const ScriptedRun run = run_with_keys(codes, [&](const uint8_t* pixels) {
         if (bad > 5) return;
         ++waits;
         const bool finite = std::isfinite(x_start) && std::isfinite(x_end) && std::isfinite(y_start) &&
@@ -133,13 +131,9 @@ TEST(ViewCommands, RandomKeySequencesKeepTheViewSound) {
             failures.push_back(f.str());
         }
     });
-    ::testing::internal::CaptureStdout();
-    krivon_main();
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    headless_on_key_wait(nullptr);
     for (const std::string& f : failures) ADD_FAILURE() << f;
     EXPECT_EQ(bad, 0);
-    EXPECT_EQ(out.find("ERROR"), std::string::npos);
+    EXPECT_EQ(run.output.find("ERROR"), std::string::npos);
 }
 
 }  // namespace

@@ -19,8 +19,6 @@ struct Script {
 
 Script script;
 
-constexpr int esc = 27;
-
 }  // namespace
 
 void headless_set_keys(std::vector<int> codes) {
@@ -55,5 +53,5 @@ int display_wait_key() {
     if (script.observer) script.observer(script.shown);
     if (script.next < script.codes.size()) return script.codes[script.next++];
     script.ran_out = true;
-    return esc;
+    return esc_key;
 }

@@ -1,8 +1,8 @@
 #include "key_translate.h"
 
-namespace {
+#include "display.h"
 
-constexpr int esc = 27;
+namespace {
 
 KeyTranslation code(int c) {
     KeyTranslation t;
@@ -83,7 +83,7 @@ KeyTranslation translate_key_down(const SDL_Keysym& key) {
     if (enter && (mod & KMOD_ALT)) return command(WindowCommand::toggle_fullscreen);
     if (sc == SDL_SCANCODE_PRINTSCREEN) return command(WindowCommand::save_screenshot);
 
-    if (sc == SDL_SCANCODE_ESCAPE) return code(esc);
+    if (sc == SDL_SCANCODE_ESCAPE) return code(esc_key);
     if (enter) return code(13);
     if (sc == SDL_SCANCODE_BACKSPACE) return code(8);
     if (sc == SDL_SCANCODE_TAB) return code(9);
@@ -112,7 +112,7 @@ KeyTranslation translate_key_event(const SDL_Event& event) {
             return {};
         }
         case SDL_QUIT: {
-            KeyTranslation t = code(esc);
+            KeyTranslation t = code(esc_key);
             t.command = WindowCommand::quit;
             return t;
         }

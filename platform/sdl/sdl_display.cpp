@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int esc = 27;
-
 struct Keyboard {
     std::deque<int> codes;  // codes translated but not yet returned, in order
     bool quitting = false;
@@ -71,13 +69,13 @@ int display_wait_key() {
     // A close request overtakes the keys still queued: the program ends now, not after them.
     if (keyboard.quitting || quit_requested()) {
         keyboard.quitting = true;
-        return esc;
+        return esc_key;
     }
     while (keyboard.codes.empty()) {
         SDL_Event event;
-        if (SDL_WaitEvent(&event) == 0) return esc;
+        if (SDL_WaitEvent(&event) == 0) return esc_key;
         handle(event);
-        if (keyboard.quitting) return esc;
+        if (keyboard.quitting) return esc_key;
     }
     const int c = keyboard.codes.front();
     keyboard.codes.pop_front();
