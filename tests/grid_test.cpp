@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "frame_geometry.h"
@@ -59,28 +61,62 @@ TEST(Grid, MergedVerticalLinesAreTheDottedLinesOfEachColumn) {
     }
 }
 
-// Beyond the exact limit each line is labelled with its whole number nearest zero.
-TEST(Grid, DenseLabelIsTheValueNearestZero) {
-    const AxisMap y = dense_map(1e6L, 200);
+// Beyond the exact limit each position is labelled with its whole number nearest zero: checked
+// against every whole number of the range placed one by one, for steps that are whole, fractional,
+// below one and far from any simple fraction, and ranges on both sides of zero, above it and
+// below it, starting and ending inside a position.
+TEST(Grid, DenseLabelIsTheValueNearestZeroOfItsPosition) {
     struct Case {
-        int64_t p;
-        real from, to, expected;
+        real step;
+        int64_t zero_at, from, to;
     };
     const Case cases[] = {
-        {200, -1e9L, 1e9L, 0},           // the position of 0
-        {201, -1e9L, 1e9L, 1e6L},        // values 1e6 .. 2e6 - 1
-        {202, -1e9L, 1e9L, 2e6L},
-        {199, -1e9L, 1e9L, -1e6L},       // values -2e6 + 1 .. -1e6
-        {198, -1e9L, 1e9L, -2e6L},
-        {201, 1.5e6L, 1e9L, 1.5e6L},     // the range starts inside the position
-        {199, -1e9L, -1.5e6L, -1.5e6L},
+        {1e3L, 200, -200'000, 200'000},
+        {37.3L, 200, -20'000, 20'011},
+        {1.0L / 3.0L, 300, -100, 90},
+        {2.5L, 600, -1'499, -3},
+        {1000.5L, -5, 1'499, 300'007},
+        {6.02214076e2L, -100'000, 60'221'000, 60'421'000},
+        {1.0L, 0, -300, 300},
     };
     for (const Case& c : cases) {
-        const real v = dense_label_value(y, c.p, c.from, c.to);
-        EXPECT_EQ(v, c.expected) << c.p;
-        EXPECT_EQ(y.grid_position(v), c.p);
+        const AxisMap map = dense_map(c.step, c.zero_at);
+        std::map<int64_t, int64_t> nearest;  // position -> its value nearest zero
+        for (int64_t v = c.from; v <= c.to; ++v) {
+            const int64_t p = map.grid_position(static_cast<real>(v));
+            const auto found = nearest.find(p);
+            if (found == nearest.end() || std::llabs(v) < std::llabs(found->second)) nearest[p] = v;
+        }
+        const int64_t first = map.grid_position(c.from) - 3, last = map.grid_position(c.to) + 3;
+        int differing = 0;
+        for (int64_t p = first; p <= last && differing < 5; ++p) {
+            const real got = dense_label_value(map, p, c.from, c.to);
+            const auto expected = nearest.find(p);
+            if (expected == nearest.end()) {
+                differing += !std::isnan(got);
+                EXPECT_TRUE(std::isnan(got)) << "step " << c.step << ", position " << p << " holds no value";
+            } else {
+                differing += got != static_cast<real>(expected->second);
+                EXPECT_EQ(got, static_cast<real>(expected->second)) << "step " << c.step << ", position " << p;
+            }
+        }
     }
-    EXPECT_TRUE(std::isnan(dense_label_value(y, 205, -1e9L, 3e6L))) << "no value of the range lies there";
+}
+
+// Values beyond 2^62 with only a few whole numbers on the screen cannot be counted in 64 bits: they
+// are drawn per position, at their true places. No key reaches such a view (float ends that large
+// are 2^39 apart); the grid must still not count them.
+TEST(Grid, FewValuesFarBeyondSixtyFourBitsAreDrawnPerPosition) {
+    const float start = 1e19f;
+    const real step = 100;  // set apart from the range: 64 000 values on the screen
+    AxisMap x = dense_map(step, -static_cast<int64_t>(static_cast<real>(start) / step));
+    draw_view(-5.0f, 5.0f);
+    cleardevice();
+    setcolor(DARKGRAY);
+    setlinestyle(DOTTED_LINE, 1, NORM_WIDTH);
+    draw_grid(GridLines::vertical, x, no_labels(), start, std::nextafter(start, INFINITY));
+    const std::vector<uint8_t> frame = screen_now();
+    for (int c = 0; c <= 639; c += 71) EXPECT_EQ(frame[size_t(1 * SURFACE_WIDTH + c)], DARKGRAY) << "column " << c;
 }
 
 }  // namespace
