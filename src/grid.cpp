@@ -7,7 +7,9 @@
 //   numbers: every row or column between the first value and the last gets its line and the label
 //   of its value nearest zero. Pinned by Grid.DenseLabelIsTheValueNearestZeroOfItsPosition and the
 //   golden frames of 40 presses of minus and of minus until it stops.
-// Both draw only the values whose line or label can reach the screen.
+// Both draw only the values whose line or label can reach the screen (Grid.ALabelReachesTheScreen-
+// FromALineLeftOfIt); ExtremeViews.RandomViewsWithinSixteenBitsAreThePlainFrame holds both paths'
+// edges against the plain drawing of every value.
 #include "grid.h"
 
 #include <algorithm>
@@ -237,13 +239,15 @@ void draw_grid(GridLines lines, const AxisMap& along, const AxisMap& across, flo
         return;
     }
 
-    // Only the values whose line or label can reach the screen, widened by a pixel on each side.
+    // Only the values whose line or label can reach the screen: positions p_a .. p_b. The frame's
+    // own ranges end at the screen's edges; a map whose range runs far beyond them (a test's) would
+    // otherwise cost a value for every whole number of the range.
     const int64_t first_at = -screen.label_reach(), last_at = screen.line_max();
     const int64_t p_a = screen.horizontal() ? screen.max_y - last_at : first_at;
     const int64_t p_b = screen.horizontal() ? screen.max_y - first_at : last_at;
     const real step = along.step;
-    const real from = std::max(lo, std::floor(static_cast<real>(p_a - along.zero_at - 1) * step) - 1);
-    const real to = std::min(hi, std::ceil(static_cast<real>(p_b - along.zero_at + 1) * step) + 1);
+    const real from = std::max(lo, std::floor(static_cast<real>(p_a - along.zero_at) * step));
+    const real to = std::min(hi, std::ceil(static_cast<real>(p_b - along.zero_at) * step));
     // Counting in 64 bits needs values inside ±2^62; a screen that shows no more than the limit of
     // whole numbers shows values that far out only with ends at least 2^39 apart, so never.
     constexpr real counting_range = 0x1p62L;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "frame_geometry.h"
@@ -122,6 +123,31 @@ TEST(ExtremeViews, WithinSixteenBitsTheFrameIsThePlainFrame) {
         EXPECT_EQ(differing, 0u) << c.name << ": first at (" << first % SURFACE_WIDTH << ", " << first / SURFACE_WIDTH
                                  << ")";
     }
+}
+
+// Random views set directly, on both sides of zero and across it, at every scale that fits in
+// 16 bits: each frame is the plain frame, lines and labels at the screen's edges included.
+TEST(ExtremeViews, RandomViewsWithinSixteenBitsAreThePlainFrame) {
+    std::mt19937 rng(1222);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int compared = 0, differing_views = 0;
+    for (int i = 0; i < 1000 && differing_views < 3; ++i) {
+        const double width = std::pow(10.0, -1.5 + 4.0 * unit(rng));
+        const double start = (unit(rng) - 0.5) * 2 * std::pow(10.0, 4.0 * unit(rng));
+        draw_view(static_cast<float>(start), static_cast<float>(start + width));
+        if (!reference_frame_is_exact()) continue;
+        ++compared;
+        const std::vector<uint8_t> frame = screen_now();
+        const std::vector<uint8_t> plain = reference_frame();
+        size_t differing = 0, first = 0;
+        for (size_t p = 0; p < frame.size(); ++p) {
+            if (frame[p] != plain[p] && differing++ == 0) first = p;
+        }
+        differing_views += differing > 0;
+        EXPECT_EQ(differing, 0u) << "x from " << x_start << " to " << x_end << ": first at (" << first % SURFACE_WIDTH
+                                 << ", " << first / SURFACE_WIDTH << ")";
+    }
+    EXPECT_GT(compared, 400);
 }
 
 // 40 presses of right and 30 of plus put the view at x = 80 with B about -3.35e9: the grid line of

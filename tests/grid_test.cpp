@@ -103,6 +103,24 @@ TEST(Grid, DenseLabelIsTheValueNearestZeroOfItsPosition) {
     }
 }
 
+// A line just left of the screen still has its label drawn where the label reaches the screen:
+// -1234 stands at column -38, its five characters from column -36 to 3.
+TEST(Grid, ALabelReachesTheScreenFromALineLeftOfIt) {
+    const AxisMap x = dense_map(0.05L, 24'642);
+    ASSERT_EQ(x.grid_position(-1234), -38);
+    AxisMap y;
+    y.step = 1;
+    y.zero_at = 200;  // the labels in row 479 - 200 + 2
+    draw_view(-5.0f, 5.0f);
+    cleardevice();
+    setcolor(DARKGRAY);
+    setlinestyle(DOTTED_LINE, 1, NORM_WIDTH);
+    draw_grid(GridLines::vertical, x, y, -3000.0f, 3000.0f);
+    const TextPixels label = text_pixels(screen_now(), "-1234", -36, 281, DARKGRAY);
+    EXPECT_GT(label.on_screen, 0);
+    EXPECT_EQ(label.matching, label.on_screen) << "the label's last glyph, in columns 0 .. 3";
+}
+
 // Values beyond 2^62 with only a few whole numbers on the screen cannot be counted in 64 bits: they
 // are drawn per position, at their true places. No key reaches such a view (float ends that large
 // are 2^39 apart); the grid must still not count them.
