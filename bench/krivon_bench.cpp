@@ -1,5 +1,6 @@
-// What one frame costs, for every kind of view the keys reach, against the frame's floor: the
-// samples of the function it cannot avoid and one clear of the screen.
+// What one frame costs, for every kind of view the keys reach, against two floors measured in the
+// same run: BM_Floor, the initial view's 3 x 639 samples of the function and one clear of the
+// screen, and BM_ViewFloor/<view>, the same work for that view's own samples.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -11,10 +12,10 @@
 #include "fit.h"
 #include "frame.h"
 #include "graphics.h"
-#include "krivon1.h"
 #include "sdl_window.h"
 #include "view_commands.h"
 #include "view_state.h"
+#include "views.h"
 
 namespace {
 
@@ -23,68 +24,66 @@ void open_surface() {
     initgraph(&gd, &gm, "");
 }
 
-// The view after `presses`, each applied after the fit of the frame before it, as the frame loop does.
-void reach_view(const std::vector<std::pair<void (*)(), int>>& presses) {
-    x_start = -5.0f;
-    x_end = 5.0f;
-    for (const auto& [command, times] : presses) {
-        for (int i = 0; i < times; ++i) {
-            fit_view();
-            command();
-        }
-    }
-}
+struct View {
+    const char* name;
+    std::function<void()> reach;
+};
 
-// The view after pressing one key until the view stops changing.
-void press_until_it_stops(void (*command)()) {
-    x_start = -5.0f;
-    x_end = 5.0f;
-    for (float last = 0; last != x_start;) {
-        last = x_start;
-        fit_view();
-        command();
-    }
-}
+const View views[] = {
+    {"initial", [] { reach_view({}); }},
+    {"zoom_in_2", [] { reach_view({{zoom_in, 2}}); }},
+    {"zoom_out_12", [] { reach_view({{zoom_out, 12}}); }},
+    {"zoom_out_13", [] { reach_view({{zoom_out, 13}}); }},
+    {"zoom_out_28", [] { reach_view({{zoom_out, 28}}); }},
+    {"zoom_out_40", [] { reach_view({{zoom_out, 40}}); }},
+    {"zoom_out_limit", [] { press_until_it_stops(zoom_out); }},
+    {"zoom_in_67", [] { reach_view({{zoom_in, 67}}); }},
+    {"zoom_in_limit", [] { press_until_it_stops(zoom_in); }},
+    {"pan_right_40", [] { reach_view({{pan_right, 40}}); }},
+    {"two_float_steps_at_80", [] { reach_view({{pan_right, 40}, {zoom_in, 30}}); }},
+    {"pan_right_3_after_zoom_out_28", [] { reach_view({{zoom_out, 28}, {pan_right, 3}}); }},
+};
 
 void BM_Floor(benchmark::State& state) {
     open_surface();
-    x_start = -5.0f;
-    x_end = 5.0f;
+    reach_view({});
     fit_view();
     for (auto _ : state) {
-        real sum = 0;
-        for (int pass = 0; pass < 3; ++pass) {
-            for (int c = 0; c < 639; ++c) sum += krivon1(sample_x(c));
-        }
-        benchmark::DoNotOptimize(sum);
-        cleardevice();
+        benchmark::DoNotOptimize(view_floor_work());
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_Floor);
 
-void frame(benchmark::State& state, const std::function<void()>& reach) {
+void frame(benchmark::State& state, const View& view) {
     open_surface();
-    reach();
+    view.reach();
     const float start = x_start, end = x_end;
     for (auto _ : state) {
         x_start = start;
         x_end = end;
-        fit_view();
-        draw_krivon();
+        draw_one_frame();
         benchmark::ClobberMemory();
     }
 }
 
-BENCHMARK_CAPTURE(frame, initial, [] { reach_view({}); })->Name("BM_Frame/initial");
-BENCHMARK_CAPTURE(frame, zoom_in_2, [] { reach_view({{zoom_in, 2}}); })->Name("BM_Frame/zoom_in_2");
-BENCHMARK_CAPTURE(frame, zoom_out_12, [] { reach_view({{zoom_out, 12}}); })->Name("BM_Frame/zoom_out_12");
-BENCHMARK_CAPTURE(frame, zoom_out_13, [] { reach_view({{zoom_out, 13}}); })->Name("BM_Frame/zoom_out_13");
-BENCHMARK_CAPTURE(frame, zoom_out_40, [] { reach_view({{zoom_out, 40}}); })->Name("BM_Frame/zoom_out_40");
-BENCHMARK_CAPTURE(frame, zoom_out_limit, [] { press_until_it_stops(zoom_out); })->Name("BM_Frame/zoom_out_limit");
-BENCHMARK_CAPTURE(frame, zoom_in_67, [] { reach_view({{zoom_in, 67}}); })->Name("BM_Frame/zoom_in_67");
-BENCHMARK_CAPTURE(frame, zoom_in_limit, [] { press_until_it_stops(zoom_in); })->Name("BM_Frame/zoom_in_limit");
-BENCHMARK_CAPTURE(frame, pan_far, [] { reach_view({{pan_right, 40}, {zoom_in, 30}}); })->Name("BM_Frame/pan_far");
+void view_floor(benchmark::State& state, const View& view) {
+    open_surface();
+    view.reach();
+    fit_view();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(view_floor_work());
+        benchmark::ClobberMemory();
+    }
+}
+
+const int registered = [] {
+    for (const View& view : views) {
+        benchmark::RegisterBenchmark((std::string("BM_Frame/") + view.name).c_str(), frame, view);
+        benchmark::RegisterBenchmark((std::string("BM_ViewFloor/") + view.name).c_str(), view_floor, view);
+    }
+    return 0;
+}();
 
 // Palette expansion and upload of one frame into a window of SDL's software renderer.
 void BM_Present(benchmark::State& state) {
@@ -102,8 +101,7 @@ void BM_Present(benchmark::State& state) {
     }
     open_surface();
     reach_view({});
-    fit_view();
-    draw_krivon();
+    draw_one_frame();
     for (auto _ : state) sdl_window_present(surface_pixels());
     sdl_window_close();
 }

@@ -22,7 +22,7 @@ constexpr std::array<uint16_t, 4> style_patterns = {
 
 // The pixels live apart from the settings, whose defaults are not zero: so they stay in .bss instead
 // of 300 kB of zeros in the binary.
-std::array<uint8_t, SURFACE_WIDTH * SURFACE_HEIGHT> screen_pixels;
+alignas(64) std::array<uint8_t, SURFACE_WIDTH * SURFACE_HEIGHT> screen_pixels;
 
 struct Surface {
     uint8_t color = WHITE;

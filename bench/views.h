@@ -1,0 +1,24 @@
+// The views the benchmarks measure: each reached from the initial view by pressing keys, as the
+// frame loop does (every press after the fit of the frame before it).
+#pragma once
+
+#include <vector>
+
+// One run of presses of the same key: a view command and how many times.
+struct Presses {
+    void (*command)();
+    int times;
+};
+
+// Sets x_start and x_end to the view after the presses, from the initial view.
+void reach_view(const std::vector<Presses>& presses);
+
+// Sets x_start and x_end to the view after pressing one key until the view stops changing.
+void press_until_it_stops(void (*command)());
+
+// One frame as the loop draws it: the fit, then the drawing.
+void draw_one_frame();
+
+// What no frame of the current (fitted) view can avoid: its 3 x 639 samples of the function and
+// one clear of the screen.
+double view_floor_work();
