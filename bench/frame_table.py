@@ -1,27 +1,32 @@
 #!/usr/bin/env python3
-"""Turns krivon_bench's JSON output into the README's table: each view's frame time against
-BM_Floor and against its own floor (BM_ViewFloor/<view>), all measured in one run. Each time is the
-fastest of the run's repetitions: other work on the machine only ever adds time.
+"""Turns krivon_bench's JSON output into the README's table: each view's frame time, and its ratios
+to BM_Floor's work and to its own floor, timed in the same iterations as the frame (the counters
+per_floor and per_view_floor). Times are the fastest repetition (other work on the machine only
+ever adds time), ratios the median one.
 
     build/bench/krivon_bench --benchmark_repetitions=9 --benchmark_format=json | python3 bench/frame_table.py
 """
 import json
+import statistics
 import sys
 
-runs = json.load(sys.stdin)["benchmarks"]
-fastest = {}  # the fastest repetition of each benchmark, in registration order
-for b in runs:
-    if b.get("run_type", "iteration") == "iteration":
-        name = b.get("run_name", b["name"])
-        fastest[name] = min(fastest.get(name, b["real_time"]), b["real_time"])
-floor = fastest["BM_Floor"]
-print(f"| View (keys from the initial view) | Frame | / BM_Floor | / own floor |")
+runs = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type", "iteration") == "iteration"]
+names = list(dict.fromkeys(b.get("run_name", b["name"]) for b in runs))  # in registration order
+
+
+def repetitions(name):
+    return [b for b in runs if b.get("run_name", b["name"]) == name]
+
+
+print("| View (keys from the initial view) | Frame | / floor | / own floor |")
 print("|---|---|---|---|")
-for name, time in fastest.items():
-    if not name.startswith("BM_Frame/"):
-        continue
-    view = name.split("/", 1)[1]
-    own = fastest[f"BM_ViewFloor/{view}"]
-    print(f"| `{view}` | {time / 1000:.0f} µs | {time / floor:.2f} | {time / own:.2f} |")
-print(f"| `BM_Present` | {fastest['BM_Present'] / 1000:.0f} µs | {fastest['BM_Present'] / floor:.2f} | |")
-print(f"\nBM_Floor: {floor / 1000:.1f} µs")
+for name in names:
+    reps = repetitions(name)
+    fastest = min(b["real_time"] for b in reps) / 1000
+    if name.startswith("BM_Frame/"):
+        per_floor = statistics.median(b["per_floor"] for b in reps)
+        per_view_floor = statistics.median(b["per_view_floor"] for b in reps)
+        view = name.split("/")[1]
+        print(f"| `{view}` | {fastest:.0f} µs | {per_floor:.2f} | {per_view_floor:.2f} |")
+    else:
+        print(f"| `{name}` | {fastest:.0f} µs | | |")

@@ -1,10 +1,14 @@
-// What one frame costs, for every kind of view the keys reach, against two floors measured in the
-// same run: BM_Floor, the initial view's 3 x 639 samples of the function and one clear of the
-// screen, and BM_ViewFloor/<view>, the same work for that view's own samples.
+// What one frame costs, for every kind of view the keys reach, against two floors: the initial
+// view's 3 x 639 samples of the function and one clear of the screen (BM_Floor), and the same work
+// for that view's own samples. Each frame benchmark times its floors in the same iterations as the
+// frame, one right after the other, and reports the ratios as the counters per_floor and
+// per_view_floor: the machine's changing speed cancels out of them.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,7 +45,7 @@ const View views[] = {
     {"zoom_in_limit", [] { press_until_it_stops(zoom_in); }},
     {"pan_right_40", [] { reach_view({{pan_right, 40}}); }},
     {"two_float_steps_at_80", [] { reach_view({{pan_right, 40}, {zoom_in, 30}}); }},
-    {"pan_right_3_after_zoom_out_28", [] { reach_view({{zoom_out, 28}, {pan_right, 3}}); }},
+    {"zoom_out_28_pan_left_12", [] { reach_view({{zoom_out, 28}, {pan_left, 12}}); }},  // the sweep's slowest
 };
 
 void BM_Floor(benchmark::State& state) {
@@ -55,32 +59,55 @@ void BM_Floor(benchmark::State& state) {
 }
 BENCHMARK(BM_Floor);
 
-void frame(benchmark::State& state, const View& view) {
-    open_surface();
-    view.reach();
-    const float start = x_start, end = x_end;
-    for (auto _ : state) {
-        x_start = start;
-        x_end = end;
-        draw_one_frame();
-        benchmark::ClobberMemory();
+// The eight values of the view state, as a fit leaves them.
+struct FittedView {
+    float values[8];
+    void save() {
+        const float v[8] = {x_start, x_end, x_vzd, krok_x, y_start, y_end, y_vzd, krok_y};
+        std::copy(v, v + 8, values);
     }
-}
+    void restore() const {
+        x_start = values[0], x_end = values[1], x_vzd = values[2], krok_x = values[3];
+        y_start = values[4], y_end = values[5], y_vzd = values[6], krok_y = values[7];
+    }
+};
 
-void view_floor(benchmark::State& state, const View& view) {
+void frame(benchmark::State& state, const View& view) {
+    using Clock = std::chrono::steady_clock;
     open_surface();
+    FittedView initial, shown;
+    reach_view({});
+    fit_view();
+    initial.save();
     view.reach();
     fit_view();
+    shown.save();
+    Clock::duration frames{}, floors{}, view_floors{};
     for (auto _ : state) {
+        shown.restore();
+        const auto t0 = Clock::now();
+        draw_one_frame();
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
         benchmark::DoNotOptimize(view_floor_work());
         benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        initial.restore();
+        benchmark::DoNotOptimize(view_floor_work());
+        benchmark::ClobberMemory();
+        const auto t3 = Clock::now();
+        frames += t1 - t0;
+        view_floors += t2 - t1;
+        floors += t3 - t2;
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
+    state.counters["per_floor"] = std::chrono::duration<double>(frames) / floors;
+    state.counters["per_view_floor"] = std::chrono::duration<double>(frames) / view_floors;
 }
 
 const int registered = [] {
     for (const View& view : views) {
-        benchmark::RegisterBenchmark((std::string("BM_Frame/") + view.name).c_str(), frame, view);
-        benchmark::RegisterBenchmark((std::string("BM_ViewFloor/") + view.name).c_str(), view_floor, view);
+        benchmark::RegisterBenchmark((std::string("BM_Frame/") + view.name).c_str(), frame, view)->UseManualTime();
     }
     return 0;
 }();

@@ -1,7 +1,7 @@
 // Looks for the most expensive frames the keys reach: times one frame (median of repeated draws)
 // after every number of presses of minus and of plus until the view stops, and after pans of up to
 // 12 presses either way at every 4th zoom level, then prints the slowest views against their own
-// floor.     build/bench/krivon_view_sweep [HOW_MANY]
+// floor (about a minute).     build/bench/krivon_view_sweep [HOW_MANY]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -3,11 +3,14 @@
 //   krivon_frame_dump OUT.bin [plus|minus|left|right ...]
 //   krivon_frame_dump OUT.bin --golden FILE.png
 //   krivon_frame_dump OUT.txt --closing-text
+//   krivon_frame_dump OUT.json --page-facts     the palette (as 0xRRGGBB numbers) and the title
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "krivon_version.h"
+#include "palette.h"
 #include "png_file.h"
 #include "test_support.h"
 
@@ -21,6 +24,16 @@ int main(int argc, char** argv) {
         const ScriptedRun run = run_with_keys({27});
         std::ofstream(argv[1], std::ios::binary) << run.output;
         return run.status;
+    }
+    if (argc == 3 && std::string(argv[2]) == "--page-facts") {
+        std::ofstream out(argv[1]);
+        out << "{\"title\": \"" << krivon_title << "\", \"palette\": [";
+        for (size_t i = 0; i < vga_palette.size(); ++i) {
+            const Rgb c = vga_palette[i];
+            out << (i ? ", " : "") << (c.r << 16 | c.g << 8 | c.b);
+        }
+        out << "]}\n";
+        return out ? 0 : 1;
     }
     if (argc == 4 && std::string(argv[2]) == "--golden") {
         IndexedImage image;

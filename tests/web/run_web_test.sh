@@ -21,6 +21,7 @@ frames=$build/web-frames
 mkdir -p "$frames"
 "$dump" "$frames/golden.bin" --golden "$src/tests/golden/initial.png"
 "$dump" "$frames/closing.txt" --closing-text
+"$dump" "$frames/page_facts.json" --page-facts
 for key in plus minus left right; do "$dump" "$frames/$key.bin" "$key"; done
 
 cd "$node_dir"

@@ -8,10 +8,8 @@ import { readFileSync, existsSync, statSync } from 'node:fs';
 import { join, extname, delimiter } from 'node:path';
 
 const [webDir, framesDir] = process.argv.slice(2);
-const palette = [
-  0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
-  0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
-];
+// The palette and the title, as the desktop build has them.
+const { palette, title } = JSON.parse(readFileSync(join(framesDir, 'page_facts.json'), 'utf8'));
 const closingText = readFileSync(join(framesDir, 'closing.txt'), 'utf8');
 
 let passed = 0, failed = 0;
@@ -99,6 +97,8 @@ try {
     const toFirstFrame = Date.now() - start;
     const diff = compare(await canvasFrame(page), 'golden.bin');
     check('initial frame equals the golden frame', diff === '', diff);
+    const pageTitle = await page.title();
+    check('the page is titled as the window is', pageTitle === title, `${pageTitle} instead of ${title}`);
     const style = await page.evaluate(() => getComputedStyle(document.getElementById('krivon')).imageRendering);
     check('the canvas is scaled with crisp pixels', style === 'pixelated', style);
     const bytes = ['index.html', 'krivon.js', 'krivon.wasm'].reduce((s, f) => s + statSync(join(webDir, f)).size, 0);
