@@ -95,9 +95,12 @@ bool dotted_row(const std::vector<uint8_t>& frame, real r) {
     return dark * 2 > dots;
 }
 
+// The decimal text of a whole number, for those within 64 bits; "" beyond.
+std::string decimal(real v) { return std::fabs(v) < 0x1p63L ? std::to_string(static_cast<long long>(v)) : ""; }
+
 // A label whose glyphs are at least half dark grey and otherwise covered by later drawing.
 bool label_shown(const std::vector<uint8_t>& frame, real v, real x, real y) {
-    const std::string text = std::to_string(static_cast<long long>(v));
+    const std::string text = decimal(v);
     const TextPixels dark = text_pixels(frame, text, int(x), int(y), DARKGRAY);
     const TextPixels covered_by_curve = text_pixels(frame, text, int(x), int(y), YELLOW);
     const TextPixels covered_by_axis = text_pixels(frame, text, int(x), int(y), LIGHTGRAY);
@@ -118,6 +121,8 @@ std::vector<real> sample_values(float start, float end) {
     return values;
 }
 
+void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
+
 class GoldenFrame : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenFrame, MatchesItsImage) {
@@ -132,7 +137,8 @@ TEST_P(GoldenFrame, MatchesItsImage) {
         if (!on_screen(c, 240) || c == view.b || c == view.b + 1) continue;  // not on the y axis
         ++checked;
         EXPECT_TRUE(dotted_column(frame, c)) << "the line of x = " << v << " in column " << c;
-        const bool sparse = 1 / view.kx > cell * (std::to_string(static_cast<long long>(v)).size() + 1);
+        const std::string text = decimal(v);
+        const bool sparse = !text.empty() && 1 / view.kx > cell * (text.size() + 1);
         if (sparse && on_screen(c + 2, label_row + cell - 1) && !under_panel(c + 2, label_row)) {
             ++checked;
             EXPECT_TRUE(label_shown(frame, v, c + 2, label_row)) << "label " << v << " at (" << c + 2 << ", " << label_row << ")";
@@ -145,7 +151,7 @@ TEST_P(GoldenFrame, MatchesItsImage) {
             if (!on_screen(320, r) || r == 479 - view.a || r == 480 - view.a) continue;  // not on the x axis
             ++checked;
             EXPECT_TRUE(dotted_row(frame, r)) << "the line of y = " << v << " in row " << r;
-            const bool sparse = 1 / view.ky > cell + 2;
+            const bool sparse = !decimal(v).empty() && 1 / view.ky > cell + 2;
             if (sparse && on_screen(label_column, r + 2 + cell - 1) && !under_panel(label_column, r + 2)) {
                 ++checked;
                 EXPECT_TRUE(label_shown(frame, v, label_column, r + 2)) << "label " << v << " at (" << label_column << ", "
