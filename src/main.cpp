@@ -1,3 +1,7 @@
+#include "standard_streams.h"
 #include "viewer.h"
 
-int main() { return krivon_main(); }
+int main() {
+    standard_streams_open();
+    return standard_output_finish(krivon_main());
+}

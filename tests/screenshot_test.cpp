@@ -1,16 +1,24 @@
 // Print Screen's file: where it goes, what it holds, and what happens when it cannot be written.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "graphics.h"
+#include "message_text.h"
 #include "png_file.h"
 #include "screenshot.h"
 #include "test_support.h"
@@ -91,6 +99,144 @@ TEST(Screenshot, UnwritableFolderIsReportedAndLeavesNoFile) {
     EXPECT_TRUE(fs::is_empty(folder.path()));
     const std::string missing = save_screenshot(surface_pixels(), folder.path() + "/no/such/folder", std::time(nullptr));
     EXPECT_NE(missing.find("No such file or directory"), std::string::npos) << missing;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UserDirs, PicturesFolderFollowsTheFileFormat) {
+    struct Case {
+        const char* name;
+        std::string text, expected;
+    };
+    const Case cases[] = {
+        {"$HOME and a folder", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", "/home/u/Pictures"},
+        {"an absolute path", "XDG_PICTURES_DIR=\"/srv/shots\"\n", "/srv/shots"},
+        {"escaped quotes are the value's", "XDG_PICTURES_DIR=\"$HOME/My \\\"Shots\\\"\"\n", "/home/u/My \"Shots\""},
+        {"an escaped backslash", "XDG_PICTURES_DIR=\"/srv/a\\\\b\"\n", "/srv/a\\b"},
+        {"$HOME alone", "XDG_PICTURES_DIR=\"$HOME\"\n", "/home/u"},
+        {"$HOMEX is no $HOME", "XDG_PICTURES_DIR=\"$HOMEX/Shots\"\n", ""},
+        {"a relative path", "XDG_PICTURES_DIR=\"Pictures\"\n", ""},
+        {"no closing quote", "XDG_PICTURES_DIR=\"$HOME/Pictures\n", ""},
+        {"other keys and comments", "# XDG_PICTURES_DIR=\"/no\"\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", ""},
+        {"the last line holds", "XDG_PICTURES_DIR=\"/a\"\nXDG_PICTURES_DIR=\"/b\"\n", "/b"},
+        {"no newline at the end", "XDG_PICTURES_DIR=\"/srv/shots\"", "/srv/shots"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(user_dirs_pictures_folder(c.text, "/home/u"), c.expected) << c.name;
+}
+
+// A user-dirs.dirs that is a device, a FIFO with no writer or far too large is not read: Print
+// Screen must not hang or read without end.
+TEST(UserDirs, OnlyASmallRegularFileIsRead) {
+    Folder home;
+    fs::create_directories(home.path() + "/.config");
+    fs::create_directory(home.path() + "/Pictures");
+    const std::string file = home.path() + "/.config/user-dirs.dirs";
+    std::map<std::string, std::string> env = {{"HOME", home.path()}};
+    auto lookup = [&](const char* name) -> const char* {
+        const auto it = env.find(name);
+        return it == env.end() ? nullptr : it->second.c_str();
+    };
+    const std::string fallback = home.path() + "/Pictures";
+
+    fs::create_symlink("/dev/zero", file);
+    EXPECT_EQ(pictures_folder(lookup), fallback) << "a link to /dev/zero";
+    fs::remove(file);
+
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    EXPECT_EQ(pictures_folder(lookup), fallback) << "a FIFO with no writer";
+    fs::remove(file);
+
+    std::ofstream(file) << "XDG_PICTURES_DIR=\"/srv/shots\"\n" << std::string(70 * 1024, '#') << "\n";
+    EXPECT_EQ(pictures_folder(lookup), fallback) << "a file over 64 KiB";
+    std::ofstream(file) << "XDG_PICTURES_DIR=\"/srv/shots\"\n";
+    EXPECT_EQ(pictures_folder(lookup), "/srv/shots") << "the same line in a small file";
+}
+
+TEST(MessageText, ControlCharactersAreEscaped) {
+    struct Case {
+        std::string text, expected;
+    };
+    const Case cases[] = {
+        {"/home/u/Pictures", "/home/u/Pictures"},
+        {"a\nb", "a\\nb"},
+        {"\x1b[2J", "\\x1b[2J"},
+        {"tab\there\r", "tab\\there\\r"},
+        {std::string("nul\0!", 5), "nul\\x00!"},
+        {"del\x7f", "del\\x7f"},
+        {"back\\slash", "back\\\\slash"},
+        {"Bilder \xc3\xa4", "Bilder \xc3\xa4"},  // UTF-8 stays as it is
+    };
+    for (const Case& c : cases) EXPECT_EQ(printable(c.text), c.expected) << c.expected;
+}
+
+// A name that is taken, by a dangling link or by another program's file of the same second, passes
+// to the next free name: no screenshot is lost, no link followed. The file is created exclusively
+// without a check before it, so a name taken at any moment is just a taken name.
+TEST(Screenshot, TakenNamesPassToTheNextOne) {
+    draw_view(-5.0f, 5.0f);
+    Folder folder;
+    const std::time_t when = 1766400000;
+    const std::string first = save_screenshot(surface_pixels(), folder.path(), when);
+    const std::string name = first.substr(first.find(folder.path()));
+    fs::remove(name);
+    fs::create_symlink(folder.path() + "/nowhere/target.png", name);
+    const std::string second = save_screenshot(surface_pixels(), folder.path(), when);
+    EXPECT_EQ(second, "krivon: screenshot saved as " + name.substr(0, name.size() - 4) + "-2.png");
+    EXPECT_FALSE(fs::exists(folder.path() + "/nowhere")) << "the link was not followed";
+    EXPECT_TRUE(fs::is_symlink(name));
+}
+
+TEST(Screenshot, TwoSaversInOneFolderLoseNothing) {
+    draw_view(-5.0f, 5.0f);
+    Folder folder;
+    const std::time_t when = 1766400000;
+    std::vector<std::string> reports[2];
+    std::vector<std::thread> savers;
+    for (auto& r : reports) {
+        savers.emplace_back([&r, &folder, when] {
+            for (int i = 0; i < 200; ++i) r.push_back(save_screenshot(surface_pixels(), folder.path(), when));
+        });
+    }
+    for (auto& t : savers) t.join();
+    std::set<std::string> saved;
+    for (const auto& r : reports) {
+        for (const std::string& line : r) {
+            EXPECT_EQ(line.rfind("krivon: screenshot saved as ", 0), 0u) << line;
+            saved.insert(line);
+        }
+    }
+    EXPECT_EQ(saved.size(), 400u) << "every report names a file of its own";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator{}), 400);
+}
+
+// A file size limit makes the write fail as a full disk does: the system's reason is reported in
+// one line, and no partial file is left.
+TEST(Screenshot, FailedWriteReportsTheSystemsReason) {
+    draw_view(-5.0f, 5.0f);
+    Folder folder;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, 1000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string report = save_screenshot(surface_pixels(), folder.path(), 1766400000);
+        const bool said = report == "krivon: could not save a screenshot in " + folder.path() + ": File too large";
+        if (!said) std::fprintf(stderr, "report: %s\n", report.c_str());
+        _exit(said ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's report is on standard error";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator{}), 0) << "no partial file";
+}
+
+TEST(Screenshot, FolderNamesAreQuotedWithoutControlCharacters) {
+    draw_view(-5.0f, 5.0f);
+    const std::string report = save_screenshot(surface_pixels(), "/proc/no\nsuch\x1b[2Jfolder", 1766400000);
+    EXPECT_EQ(report.rfind("krivon: could not save a screenshot in /proc/no\\nsuch\\x1b[2Jfolder: ", 0), 0u) << report;
 }
 
 }  // namespace
