@@ -10,6 +10,7 @@
 namespace {
 
 bool output_was_closed = false;
+int first_failure = 0;  // the errno of the first failed flush
 
 }  // namespace
 
@@ -23,12 +24,15 @@ void standard_streams_open() {
     }
 }
 
-int standard_output_finish(int status) {
+void standard_output_flush() {
     errno = 0;
-    const bool flushed = std::fflush(stdout) == 0;
-    const int reason = errno;
-    if (flushed && !std::ferror(stdout) && !output_was_closed) return status;
-    const char* why = output_was_closed ? "it was closed" : reason != 0 ? std::strerror(reason) : "write error";
+    if (std::fflush(stdout) != 0 && first_failure == 0) first_failure = errno;
+}
+
+int standard_output_finish(int status) {
+    standard_output_flush();
+    if (!std::ferror(stdout) && first_failure == 0 && !output_was_closed) return status;
+    const char* why = output_was_closed ? "it was closed" : first_failure != 0 ? std::strerror(first_failure) : "write error";
     std::fprintf(stderr, "krivon: could not write to standard output: %s\n", why);
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "fit.h"
 #include "frame.h"
 #include "graphics.h"
+#include "standard_streams.h"
 #include "view_commands.h"
 #include "view_state.h"
 
@@ -55,6 +56,6 @@ int krivon_main() {
     closegraph();
     clrscr();
     std::printf("%s%s\n\n", credit_line_1, credit_line_2);
-    std::fflush(stdout);
+    standard_output_flush();  // a failure to write it is reported when the program ends
     return 0;
 }

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "graphics.h"
 #include "krivon_version.h"
+#include "message_text.h"
 #include "palette.h"
+#include "startup_guard.h"
 
 namespace {
 
@@ -22,10 +25,22 @@ struct Window {
 
 Window win;
 
-// Drivers that open no window anyone can see: the program would wait for keys forever.
-bool is_invisible_driver(const char* name) {
+// The drivers that show a window or a screen someone can see, on this system and others. Any
+// other (offscreen, dummy, or one this list has not met) would leave the program waiting for keys
+// nobody can give it.
+bool is_visible_driver(const char* name) {
+    static constexpr std::string_view visible[] = {
+        "x11",   "wayland", "kmsdrm", "windows", "winrt",  "cocoa", "uikit", "android", "emscripten", "haiku",
+        "rpi",   "vivante", "directfb", "DIVE",  "VMAN",   "riscos", "n3ds", "vita",    "psp",        "ps2",
+    };
     const std::string_view n = name ? name : "";
-    return n.empty() || n == "offscreen" || n == "dummy";
+    for (const std::string_view v : visible) {
+        if (v.size() == n.size() &&
+            std::equal(v.begin(), v.end(), n.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); })) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -49,13 +64,15 @@ ScaledRect scaled_surface_rect(int drawable_w, int drawable_h) {
 bool sdl_window_open() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Until the window is made, a display that never answers, SIGINT and SIGTERM end the program.
+    const StartupGuard guard(display_in_use());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "krivon: no display: %s\n", SDL_GetError());  // the reason, for whoever looks
         return false;
     }
-    if (is_invisible_driver(SDL_GetCurrentVideoDriver())) {
-        std::fprintf(stderr, "krivon: no display: SDL found only its %s driver (%s)\n", SDL_GetCurrentVideoDriver(),
-                     SDL_GetError());
+    if (!is_visible_driver(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr, "krivon: no display: SDL's video driver \"%s\" shows nothing anyone can see\n",
+                     printable(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "").c_str());
         SDL_Quit();
         return false;
     }

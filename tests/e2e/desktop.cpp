@@ -45,7 +45,7 @@ std::vector<std::string> environment_with(const std::vector<std::string>& extra)
 // Starts argv with its standard streams on the given descriptors. The child is killed when this
 // process ends, however it ends (a crash, or a test runner's time-out): nothing is left running.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int out_fd, int err_fd,
-            int in_fd) {
+            int in_fd, bool ignore_sigpipe = false) {
     std::vector<std::string> args = argv, vars = env;
     std::vector<char*> c_args, c_env;
     for (auto& a : args) c_args.push_back(a.data());
@@ -57,9 +57,15 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     if (pid != 0) return pid;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
-    dup2(in_fd, 0);
-    dup2(out_fd, 1);
-    dup2(err_fd, 2);
+    // A descriptor of -1 leaves that stream closed.
+    for (const auto& [from, to] : {std::pair{in_fd, 0}, std::pair{out_fd, 1}, std::pair{err_fd, 2}}) {
+        if (from >= 0) {
+            dup2(from, to);
+        } else {
+            close(to);
+        }
+    }
+    if (ignore_sigpipe) signal(SIGPIPE, SIG_IGN);  // kept across exec
     execvpe(c_args[0], c_args.data(), c_env.data());
     _exit(127);
 }
@@ -106,11 +112,22 @@ ToolResult run_tool(const std::vector<std::string>& argv, const std::string& dis
 }
 
 Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& out_path,
-                 const std::string& err_path) {
-    const int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                 const std::string& err_path, const Streams& streams) {
+    const std::string& out_file = streams.output_path.empty() ? out_path : streams.output_path;
+    int out_fd = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (streams.output_to_closed_pipe) {
+        close(out_fd);
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) return;
+        close(ends[0]);
+        out_fd = ends[1];
+    }
     const int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int in_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (out_fd >= 0 && err_fd >= 0 && in_fd >= 0) pid_ = spawn(argv, environment_with(env), out_fd, err_fd, in_fd);
+    if (out_fd >= 0 && err_fd >= 0 && in_fd >= 0) {
+        pid_ = spawn(argv, environment_with(env), streams.close_output ? -1 : out_fd, streams.close_error ? -1 : err_fd,
+                     streams.close_input ? -1 : in_fd, streams.ignore_sigpipe);
+    }
     for (int fd : {out_fd, err_fd, in_fd})
         if (fd >= 0) close(fd);
 }
@@ -307,13 +324,13 @@ bool wait_for_screen(const std::string& display, double timeout_s, Screenshot& s
 }
 
 ProgramWindow::ProgramWindow(const std::string& display, const std::string& program, const std::string& work_dir,
-                             const std::vector<std::string>& env)
+                             const std::vector<std::string>& env, const Streams& streams)
     : display_(display), out_path_(work_dir + "/krivon.out"), err_path_(work_dir + "/krivon.err") {
     std::vector<std::string> program_env = {"DISPLAY=" + display, "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
     program_env.insert(program_env.end(), env.begin(), env.end());
     // In a sanitizer build, SDL's X11 libraries, loaded and unloaded at run time, leave leak reports
     // without a name to suppress them by; leaks are checked by the in-process tests.
-    process_ = Process({program}, program_env, out_path_, err_path_);
+    process_ = Process({program}, program_env, out_path_, err_path_, streams);
     const auto start = Clock::now();
     std::string last;
     int starts = 1;
@@ -328,7 +345,7 @@ ProgramWindow::ProgramWindow(const std::string& display, const std::string& prog
             // machine, not the program: start it again, at most twice, and say so.
             if (standard_output() == "gr. error\n" && starts < 3) {
                 std::fprintf(stderr, "krivon found no display (%s); starting it again\n", standard_error().c_str());
-                process_ = Process({program}, program_env, out_path_, err_path_);
+                process_ = Process({program}, program_env, out_path_, err_path_, streams);
                 ++starts;
                 continue;
             }

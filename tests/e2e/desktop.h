@@ -17,12 +17,21 @@ struct ToolResult {
 // Runs a command with DISPLAY set (when `display` is not empty), waits at most `timeout_s`.
 ToolResult run_tool(const std::vector<std::string>& argv, const std::string& display, double timeout_s = 20);
 
+// How a started program's standard streams are set up beyond the usual (input from /dev/null,
+// output and error into files): streams closed, output sent elsewhere, SIGPIPE ignored.
+struct Streams {
+    bool close_input = false, close_output = false, close_error = false;
+    std::string output_path;  // instead of the usual file, when not empty (/dev/full, say)
+    bool output_to_closed_pipe = false;  // a pipe whose reading end is already closed
+    bool ignore_sigpipe = false;
+};
+
 class Process {
 public:
     Process() = default;
     // Starts argv with the extra environment entries; standard output and error go to files.
     Process(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& out_path,
-            const std::string& err_path);
+            const std::string& err_path, const Streams& streams = {});
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
     Process(Process&& other) noexcept;
@@ -49,6 +58,8 @@ public:
     ~XServer();
     const std::string& display() const { return display_; }
     bool ok() const { return !display_.empty(); }
+    // Stops or continues the server (SIGSTOP, SIGCONT): a display that accepts but never answers.
+    void signal(int sig) { xvfb_.signal(sig); }
     // Starts the openbox window manager on it.
     bool start_window_manager();
 
@@ -78,7 +89,7 @@ struct Geometry {
 class ProgramWindow {
 public:
     ProgramWindow(const std::string& display, const std::string& program, const std::string& work_dir,
-                  const std::vector<std::string>& env = {});
+                  const std::vector<std::string>& env = {}, const Streams& streams = {});
     bool ok() const { return !window_id_.empty(); }
     const std::string& error() const { return error_; }
     Process& process() { return process_; }

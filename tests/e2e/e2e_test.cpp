@@ -2,8 +2,17 @@
 // pixel with the frame our renderer draws in-process for the same keys.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 
 #include <chrono>
 #include <map>
@@ -72,7 +81,8 @@ std::vector<int> codes_for(const std::vector<std::string>& names) {
 
 class Desktop : public ::testing::Test {
 protected:
-    void start(int width = 640, int height = 480, bool window_manager = false, std::vector<std::string> env = {}) {
+    void start(int width = 640, int height = 480, bool window_manager = false, std::vector<std::string> env = {},
+               const Streams& streams = {}) {
         server_ = std::make_unique<XServer>(width, height);
         ASSERT_TRUE(server_->ok()) << "Xvfb did not start (apt-get install xvfb)";
         if (window_manager) {
@@ -85,7 +95,7 @@ protected:
             const auto at = e.find("@WORK@");
             if (at != std::string::npos) e.replace(at, 6, work_dir_);
         }
-        program_ = std::make_unique<ProgramWindow>(server_->display(), KRIVON_BINARY, work_dir_, env);
+        program_ = std::make_unique<ProgramWindow>(server_->display(), KRIVON_BINARY, work_dir_, env, streams);
         ASSERT_TRUE(program_->ok()) << program_->error();
     }
 
@@ -272,6 +282,208 @@ TEST_F(Desktop, FullScreenScalesByTwoAndAltEnterTogglesAWindow) {
     expect_screen(frame, 2);
     program_->keys({"Escape"});
     expect_clean_exit();
+}
+
+// Closed standard streams are opened on /dev/null at start: with standard error closed, the X
+// connection used to take descriptor 2, and the first "saved as" line went into the X protocol,
+// freezing the program. Every stream closed, one at a time and all together.
+struct ClosedStreams {
+    const char* name;
+    Streams streams;
+};
+
+Streams closed(bool input, bool output, bool error) {
+    Streams s;
+    s.close_input = input, s.close_output = output, s.close_error = error;
+    return s;
+}
+
+void PrintTo(const ClosedStreams& c, std::ostream* out) { *out << c.name; }
+
+class DesktopClosedStreams : public Desktop, public ::testing::WithParamInterface<ClosedStreams> {};
+
+TEST_P(DesktopClosedStreams, LeaveItResponsive) {
+    const Streams& streams = GetParam().streams;
+    ASSERT_NO_FATAL_FAILURE(start(640, 480, false, {"XDG_PICTURES_DIR=@WORK@"}, streams));
+    expect_screen(frame_after_keys({}));
+    program_->keys({"Print"});
+    program_->keys({"plus"});
+    expect_screen(frame_after_keys(codes_for({"plus"})));
+    program_->keys({"Escape"});
+    if (streams.close_output) {
+        EXPECT_EQ(program_->process().wait_exit(10), 1) << "the closing text could not be written";
+        if (!streams.close_error) {
+            EXPECT_NE(program_->standard_error().find("could not write to standard output: it was closed"),
+                      std::string::npos);
+        }
+    } else {
+        expect_clean_exit();
+    }
+    size_t shots = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(work_dir_)) {
+        shots += entry.path().filename().string().rfind("krivon-", 0) == 0;
+    }
+    EXPECT_EQ(shots, 1u) << "Print Screen saved the frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, DesktopClosedStreams,
+                         ::testing::Values(ClosedStreams{"input", closed(true, false, false)},
+                                           ClosedStreams{"output", closed(false, true, false)},
+                                           ClosedStreams{"error", closed(false, false, true)},
+                                           ClosedStreams{"all", closed(true, true, true)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The closing text that cannot be written is a failure: status 1 and the reason on standard error.
+struct FailingOutput {
+    const char* name;
+    Streams streams;
+    const char* reason;
+};
+
+Streams to_full_disk() {
+    Streams s;
+    s.output_path = "/dev/full";
+    return s;
+}
+
+Streams to_closed_pipe() {
+    Streams s;
+    s.output_to_closed_pipe = true;
+    s.ignore_sigpipe = true;
+    return s;
+}
+
+void PrintTo(const FailingOutput& c, std::ostream* out) { *out << c.name; }
+
+class DesktopFailingOutput : public Desktop, public ::testing::WithParamInterface<FailingOutput> {};
+
+TEST_P(DesktopFailingOutput, EndsWithStatusOne) {
+    ASSERT_NO_FATAL_FAILURE(start(640, 480, false, {}, GetParam().streams));
+    expect_screen(frame_after_keys({}));
+    program_->keys({"Escape"});
+    EXPECT_EQ(program_->process().wait_exit(10), 1);
+    EXPECT_EQ(program_->standard_error(),
+              std::string("krivon: could not write to standard output: ") + GetParam().reason + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, DesktopFailingOutput,
+                         ::testing::Values(FailingOutput{"full_disk", to_full_disk(), "No space left on device"},
+                                           FailingOutput{"closed_pipe", to_closed_pipe(), "Broken pipe"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A display that accepts the connection and never answers: start-up ends after the time-out, or at
+// once on SIGTERM or SIGINT, with "gr. error" and status 1.
+class SilentDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mkdir("/tmp/.X11-unix", 01777);
+        for (int n = 600; n < 700 && display_.empty(); ++n) {
+            const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (access(path.c_str(), F_OK) == 0) continue;
+            listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+            if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(listener_, 8) == 0) {
+                display_ = ":" + std::to_string(n);
+                path_ = path;
+            } else {
+                close(listener_);
+                listener_ = -1;
+            }
+        }
+        ASSERT_FALSE(display_.empty()) << "no free display number for the silent server";
+        char dir_template[] = "/tmp/krivon-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(dir_template), nullptr);
+        work_dir_ = dir_template;
+    }
+    void TearDown() override {
+        if (listener_ >= 0) close(listener_);  // the connections waiting in its queue, never accepted
+        if (!path_.empty()) unlink(path_.c_str());
+    }
+    Process start_program() {
+        return Process({KRIVON_BINARY}, {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11"}, work_dir_ + "/out",
+                       work_dir_ + "/err");
+    }
+    std::string file(const std::string& name) {
+        std::ifstream in(work_dir_ + "/" + name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    int listener_ = -1;
+    std::string display_, path_, work_dir_;
+};
+
+TEST_F(SilentDisplay, IsGrErrorAfterTheTimeOut) {
+    const auto start = std::chrono::steady_clock::now();
+    Process program = start_program();
+    const int status = program.wait_exit(30);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(status, 1);
+    EXPECT_GE(seconds, 9.5);
+    EXPECT_LE(seconds, 20.0);
+    EXPECT_EQ(file("out"), "gr. error\n");
+    EXPECT_EQ(file("err"), "krivon: display \"" + display_ + "\" did not answer within 10 s\n");
+}
+
+class SilentDisplaySignals : public SilentDisplay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SilentDisplaySignals, EndStartUpAtOnce) {
+    Process program = start_program();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(program.running());
+    program.signal(GetParam());
+    EXPECT_EQ(program.wait_exit(2), 1);
+    EXPECT_EQ(file("out"), "gr. error\n");
+    EXPECT_EQ(file("err"), std::string("krivon: start-up ended by SIG") + sigabbrev_np(GetParam()) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SilentDisplaySignals, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// A stopped X server: it accepts connections in the kernel's queue, and answers none.
+TEST(StoppedDisplay, IsGrErrorAfterTheTimeOut) {
+    XServer server(640, 480);
+    ASSERT_TRUE(server.ok());
+    server.signal(SIGSTOP);
+    char dir_template[] = "/tmp/krivon-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    const std::string dir = dir_template;
+    Process program({KRIVON_BINARY}, {"DISPLAY=" + server.display()}, dir + "/out", dir + "/err");
+    EXPECT_EQ(program.wait_exit(30), 1);
+    server.signal(SIGCONT);
+    std::ifstream out(dir + "/out");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), "gr. error\n");
+}
+
+// Every video driver this SDL knows but those that show a window or a screen: "gr. error", and a
+// line on standard error that names the driver, even with a display to open.
+TEST(VideoDrivers, ThatShowNothingAreGrError) {
+    XServer server(640, 480);
+    ASSERT_TRUE(server.ok());
+    char dir_template[] = "/tmp/krivon-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    const std::string dir = dir_template;
+    int tried = 0;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        std::string name = SDL_GetVideoDriver(i);
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower == "x11" || lower == "wayland" || lower == "kmsdrm") continue;
+        ++tried;
+        Process program({KRIVON_BINARY}, {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=" + name}, dir + "/out",
+                        dir + "/err");
+        EXPECT_EQ(program.wait_exit(15), 1) << name;
+        std::ifstream out(dir + "/out"), err(dir + "/err");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), "gr. error\n") << name;
+        const std::string reason(std::istreambuf_iterator<char>(err), {});
+        EXPECT_NE(reason.find("\"" + name + "\""), std::string::npos) << name << ": " << reason;
+    }
+    EXPECT_GT(tried, 0);
+    // A name SDL does not know is no display either.
+    Process unknown({KRIVON_BINARY}, {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=evdev"}, dir + "/out",
+                    dir + "/err");
+    EXPECT_EQ(unknown.wait_exit(15), 1);
 }
 
 }  // namespace
