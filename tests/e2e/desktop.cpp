@@ -326,10 +326,9 @@ bool wait_for_screen(const std::string& display, double timeout_s, Screenshot& s
 ProgramWindow::ProgramWindow(const std::string& display, const std::string& program, const std::string& work_dir,
                              const std::vector<std::string>& env, const Streams& streams)
     : display_(display), out_path_(work_dir + "/krivon.out"), err_path_(work_dir + "/krivon.err") {
-    std::vector<std::string> program_env = {"DISPLAY=" + display, "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
+    // A sanitizer build's leak checks come with the test's own environment (tools/run-tests).
+    std::vector<std::string> program_env = {"DISPLAY=" + display};
     program_env.insert(program_env.end(), env.begin(), env.end());
-    // In a sanitizer build, SDL's X11 libraries, loaded and unloaded at run time, leave leak reports
-    // without a name to suppress them by; leaks are checked by the in-process tests.
     process_ = Process({program}, program_env, out_path_, err_path_, streams);
     const auto start = Clock::now();
     std::string last;
