@@ -14,9 +14,23 @@
 
 namespace {
 
-bool is_directory(const std::string& path) {
+// Creates `folder` and whatever of its parents is missing, each new one for the user alone (0700).
+// False, with the system's reason in `error`, when that fails or the path names something else.
+bool make_folders(const std::string& folder, std::string& error) {
+    for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string part = folder.substr(0, end);
+        if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            error = std::strerror(errno);
+            return false;
+        }
+        if (end == std::string::npos) break;
+    }
     struct stat s {};
-    return stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
+    if (stat(folder.c_str(), &s) != 0 || !S_ISDIR(s.st_mode)) {
+        error = stat(folder.c_str(), &s) != 0 ? std::strerror(errno) : "not a folder";
+        return false;
+    }
+    return true;
 }
 
 // The text of a file that is a regular file of at most `limit` bytes, read without waiting: a FIFO,
@@ -87,8 +101,7 @@ std::string pictures_folder(const std::function<const char*(const char*)>& geten
     const std::string from_file =
         user_dirs_pictures_folder(read_small_file(config_home + "/user-dirs.dirs", largest_user_dirs), home);
     if (!from_file.empty()) return from_file;
-    if (is_directory(home + "/Pictures")) return home + "/Pictures";
-    return "";
+    return home + "/Pictures";
 }
 
 std::string save_screenshot(const uint8_t* pixels, const std::string& folder, std::time_t when) {
@@ -98,6 +111,9 @@ std::string save_screenshot(const uint8_t* pixels, const std::string& folder, st
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string base = (folder.empty() ? "" : folder + "/") + "krivon-" + stamp;
     std::string error;
+    if (!folder.empty() && !make_folders(folder, error)) {
+        return "krivon: could not save a screenshot in " + printable(folder) + ": " + error;
+    }
     for (int n = 1; n <= 1000; ++n) {
         std::string path = base;
         if (n > 1) path.append("-").append(std::to_string(n));

@@ -71,7 +71,7 @@ TEST(KeyTranslation, EventsGiveTheConsoleCodes) {
         {"F1", key_down(SDL_SCANCODE_F1, SDLK_F1), {0, 59}},
         {"F10", key_down(SDL_SCANCODE_F10, SDLK_F10), {0, 68}},
         {"F11", key_down(SDL_SCANCODE_F11, SDLK_F11), {0, 133}},
-        {"F12", key_down(SDL_SCANCODE_F12, SDLK_F12), {0, 134}},
+        {"F12 is the window's, as Print Screen", key_down(SDL_SCANCODE_F12, SDLK_F12), {}},
         {"keypad 4 without Num Lock is left", key_down(SDL_SCANCODE_KP_4, SDLK_KP_4), {0, 75}},
         {"keypad 6 without Num Lock is right", key_down(SDL_SCANCODE_KP_6, SDLK_KP_6), {0, 77}},
         {"a key the PC lacks", key_down(SDL_SCANCODE_MENU, SDLK_MENU), {0, 0}},
@@ -91,6 +91,30 @@ TEST(KeyTranslation, KeyReleasesDeliverNothing) {
     EXPECT_TRUE(codes(e).empty());
 }
 
+SDL_Event wheel(Sint32 x, Sint32 y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.x = x;
+    e.wheel.y = y;
+    e.wheel.direction = direction;
+    return e;
+}
+
+TEST(KeyTranslation, WheelNotchesArePlusAndMinus) {
+    const Case cases[] = {
+        {"away from the user", wheel(0, 1), {'+'}},
+        {"towards the user", wheel(0, -1), {'-'}},
+        {"several notches at once are one command", wheel(0, 3), {'+'}},
+        {"flipped: the same finger movement, the other sign", wheel(0, -1, SDL_MOUSEWHEEL_FLIPPED), {'+'}},
+        {"sideways only", wheel(2, 0), {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(codes(c.event), c.expected) << c.name;
+        EXPECT_EQ(translate_key_event(c.event).from_wheel, !c.expected.empty()) << c.name;
+    }
+    EXPECT_FALSE(translate_key_event(text("+")).from_wheel);
+}
+
 TEST(KeyTranslation, WindowCommandsAndQuit) {
     EXPECT_EQ(translate_key_event(key_down(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_RALT)).command,
               WindowCommand::toggle_fullscreen);
@@ -98,6 +122,7 @@ TEST(KeyTranslation, WindowCommandsAndQuit) {
               WindowCommand::toggle_fullscreen);
     EXPECT_EQ(translate_key_event(key_down(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN)).command,
               WindowCommand::save_screenshot);
+    EXPECT_EQ(translate_key_event(key_down(SDL_SCANCODE_F12, SDLK_F12)).command, WindowCommand::save_screenshot);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     const KeyTranslation t = translate_key_event(quit);

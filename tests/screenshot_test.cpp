@@ -51,10 +51,12 @@ TEST(PicturesFolder, FollowsTheXdgSettingsThenPicturesThenTheCurrentDirectory) {
         const auto it = env.find(name);
         return it == env.end() ? nullptr : it->second.c_str();
     };
-    EXPECT_EQ(pictures_folder(lookup), "") << "no folder: the current directory";
-
-    fs::create_directory(home.path() + "/Pictures");
-    EXPECT_EQ(pictures_folder(lookup), home.path() + "/Pictures");
+    EXPECT_EQ(pictures_folder(lookup), home.path() + "/Pictures") << "created when it is missing";
+    env["HOME"] = "";
+    EXPECT_EQ(pictures_folder(lookup), "") << "no home: the current directory";
+    env.erase("HOME");
+    EXPECT_EQ(pictures_folder(lookup), "") << "no home: the current directory";
+    env["HOME"] = home.path();
 
     fs::create_directory(home.path() + "/.config");
     std::ofstream(home.path() + "/.config/user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
@@ -97,8 +99,24 @@ TEST(Screenshot, UnwritableFolderIsReportedAndLeavesNoFile) {
     const std::string report = save_screenshot(surface_pixels(), target, std::time(nullptr));
     EXPECT_EQ(report.rfind("krivon: could not save a screenshot in " + target + ": ", 0), 0u) << report;
     EXPECT_TRUE(fs::is_empty(folder.path()));
-    const std::string missing = save_screenshot(surface_pixels(), folder.path() + "/no/such/folder", std::time(nullptr));
-    EXPECT_NE(missing.find("No such file or directory"), std::string::npos) << missing;
+    const std::string uncreatable = save_screenshot(surface_pixels(), "/proc/no/such/folder", std::time(nullptr));
+    EXPECT_EQ(uncreatable.rfind("krivon: could not save a screenshot in /proc/no/such/folder: ", 0), 0u) << uncreatable;
+}
+
+TEST(Screenshot, MissingFoldersAreCreatedForTheUserAlone) {
+    draw_view(-5.0f, 5.0f);
+    Folder folder;
+    const auto before = fs::status(folder.path()).permissions();
+    const std::string target = folder.path() + "/Pictures/Krivon";
+    const std::string report = save_screenshot(surface_pixels(), target, 1766400000);
+    EXPECT_EQ(report.rfind("krivon: screenshot saved as " + target + "/krivon-", 0), 0u) << report;
+    for (const std::string& made : {folder.path() + "/Pictures", target}) {
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+    }
+    EXPECT_EQ(fs::status(folder.path()).permissions(), before) << "an existing folder is left as it is";
+    std::ofstream(folder.path() + "/file") << "x";
+    const std::string blocked = save_screenshot(surface_pixels(), folder.path() + "/file", 1766400000);
+    EXPECT_EQ(blocked, "krivon: could not save a screenshot in " + folder.path() + "/file: not a folder");
 }
 
 }  // namespace

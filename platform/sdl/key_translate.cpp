@@ -81,7 +81,7 @@ KeyTranslation translate_key_down(const SDL_Keysym& key) {
 
     const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
     if (enter && (mod & KMOD_ALT)) return command(WindowCommand::toggle_fullscreen);
-    if (sc == SDL_SCANCODE_PRINTSCREEN) return command(WindowCommand::save_screenshot);
+    if (sc == SDL_SCANCODE_PRINTSCREEN || sc == SDL_SCANCODE_F12) return command(WindowCommand::save_screenshot);
 
     if (sc == SDL_SCANCODE_ESCAPE) return code(esc_key);
     if (enter) return code(13);
@@ -110,6 +110,13 @@ KeyTranslation translate_key_event(const SDL_Event& event) {
             const unsigned char c = static_cast<unsigned char>(event.text.text[0]);
             if (c >= 32 && c <= 126 && event.text.text[1] == '\0') return code(c);
             return {};
+        }
+        case SDL_MOUSEWHEEL: {
+            const Sint32 away = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            if (away == 0) return {};
+            KeyTranslation t = code(away > 0 ? '+' : '-');
+            t.from_wheel = true;
+            return t;
         }
         case SDL_QUIT: {
             KeyTranslation t = code(esc_key);

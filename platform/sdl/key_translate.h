@@ -9,11 +9,14 @@ struct KeyTranslation {
     int codes[2] = {0, 0};
     int count = 0;  // 0: the event delivers no key code
     WindowCommand command = WindowCommand::none;
+    bool from_wheel = false;  // the codes stand for a notch of the mouse wheel
 };
 
 // A key that types a character delivers nothing at its key press: the character comes with the
 // SDL_TEXTINPUT event that follows it, so Shift and the keyboard layout are respected and one
 // press never arrives twice. Keys without a character deliver 0 and their PC scan code (0 for a
-// key the PC keyboard does not have). Alt+Enter and Print Screen deliver no code but a command
-// for the window; SDL_QUIT (close button, SIGINT, SIGTERM) delivers ESC and `quit`.
+// key the PC keyboard does not have). Alt+Enter, Print Screen and F12 (for desktops that keep Print
+// Screen for themselves) deliver no code but a command for the window; SDL_QUIT (close button,
+// SIGINT, SIGTERM) delivers ESC and `quit`. One notch of the mouse wheel away from the user delivers
+// '+', towards the user '-', marked `from_wheel`; sideways scrolling delivers nothing.
 KeyTranslation translate_key_event(const SDL_Event& event);

@@ -15,9 +15,15 @@
 namespace {
 
 struct Keyboard {
-    std::deque<int> codes;  // codes translated but not yet returned, in order
+    struct Code {
+        int code;
+        bool from_wheel;
+    };
+    std::deque<Code> codes;  // codes translated but not yet returned, in order
     bool quitting = false;
     const uint8_t* shown = nullptr;  // the frame on the screen, for the screenshot key
+    bool wheel_waiting = false;      // a wheel command is queued, or read and not yet drawn
+    bool wheel_read = false;         // the wheel command has been read: the next present draws it
 };
 
 Keyboard keyboard;
@@ -48,7 +54,11 @@ void handle(const SDL_Event& event) {
         case WindowCommand::save_screenshot: save_frame(keyboard.shown); break;
         case WindowCommand::none: break;
     }
-    for (int i = 0; i < t.count; ++i) keyboard.codes.push_back(t.codes[i]);
+    // A flick of the wheel sends many notches at once: while one is still waiting to be drawn, the
+    // others are dropped, so that the view follows the wheel instead of running on after it.
+    if (t.from_wheel && keyboard.wheel_waiting) return;
+    if (t.from_wheel) keyboard.wheel_waiting = true;
+    for (int i = 0; i < t.count; ++i) keyboard.codes.push_back({t.codes[i], t.from_wheel});
 }
 
 }  // namespace
@@ -62,6 +72,7 @@ void display_close() { sdl_window_close(); }
 
 void display_present(const uint8_t* pixels) {
     keyboard.shown = pixels;
+    if (keyboard.wheel_read) keyboard.wheel_waiting = keyboard.wheel_read = false;
     sdl_window_present(pixels);
 }
 
@@ -71,13 +82,20 @@ int display_wait_key() {
         keyboard.quitting = true;
         return esc_key;
     }
+    // Everything that has arrived is taken in first, so that a burst of wheel notches meets the one
+    // it follows still waiting.
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        handle(event);
+        if (keyboard.quitting) return esc_key;
+    }
     while (keyboard.codes.empty()) {
-        SDL_Event event;
         if (SDL_WaitEvent(&event) == 0) return esc_key;
         handle(event);
         if (keyboard.quitting) return esc_key;
     }
-    const int c = keyboard.codes.front();
+    const auto [c, from_wheel] = keyboard.codes.front();
     keyboard.codes.pop_front();
+    if (from_wheel) keyboard.wheel_read = true;
     return c;
 }
