@@ -14,6 +14,11 @@
 
 namespace {
 
+// The wheel's notches that follow one another within this gap are one flick; a flick is taken in
+// for at most the limit before its first notch is answered.
+constexpr int wheel_burst_gap_ms = 25;
+constexpr Uint32 wheel_burst_limit_ms = 120;
+
 struct Keyboard {
     struct Code {
         int code;
@@ -93,6 +98,15 @@ int display_wait_key() {
         if (SDL_WaitEvent(&event) == 0) return esc_key;
         handle(event);
         if (keyboard.quitting) return esc_key;
+    }
+    // A notch is mostly the first of a flick of the wheel, whose other notches come within
+    // milliseconds: they are taken in (and dropped) before the notch is answered.
+    if (keyboard.codes.front().from_wheel) {
+        const Uint32 start = SDL_GetTicks();
+        while (SDL_GetTicks() - start < wheel_burst_limit_ms && SDL_WaitEventTimeout(&event, wheel_burst_gap_ms)) {
+            handle(event);
+            if (keyboard.quitting) return esc_key;
+        }
     }
     const auto [c, from_wheel] = keyboard.codes.front();
     keyboard.codes.pop_front();

@@ -373,6 +373,13 @@ void ProgramWindow::keys(const std::vector<std::string>& names, int delay_ms) {
     run_tool(argv, display_, 120);
 }
 
+void ProgramWindow::wheel(bool away, int notches) {
+    const Geometry g = geometry();
+    run_tool({"xdotool", "mousemove", std::to_string(g.x + g.width / 2), std::to_string(g.y + g.height / 2), "click",
+              "--repeat", std::to_string(notches), "--delay", "0", away ? "4" : "5"},
+             display_, 60);
+}
+
 bool ProgramWindow::request_close() {
     Display* x = XOpenDisplay(display_.c_str());
     if (!x) return false;

@@ -97,6 +97,8 @@ public:
 
     // Real key events (xdotool key, to the focused window), each an xdotool key name.
     void keys(const std::vector<std::string>& names, int delay_ms = 30);
+    // Notches of the mouse wheel over the middle of the window (X buttons 4 and 5), all at once.
+    void wheel(bool away, int notches);
     // The ICCCM close request a window manager's close button sends.
     bool request_close();
     Geometry geometry();

@@ -284,6 +284,65 @@ TEST_F(Desktop, FullScreenScalesByTwoAndAltEnterTogglesAWindow) {
     expect_clean_exit();
 }
 
+// The wheel over the window: a notch away from the user is plus, towards the user minus.
+TEST_F(Desktop, WheelNotchesZoomLikePlusAndMinus) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    expect_screen(frame_after_keys({}));
+    program_->wheel(true, 1);
+    expect_screen(frame_after_keys(codes_for({"plus"})));
+    program_->wheel(false, 1);
+    expect_screen(frame_after_keys(codes_for({"plus", "minus"})));
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+// A flick of the wheel, 30 notches at once, zooms at most twice, and Esc is answered at once.
+TEST_F(Desktop, ABurstOfWheelNotchesZoomsAtMostTwice) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    expect_screen(frame_after_keys({}));
+    program_->wheel(true, 30);
+    const std::vector<uint8_t> once = frame_after_keys(codes_for({"plus"}));
+    const std::vector<uint8_t> twice = frame_after_keys(codes_for({"plus", "plus"}));
+    Screenshot shot;
+    wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) { return shows_frame(s, once, 1, 0, 0); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // time for any further zoom to be drawn
+    std::string error;
+    ASSERT_TRUE(take_screenshot(server_->display(), shot, error)) << error;
+    EXPECT_TRUE(shows_frame(shot, once, 1, 0, 0) || shows_frame(shot, twice, 1, 0, 0))
+        << "after 30 notches the view is one or two zoom steps in; screen saved as " << save(shot);
+    const auto asked = std::chrono::steady_clock::now();
+    program_->keys({"Escape"});
+    EXPECT_EQ(program_->process().wait_exit(5), 0) << "Esc after the burst";
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(), 5.0);
+}
+
+// F12 saves the frame as Print Screen does, also under a window manager that keeps Print Screen for
+// its own tool (Debian's openbox configuration), into a pictures folder made for it.
+TEST_F(Desktop, F12SavesTheFrameIntoAFolderMadeForIt) {
+    ASSERT_NO_FATAL_FAILURE(start(640, 480, true, {"XDG_PICTURES_DIR=@WORK@/Pictures/new"}));
+    const std::vector<uint8_t> frame = frame_after_keys({});
+    expect_screen(frame);
+    program_->keys({"F12"});
+    std::string report;
+    for (int i = 0; i < 100 && report.empty(); ++i) {
+        report = program_->standard_error();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::string prefix = "krivon: screenshot saved as " + work_dir_ + "/Pictures/new/krivon-";
+    ASSERT_EQ(report.rfind(prefix, 0), 0u) << report;
+    const std::string path = report.substr(report.find(work_dir_), report.find('\n') - report.find(work_dir_));
+    IndexedImage image;
+    std::string error;
+    ASSERT_TRUE(read_palette_png(path, image, error)) << path << ": " << error;
+    EXPECT_EQ(image.pixels, frame);
+    EXPECT_EQ(std::filesystem::status(work_dir_ + "/Pictures").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    program_->keys({"plus"});
+    expect_screen(frame_after_keys(codes_for({"plus"})));  // F12 itself drew no frame of its own
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
 // Closed standard streams are opened on /dev/null at start: with standard error closed, the X
 // connection used to take descriptor 2, and the first "saved as" line went into the X protocol,
 // freezing the program. Every stream closed, one at a time and all together.
