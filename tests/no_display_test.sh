@@ -4,13 +4,16 @@
 set -u
 krivon=$1
 fail=0
-check() {
-  local name=$1; shift
-  local out status
-  out=$(timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY "$@" "$krivon" 2>/dev/null </dev/null)
+check() {  # NAME EXPECTED_STDERR ENV...
+  local name=$1 reason=$2; shift 2
+  local out err status
+  out=$(timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY "$@" "$krivon" 2>"$work/err" </dev/null)
   status=$?
+  err=$(cat "$work/err")
   if [ "$out" != "gr. error" ] || [ $status -ne 1 ]; then
     echo "FAIL $name: status $status, output '$out'"; fail=1
+  elif [ "$err" != "$reason" ]; then
+    echo "FAIL $name: standard error '$err' instead of '$reason'"; fail=1
   else
     echo "ok   $name"
   fi
@@ -20,12 +23,24 @@ check() {
     echo "FAIL $name: output is not exactly 'gr. error' and one newline"; fail=1
   fi
 }
-check "no display" env
-check "x11 without a server" env SDL_VIDEODRIVER=x11
-check "x11 naming no server" env SDL_VIDEODRIVER=x11 DISPLAY=:97531
-check "wayland naming no server" env WAYLAND_DISPLAY=krivon-no-such-display
-check "offscreen driver" env SDL_VIDEODRIVER=offscreen
-check "dummy driver" env SDL_VIDEODRIVER=dummy
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+check "no display" "krivon: no display: DISPLAY and WAYLAND_DISPLAY are unset" env
+check "x11 without a server" "krivon: SDL_VIDEODRIVER=x11 found no display: x11 not available" env SDL_VIDEODRIVER=x11
+check "a display that is not there" 'krivon: cannot open display ":97531"' env DISPLAY=:97531
+check "x11 naming no server" "krivon: SDL_VIDEODRIVER=x11 found no display: x11 not available" \
+  env SDL_VIDEODRIVER=x11 DISPLAY=:97531
+check "offscreen driver" "krivon: SDL_VIDEODRIVER=offscreen draws nothing you can see" env SDL_VIDEODRIVER=offscreen
+check "dummy driver" "krivon: SDL_VIDEODRIVER=dummy draws nothing you can see" env SDL_VIDEODRIVER=dummy
+# A Wayland display named but not there; SDL's own line about XDG_RUNTIME_DIR may come first.
+out=$(timeout 10 env -u DISPLAY WAYLAND_DISPLAY=krivon-no-such-display "$krivon" 2>"$work/err" </dev/null)
+status=$?
+if [ "$out" = "gr. error" ] && [ $status -eq 1 ] &&
+   [ "$(tail -1 "$work/err")" = 'krivon: cannot open Wayland display "krivon-no-such-display"' ]; then
+  echo "ok   wayland naming no server"
+else
+  echo "FAIL wayland naming no server: status $status, output '$out', $(cat "$work/err")"; fail=1
+fi
 
 # Closed standard streams are opened on /dev/null; "gr. error" that cannot be written is reported.
 result() {  # NAME STATUS WANTED_STATUS TEXT WANTED_TEXT

@@ -6,7 +6,9 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "graphics.h"
@@ -43,6 +45,19 @@ bool is_visible_driver(const char* name) {
     return false;
 }
 
+bool has_value(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// Why no display opened, in plain words: what was missing or which display failed.
+std::string no_display_reason(const char* driver_asked) {
+    if (driver_asked) return "SDL_VIDEODRIVER=" + printable(driver_asked) + " found no display: " + printable(SDL_GetError());
+    if (!has_value("DISPLAY") && !has_value("WAYLAND_DISPLAY")) return "no display: DISPLAY and WAYLAND_DISPLAY are unset";
+    if (has_value("DISPLAY")) return "cannot open display " + display_in_use();
+    return "cannot open Wayland display " + display_in_use();
+}
+
 }  // namespace
 
 ScaledRect scaled_surface_rect(int drawable_w, int drawable_h) {
@@ -64,15 +79,23 @@ ScaledRect scaled_surface_rect(int drawable_w, int drawable_h) {
 bool sdl_window_open() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool driver_asked = asked && *asked;
+    if (!driver_asked) {
+        // Left to itself SDL goes on from the drivers that find no display to those that show
+        // nothing, and its Wayland probe complains on standard error where there is no Wayland.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, has_value("WAYLAND_DISPLAY") ? "x11,wayland,kmsdrm" : "x11,kmsdrm");
+    }
     // Until the window is made, a display that never answers, SIGINT and SIGTERM end the program.
     const StartupGuard guard(display_in_use());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "krivon: no display: %s\n", SDL_GetError());  // the reason, for whoever looks
+        std::fprintf(stderr, "krivon: %s\n", no_display_reason(driver_asked ? asked : nullptr).c_str());
         return false;
     }
     if (!is_visible_driver(SDL_GetCurrentVideoDriver())) {
-        std::fprintf(stderr, "krivon: no display: SDL's video driver \"%s\" shows nothing anyone can see\n",
-                     printable(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "").c_str());
+        const char* driver = SDL_GetCurrentVideoDriver();
+        std::fprintf(stderr, "krivon: SDL_VIDEODRIVER=%s draws nothing you can see\n",
+                     printable(driver_asked ? asked : driver ? driver : "").c_str());
         SDL_Quit();
         return false;
     }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "credits.h"
+#include "krivon_version.h"
 #include "desktop.h"
 #include "graphics.h"
 #include "palette.h"
@@ -284,6 +285,48 @@ TEST_F(Desktop, FullScreenScalesByTwoAndAltEnterTogglesAWindow) {
     expect_clean_exit();
 }
 
+// Arguments: --help and --version answer and end, anything else is refused with status 2; no
+// window opens in any case, with a display to open or without one.
+TEST(CommandLine, AnswersWithoutAWindow) {
+    XServer server(640, 480);
+    ASSERT_TRUE(server.ok());
+    char dir_template[] = "/tmp/krivon-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    const std::string dir = dir_template;
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string output_starts, error;
+    };
+    const std::string usage = "Usage: krivon [--help | --version]\n";
+    const Case cases[] = {
+        {{"--help"}, 0, usage + "\nKrivon shows the graph", ""},
+        {{"-h"}, 0, usage + "\nKrivon shows the graph", ""},
+        {{"--version"}, 0, std::string("krivon ") + krivon_version + "\n", ""},
+        {{"-V"}, 0, std::string("krivon ") + krivon_version + "\n", ""},
+        {{"--bogus"}, 2, "", "krivon: unexpected argument '--bogus'\n" + usage},
+        {{"file.txt"}, 2, "", "krivon: unexpected argument 'file.txt'\n" + usage},
+        {{"--help", "more"}, 2, "", "krivon: unexpected argument 'more'\n" + usage},
+        {{"a\x1b[2Jb"}, 2, "", "krivon: unexpected argument 'a\\x1b[2Jb'\n" + usage},
+    };
+    for (const std::string& display : {server.display(), std::string()}) {
+        for (const Case& c : cases) {
+            std::vector<std::string> argv = {KRIVON_BINARY};
+            argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+            const std::string name = c.arguments[0] + (display.empty() ? ", no display" : ", with a display");
+            Process program(argv, {display.empty() ? "DISPLAY=" : "DISPLAY=" + display}, dir + "/out", dir + "/err");
+            EXPECT_EQ(program.wait_exit(10), c.status) << name;
+            std::ifstream out(dir + "/out"), err(dir + "/err");
+            const std::string output(std::istreambuf_iterator<char>(out), {}), error(std::istreambuf_iterator<char>(err), {});
+            EXPECT_EQ(output.substr(0, c.output_starts.size()), c.output_starts) << name;
+            if (c.status != 0) {
+                EXPECT_EQ(output, "") << name;
+            }
+            EXPECT_EQ(error, c.error) << name;
+        }
+    }
+}
+
 // The wheel over the window: a notch away from the user is plus, towards the user minus.
 TEST_F(Desktop, WheelNotchesZoomLikePlusAndMinus) {
     ASSERT_NO_FATAL_FAILURE(start());
@@ -536,7 +579,7 @@ TEST(VideoDrivers, ThatShowNothingAreGrError) {
         std::ifstream out(dir + "/out"), err(dir + "/err");
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), "gr. error\n") << name;
         const std::string reason(std::istreambuf_iterator<char>(err), {});
-        EXPECT_NE(reason.find("\"" + name + "\""), std::string::npos) << name << ": " << reason;
+        EXPECT_EQ(reason, "krivon: SDL_VIDEODRIVER=" + name + " draws nothing you can see\n") << name;
     }
     EXPECT_GT(tried, 0);
     // A name SDL does not know is no display either.
