@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include "graphics.h"
@@ -26,6 +27,25 @@ struct Window {
 };
 
 Window win;
+
+struct Icon {
+    std::vector<uint8_t> pixels;
+    int size = 0;
+};
+
+Icon window_icon;
+
+void set_window_icon(SDL_Window* window) {
+    if (window_icon.size == 0) return;
+    std::vector<uint32_t> argb;
+    argb.reserve(window_icon.pixels.size());
+    for (const uint8_t index : window_icon.pixels) argb.push_back(palette_argb(index));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), window_icon.size, window_icon.size, 32,
+                                                              window_icon.size * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;  // the window keeps the desktop's own icon
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
 
 // The drivers that show a window or a screen someone can see, on this system and others. Any
 // other (offscreen, dummy, or one this list has not met) would leave the program waiting for keys
@@ -76,6 +96,8 @@ ScaledRect scaled_surface_rect(int drawable_w, int drawable_h) {
     return {(drawable_w - w) / 2, (drawable_h - h) / 2, w, h};
 }
 
+void sdl_window_use_icon(std::vector<uint8_t> pixels, int size) { window_icon = {std::move(pixels), size}; }
+
 bool sdl_window_open() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -105,6 +127,7 @@ bool sdl_window_open() {
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = SURFACE_WIDTH, desktop.h = SURFACE_HEIGHT;
     SDL_Window* window = SDL_CreateWindow(krivon_title, 0, 0, desktop.w, desktop.h,
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
+    if (window) set_window_icon(window);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     if (!sdl_window_adopt(window, renderer)) {
         std::fprintf(stderr, "krivon: no window: %s\n", SDL_GetError());

@@ -2,9 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
+
+// The icon the window is to show, as palette indices, size x size; kept until the window opens.
+void sdl_window_use_icon(std::vector<uint8_t> pixels, int size);
 
 // Opens SDL's video and a full-screen window; false when there is no visible display, with SDL
 // shut down again and the reason on standard error.
