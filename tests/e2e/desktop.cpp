@@ -213,12 +213,30 @@ bool XServer::start_window_manager() {
     window_manager_log_ = "/tmp/krivon-openbox-" + display_.substr(1) + ".log";
     const std::string& log = window_manager_log_;
     window_manager_ = Process({"openbox"}, {"DISPLAY=" + display_}, log, log);
-    Display* x = XOpenDisplay(display_.c_str());
-    if (!x) return false;
+    // A connection may be refused for a moment while the machine is busy: ask again for a while.
+    Display* x = nullptr;
+    for (int i = 0; i < 50 && !(x = XOpenDisplay(display_.c_str())); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!x) {
+        std::fprintf(stderr, "cannot open %s to wait for openbox\n", display_.c_str());
+        return false;
+    }
     // The window manager sets _NET_SUPPORTING_WM_CHECK on the root window once it manages the screen.
+    // On a heavily loaded machine openbox now and then ends at once: it is started again, at most
+    // twice, and its log shown.
     const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
     bool managed = false;
-    for (int i = 0; i < 600 && !managed && window_manager_.running(); ++i) {
+    int starts = 1;
+    for (int i = 0; i < 600 && !managed; ++i) {
+        if (!window_manager_.running()) {
+            std::ifstream in(log);
+            std::fprintf(stderr, "openbox ended at once (%s)%s\n",
+                         std::string(std::istreambuf_iterator<char>(in), {}).c_str(),
+                         starts < 3 ? "; starting it again" : "");
+            if (starts++ >= 3) break;
+            window_manager_ = Process({"openbox"}, {"DISPLAY=" + display_}, log, log);
+        }
         Atom type = 0;
         int format = 0;
         unsigned long items = 0, after = 0;

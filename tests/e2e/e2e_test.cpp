@@ -116,6 +116,22 @@ protected:
         EXPECT_EQ(program_->standard_output(), closing_text) << "nothing but the closing text, no terminal codes";
     }
 
+    // Waits for the line that names the screenshot, which must lie in `folder` and hold `frame`.
+    void expect_saved(const std::string& folder, const std::vector<uint8_t>& frame) {
+        std::string report;
+        for (int i = 0; i < 100 && report.empty(); ++i) {
+            report = program_->standard_error();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        const std::string prefix = "krivon: screenshot saved as " + folder + "/krivon-";
+        ASSERT_EQ(report.rfind(prefix, 0), 0u) << report;
+        const std::string path = report.substr(report.find(folder), report.find('\n') - report.find(folder));
+        IndexedImage image;
+        std::string error;
+        ASSERT_TRUE(read_palette_png(path, image, error)) << path << ": " << error;
+        EXPECT_EQ(image.pixels, frame);
+    }
+
     std::string save(const Screenshot& shot) {
         const std::string path = work_dir_ + "/screen.ppm";
         write_ppm(path, shot);
@@ -227,18 +243,7 @@ TEST_F(Desktop, PrintScreenSavesTheFrame) {
     program_->keys({"plus"});
     expect_screen(frame);
     program_->keys({"Print"});
-    std::string report;
-    for (int i = 0; i < 100 && report.empty(); ++i) {
-        report = program_->standard_error();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    const std::string prefix = "krivon: screenshot saved as " + work_dir_ + "/krivon-";
-    ASSERT_EQ(report.rfind(prefix, 0), 0u) << report;
-    const std::string path = report.substr(report.find(work_dir_), report.find('\n') - report.find(work_dir_));
-    IndexedImage image;
-    std::string error;
-    ASSERT_TRUE(read_palette_png(path, image, error)) << path << ": " << error;
-    EXPECT_EQ(image.pixels, frame);
+    ASSERT_NO_FATAL_FAILURE(expect_saved(work_dir_, frame));
     program_->keys({"Escape"});
     expect_clean_exit();
 }
@@ -366,18 +371,7 @@ TEST_F(Desktop, F12SavesTheFrameIntoAFolderMadeForIt) {
     const std::vector<uint8_t> frame = frame_after_keys({});
     expect_screen(frame);
     program_->keys({"F12"});
-    std::string report;
-    for (int i = 0; i < 100 && report.empty(); ++i) {
-        report = program_->standard_error();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    const std::string prefix = "krivon: screenshot saved as " + work_dir_ + "/Pictures/new/krivon-";
-    ASSERT_EQ(report.rfind(prefix, 0), 0u) << report;
-    const std::string path = report.substr(report.find(work_dir_), report.find('\n') - report.find(work_dir_));
-    IndexedImage image;
-    std::string error;
-    ASSERT_TRUE(read_palette_png(path, image, error)) << path << ": " << error;
-    EXPECT_EQ(image.pixels, frame);
+    ASSERT_NO_FATAL_FAILURE(expect_saved(work_dir_ + "/Pictures/new", frame));
     EXPECT_EQ(std::filesystem::status(work_dir_ + "/Pictures").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
     program_->keys({"plus"});
