@@ -248,8 +248,8 @@ void draw_grid(GridLines lines, const AxisMap& along, const AxisMap& across, flo
     const real step = along.step;
     const real from = std::max(lo, std::floor(static_cast<real>(p_a - along.zero_at) * step));
     const real to = std::min(hi, std::ceil(static_cast<real>(p_b - along.zero_at) * step));
-    // Counting in 64 bits needs values inside ±2^62; a screen that shows no more than the limit of
-    // whole numbers shows values that far out only with ends at least 2^39 apart, so never.
+    // Counting in 64 bits needs values inside ±2^62. No frame of the program shows so few whole
+    // numbers that far out (float ends there are 2^39 apart), but a map set up by hand may.
     constexpr real counting_range = 0x1p62L;
     const bool countable = std::fabs(from) < counting_range && std::fabs(to) < counting_range;
     if (from <= to) {
