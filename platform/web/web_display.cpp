@@ -23,9 +23,14 @@ EM_JS(int, web_open_canvas, (const uint8_t* rgb, int colours), {
     const image = context.createImageData(canvas.width, canvas.height);
     Module.krivon = { canvas, context, palette, image, words: new Uint32Array(image.data.buffer), keys: [], waiting: null,
                       framesShown: 0 };
-    document.addEventListener("keydown", (event) => {
-        // The browser keeps its own keys for reloading, full screen and its tools.
-        if (event.key === "F5" || event.key === "F11" || event.key === "F12") return;
+    // The page takes only the keys the program has codes for (the rule of web_keys.cpp): the rest,
+    // with Ctrl, Alt or Meta, Tab, F1 to F12 and modifiers alone, stay the browser's.
+    const modifiers = ["Shift", "Control", "Alt", "AltGraph", "Meta", "OS", "CapsLock", "NumLock", "ScrollLock",
+                       "Fn", "Hyper", "Super", "Dead"];
+    const page_claims_key = (event) => !event.ctrlKey && !event.altKey && !event.metaKey && event.key !== "Tab" &&
+                                       !/^F([1-9]|1[0-2])$/.test(event.key) && !modifiers.includes(event.key);
+    Module.krivon.listener = (event) => {
+        if (!page_claims_key(event)) return;
         event.preventDefault();
         const k = Module.krivon;
         k.keys.push({ key: event.key, ctrl: event.ctrlKey, alt: event.altKey, meta: event.metaKey });
@@ -34,7 +39,8 @@ EM_JS(int, web_open_canvas, (const uint8_t* rgb, int colours), {
             k.waiting = null;
             wake();
         }
-    });
+    };
+    document.addEventListener("keydown", Module.krivon.listener);
     canvas.hidden = false;
     canvas.focus && canvas.focus();
     return 1;
@@ -61,6 +67,7 @@ EM_ASYNC_JS(int, web_next_key, (char* name, int size), {
 
 EM_JS(void, web_close_canvas, (), {
     const k = Module.krivon;
+    if (k && k.listener) document.removeEventListener("keydown", k.listener);  // no key is the page's any more
     if (k && k.canvas) k.canvas.hidden = true;
     const text = document.getElementById("text");
     if (text) text.hidden = false;

@@ -14,11 +14,12 @@ constexpr NamedKey named_keys[] = {
     {"Escape", 27, -1},   {"Enter", 13, -1},     {"Backspace", 8, -1},  {"Tab", 9, -1},
     {"ArrowLeft", 0, 75}, {"ArrowRight", 0, 77}, {"ArrowUp", 0, 72},    {"ArrowDown", 0, 80},
     {"Home", 0, 71},      {"End", 0, 79},        {"PageUp", 0, 73},     {"PageDown", 0, 81},
-    {"Insert", 0, 82},    {"Delete", 0, 83},     {"F1", 0, 59},         {"F2", 0, 60},
-    {"F3", 0, 61},        {"F4", 0, 62},         {"F5", 0, 63},         {"F6", 0, 64},
-    {"F7", 0, 65},        {"F8", 0, 66},         {"F9", 0, 67},         {"F10", 0, 68},
-    {"F11", 0, 133},      {"F12", 0, 134},       {"Clear", 0, 76},
+    {"Insert", 0, 82},    {"Delete", 0, 83},     {"Clear", 0, 76},
 };
+
+// Keys the browser keeps: Tab moves between the page's buttons, F1 to F12 are the browser's own.
+constexpr std::string_view browser_keys[] = {"Tab", "F1", "F2", "F3", "F4",  "F5",
+                                             "F6",  "F7", "F8", "F9", "F10", "F11", "F12"};
 
 constexpr std::string_view modifiers[] = {"Shift", "Control", "Alt", "AltGraph", "Meta", "OS", "CapsLock",
                                           "NumLock", "ScrollLock", "Fn", "Hyper", "Super", "Dead"};
@@ -28,8 +29,12 @@ constexpr std::string_view modifiers[] = {"Shift", "Control", "Alt", "AltGraph",
 WebKeyCodes translate_web_key(const char* key, bool ctrl, bool alt, bool meta) {
     WebKeyCodes t;
     const std::string_view k = key ? key : "";
+    // Every key pressed with Ctrl, Alt or Meta is the browser's: page zoom, reload, find, back.
+    if (ctrl || alt || meta) return t;
     for (const auto m : modifiers)
         if (k == m) return t;
+    for (const auto b : browser_keys)
+        if (k == b) return t;
     for (const NamedKey& n : named_keys) {
         if (k != n.name) continue;
         t.codes[0] = n.first;
@@ -41,14 +46,7 @@ WebKeyCodes translate_web_key(const char* key, bool ctrl, bool alt, bool meta) {
         return t;
     }
     if (k.size() == 1 && k[0] >= ' ' && k[0] <= '~') {
-        const char c = k[0];
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (ctrl && !alt && !meta) {
-            if (!letter) return t;
-            t.codes[0] = (c | 0x20) - 'a' + 1;  // Ctrl+letter, Ctrl-C 3 among them
-        } else {
-            t.codes[0] = static_cast<unsigned char>(c);
-        }
+        t.codes[0] = static_cast<unsigned char>(k[0]);
         t.count = 1;
         return t;
     }

@@ -7,5 +7,8 @@ struct WebKeyCodes {
     int count = 0;  // 0: the event delivers no key code (a modifier alone)
 };
 
-// `key` is KeyboardEvent.key ("a", "+", "ArrowLeft", "Escape", ...).
+// `key` is KeyboardEvent.key ("a", "+", "ArrowLeft", "Escape", ...). Keys that stay the browser's
+// give no code: any key with Ctrl, Alt or Meta held, Tab, F1 to F12, and a modifier alone. The page
+// cancels the browser's default for exactly the keys that give codes (web_display.cpp's
+// page_claims_key follows this rule).
 WebKeyCodes translate_web_key(const char* key, bool ctrl, bool alt, bool meta);

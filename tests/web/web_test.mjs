@@ -120,6 +120,42 @@ try {
     await page.close();
   }
 
+  // The browser keeps its own keys: not cancelled, and no frame drawn for them. The program's keys
+  // are cancelled and answered with a frame; after ESC the page cancels none.
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    await page.evaluate(() => addEventListener('keydown', (e) => { window.krivonLastCancelled = e.defaultPrevented; }));
+    const press = async (key) => {
+      const before = await page.evaluate(() => window.krivonFramesShown);
+      await page.evaluate(() => { window.krivonLastCancelled = undefined; });
+      await page.keyboard.press(key);
+      return before;
+    };
+    for (const key of ['Control+r', 'Control+l', 'Control+Equal', 'Control+s', 'Alt+ArrowLeft', 'F5', 'F12', 'Tab']) {
+      const before = await press(key);
+      await page.waitForTimeout(150);  // time for a frame, if one were drawn
+      const state = await page.evaluate(() => ({ cancelled: window.krivonLastCancelled,
+                                                 frames: window.krivonFramesShown }));
+      check(`${key} stays the browser's`, state.cancelled === false && state.frames === before,
+            JSON.stringify({ before, ...state }));
+    }
+    for (const key of ['+', '-', 'ArrowLeft', 'ArrowRight', 'a', 'Space']) {
+      const before = await press(key);
+      await framesShown(page, before + 1);
+      const cancelled = await page.evaluate(() => window.krivonLastCancelled);
+      check(`${key} is the program's: cancelled and drawn`, cancelled === true, String(cancelled));
+    }
+    await press('Escape');
+    await page.waitForFunction(() => window.krivonExitStatus !== undefined, null, { timeout: 30000 });
+    for (const key of ['+', 'Space', 'ArrowLeft']) {
+      await press(key);
+      const cancelled = await page.evaluate(() => window.krivonLastCancelled);
+      check(`after ESC ${key} is the browser's again`, cancelled === false, String(cancelled));
+    }
+    await page.close();
+  }
+
   // ESC: the canvas gives way to the text screen with the closing text, also on the console.
   {
     const { page, console_ } = await openPage();
