@@ -29,18 +29,56 @@ EM_JS(int, web_open_canvas, (const uint8_t* rgb, int colours), {
                        "Fn", "Hyper", "Super", "Dead"];
     const page_claims_key = (event) => !event.ctrlKey && !event.altKey && !event.metaKey && event.key !== "Tab" &&
                                        !/^F([1-9]|1[0-2])$/.test(event.key) && !modifiers.includes(event.key);
-    Module.krivon.listener = (event) => {
-        if (!page_claims_key(event)) return;
-        event.preventDefault();
+    const deliver = (key, fromWheel) => {
         const k = Module.krivon;
-        k.keys.push({ key: event.key, ctrl: event.ctrlKey, alt: event.altKey, meta: event.metaKey });
+        k.keys.push({ key, ctrl: false, alt: false, meta: false, fromWheel });
         if (k.waiting) {
             const wake = k.waiting;
             k.waiting = null;
             wake();
         }
     };
+    const picture = document.getElementById("picture") || canvas;
+    Module.krivon.listener = (event) => {
+        // Alt+Enter toggles full screen, as on the desktop; in full screen Esc only leaves it
+        // (browsers differ on whether they pass that Esc on, so the page decides).
+        if (event.altKey && !event.ctrlKey && !event.metaKey && event.key === "Enter") {
+            event.preventDefault();
+            if (document.fullscreenElement) {
+                document.exitFullscreen();
+            } else if (picture.requestFullscreen) {
+                picture.requestFullscreen().catch(() => {});
+            }
+            return;
+        }
+        if (event.key === "Escape" && document.fullscreenElement) {
+            event.preventDefault();
+            document.exitFullscreen();
+            return;
+        }
+        if (!page_claims_key(event)) return;
+        event.preventDefault();
+        deliver(event.key, false);
+    };
     document.addEventListener("keydown", Module.krivon.listener);
+    // The wheel over the picture zooms: away from the user is +, towards the user -. A notch is
+    // about wheel_notch pixels of deltaY (or one line, or one page); a trackpad's smaller deltas add
+    // up to one. A notch that comes while an earlier one still waits to be drawn is dropped.
+    const wheel_notch = 100;
+    let wheel_sum = 0;
+    Module.krivon.wheel = (event) => {
+        event.preventDefault();
+        const k = Module.krivon;
+        const pixels = event.deltaMode === 0 ? event.deltaY : Math.sign(event.deltaY) * wheel_notch;
+        wheel_sum += pixels;
+        if (Math.abs(wheel_sum) < wheel_notch) return;
+        const away = wheel_sum < 0;
+        wheel_sum = 0;
+        if (k.wheelWaiting) return;
+        k.wheelWaiting = true;
+        deliver(away ? "+" : "-", true);
+    };
+    picture.addEventListener("wheel", Module.krivon.wheel, { passive: false });
     canvas.hidden = false;
     canvas.focus && canvas.focus();
     return 1;
@@ -53,6 +91,7 @@ EM_JS(void, web_present, (const uint8_t* pixels, int count), {
     k.context.putImageData(k.image, 0, 0);
     k.framesShown++;
     window.krivonFramesShown = k.framesShown;
+    if (k.wheelRead) k.wheelWaiting = k.wheelRead = false;  // the wheel's command is on the screen
 });
 
 // Waits for the next keydown without blocking the page; writes its key name and returns the
@@ -61,6 +100,7 @@ EM_ASYNC_JS(int, web_next_key, (char* name, int size), {
     const k = Module.krivon;
     if (k.keys.length === 0) await new Promise((resolve) => { k.waiting = resolve; });
     const event = k.keys.shift();
+    if (event.fromWheel) k.wheelRead = true;
     stringToUTF8(event.key, name, size);
     return (event.ctrl ? 1 : 0) | (event.alt ? 2 : 0) | (event.meta ? 4 : 0);
 });
@@ -68,6 +108,8 @@ EM_ASYNC_JS(int, web_next_key, (char* name, int size), {
 EM_JS(void, web_close_canvas, (), {
     const k = Module.krivon;
     if (k && k.listener) document.removeEventListener("keydown", k.listener);  // no key is the page's any more
+    const picture = document.getElementById("picture") || (k && k.canvas);
+    if (k && k.wheel && picture) picture.removeEventListener("wheel", k.wheel);
     if (k && k.canvas) k.canvas.hidden = true;
     const text = document.getElementById("text");
     if (text) text.hidden = false;

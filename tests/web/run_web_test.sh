@@ -23,6 +23,8 @@ mkdir -p "$frames"
 "$dump" "$frames/closing.txt" --closing-text
 "$dump" "$frames/page_facts.json" --page-facts
 for key in plus minus left right; do "$dump" "$frames/$key.bin" "$key"; done
+"$dump" "$frames/plus_minus.bin" plus minus
+"$dump" "$frames/plus_plus.bin" plus plus
 
 cd "$node_dir"
 node web_test.mjs "$web" "$frames"

@@ -156,6 +156,54 @@ try {
     await page.close();
   }
 
+  // The wheel over the picture: a notch away is +, towards -; 30 notches at once zoom at most twice.
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    await page.mouse.move(320, 240);
+    await page.mouse.wheel(0, -100);
+    await framesShown(page, 2);
+    let diff = compare(await canvasFrame(page), 'plus.bin');
+    check('a wheel notch away zooms in as + does', diff === '', diff);
+    await page.mouse.wheel(0, 100);
+    await framesShown(page, 3);
+    diff = compare(await canvasFrame(page), 'plus_minus.bin');
+    check('a wheel notch towards the user zooms out as - does', diff === '', diff);
+    await page.close();
+  }
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    await page.evaluate(() => {
+      const picture = document.getElementById('picture');
+      for (let i = 0; i < 30; i++) {
+        picture.dispatchEvent(new WheelEvent('wheel', { deltaY: -100, bubbles: true, cancelable: true }));
+      }
+    });
+    await framesShown(page, 2);
+    await page.waitForTimeout(500);
+    const frames = await page.evaluate(() => window.krivonFramesShown);
+    const shown = await canvasFrame(page);
+    const ok = compare(shown, 'plus.bin') === '' || compare(shown, 'plus_plus.bin') === '';
+    check('30 wheel notches at once zoom at most twice', frames <= 3 && ok, `frames ${frames}`);
+    await page.close();
+  }
+
+  // Alt+Enter asks for full screen of the picture's container; there Esc only leaves full screen.
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    await page.keyboard.press('Alt+Enter');
+    const full = await page.waitForFunction(() => document.fullscreenElement && document.fullscreenElement.id,
+                                            null, { timeout: 5000 }).then((h) => h.jsonValue()).catch(() => null);
+    check('Alt+Enter puts the picture in full screen', full === 'picture', String(full));
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(300);
+    const state = await page.evaluate(() => ({ full: !!document.fullscreenElement, status: window.krivonExitStatus }));
+    check('Esc in full screen only leaves it', !state.full && state.status === undefined, JSON.stringify(state));
+    await page.close();
+  }
+
   // ESC: the canvas gives way to the text screen with the closing text, also on the console.
   {
     const { page, console_ } = await openPage();
