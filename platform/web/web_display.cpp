@@ -39,7 +39,33 @@ EM_JS(int, web_open_canvas, (const uint8_t* rgb, int colours), {
         }
     };
     const picture = document.getElementById("picture") || canvas;
+    // Print Screen and the save button download the frame on the canvas, in the palette's colours,
+    // as krivon-YYYYMMDD-HHMMSS.png; the program never sees them, as on the desktop.
+    Module.krivon.save = () => {
+        const two = (n) => String(n).padStart(2, "0");
+        const d = new Date();
+        const name = `krivon-${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
+                     `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}.png`;
+        canvas.toBlob((blob) => {
+            if (!blob) return;
+            const link = document.createElement("a");
+            link.href = URL.createObjectURL(blob);
+            link.download = name;
+            link.click();
+            setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+        }, "image/png");
+    };
+    const save_button = document.getElementById("save");
+    if (save_button) {
+        save_button.onclick = Module.krivon.save;
+        save_button.hidden = false;
+    }
     Module.krivon.listener = (event) => {
+        if (event.key === "PrintScreen") {
+            event.preventDefault();
+            Module.krivon.save();
+            return;
+        }
         // Alt+Enter toggles full screen, as on the desktop; in full screen Esc only leaves it
         // (browsers differ on whether they pass that Esc on, so the page decides).
         if (event.altKey && !event.ctrlKey && !event.metaKey && event.key === "Enter") {
@@ -108,6 +134,8 @@ EM_ASYNC_JS(int, web_next_key, (char* name, int size), {
 EM_JS(void, web_close_canvas, (), {
     const k = Module.krivon;
     if (k && k.listener) document.removeEventListener("keydown", k.listener);  // no key is the page's any more
+    const save_button = document.getElementById("save");
+    if (save_button) save_button.hidden = true;
     const picture = document.getElementById("picture") || (k && k.canvas);
     if (k && k.wheel && picture) picture.removeEventListener("wheel", k.wheel);
     if (k && k.canvas) k.canvas.hidden = true;

@@ -189,6 +189,40 @@ try {
     await page.close();
   }
 
+  // Print Screen and the save button download exactly the frame on the canvas.
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    await page.keyboard.press('+');
+    await framesShown(page, 2);
+    for (const [how, act] of [['Print Screen', () => page.keyboard.press('PrintScreen')],
+                              ['the save button', () => page.click('#save')]]) {
+      const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }), act()]);
+      const name = download.suggestedFilename();
+      const bytes = readFileSync(await download.path());
+      const pixels = await page.evaluate(async (b64) => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + b64;
+        await image.decode();
+        const c = document.createElement('canvas');
+        c.width = image.width;
+        c.height = image.height;
+        const g = c.getContext('2d');
+        g.drawImage(image, 0, 0);
+        return Array.from(g.getImageData(0, 0, c.width, c.height).data);
+      }, bytes.toString('base64'));
+      const frame = new Int16Array(pixels.length / 4);
+      for (let i = 0; i < frame.length; i++) {
+        frame[i] = palette.indexOf(pixels[4 * i] << 16 | pixels[4 * i + 1] << 8 | pixels[4 * i + 2]);
+      }
+      const diff = compare(frame, 'plus.bin');
+      check(`${how} downloads the frame as ${name}`, /^krivon-\d{8}-\d{6}\.png$/.test(name) && diff === '', diff);
+    }
+    const frames = await page.evaluate(() => window.krivonFramesShown);
+    check('saving drew no frame of its own', frames === 2, String(frames));
+    await page.close();
+  }
+
   // Alt+Enter asks for full screen of the picture's container; there Esc only leaves full screen.
   {
     const { page } = await openPage();
