@@ -76,10 +76,13 @@ function compare(frame, expectedFile) {
   return differing === 0 ? '' : `${differing} pixels differ, first: ${first.join('; ')}`;
 }
 
+const notFound = [];  // every address any page asked for and did not get
+
 async function openPage(path = 'index.html') {
   const page = await browser.newPage();
   const console_ = [];
   page.on('console', (m) => console_.push(m.text()));
+  page.on('response', (r) => { if (r.status() === 404) notFound.push(r.url()); });
   const start = Date.now();
   await page.goto(base + path);
   return { page, console_, start };
@@ -99,6 +102,9 @@ try {
     check('initial frame equals the golden frame', diff === '', diff);
     const pageTitle = await page.title();
     check('the page is titled as the window is', pageTitle === title, `${pageTitle} instead of ${title}`);
+    const favicon = await page.evaluate(() => document.getElementById('favicon')?.href || '');
+    check('the favicon is our icon, drawn in the page', favicon.startsWith('data:image/png;base64,'),
+          favicon.slice(0, 40));
     const style = await page.evaluate(() => getComputedStyle(document.getElementById('krivon')).imageRendering);
     check('the canvas is scaled with crisp pixels', style === 'pixelated', style);
     const bytes = ['index.html', 'krivon.js', 'krivon.wasm'].reduce((s, f) => s + statSync(join(webDir, f)).size, 0);
@@ -270,6 +276,7 @@ try {
           JSON.stringify(state));
     await page.close();
   }
+  check('no address the pages asked for was missing', notFound.length === 0, notFound.join(' '));
 } catch (error) {
   check('the browser test ran to its end', false, String(error));
 } finally {
