@@ -47,6 +47,18 @@ std::vector<int> codes_for(const std::vector<std::string>& names) {
     return codes;
 }
 
+// A fresh folder for one case's files.
+std::string make_work_dir() {
+    char dir_template[] = "/tmp/krivon-e2e-XXXXXX";
+    return mkdtemp(dir_template) ? std::string(dir_template) : std::string();
+}
+
+// The whole text of a file ("" when there is none).
+std::string text_of(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // Whether the screen shows `frame`, each pixel a scale x scale block from (left, top), and black
 // around it; the message names the first differing pixels.
 ::testing::AssertionResult shows_frame(const Screenshot& shot, const std::vector<uint8_t>& frame, int scale, int left,
@@ -89,9 +101,8 @@ protected:
         if (window_manager) {
             ASSERT_TRUE(server_->start_window_manager()) << "openbox did not start";
         }
-        char dir_template[] = "/tmp/krivon-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(dir_template), nullptr);
-        work_dir_ = dir_template;
+        work_dir_ = make_work_dir();
+        ASSERT_FALSE(work_dir_.empty());
         for (auto& e : env) {
             const auto at = e.find("@WORK@");
             if (at != std::string::npos) e.replace(at, 6, work_dir_);
@@ -295,9 +306,8 @@ TEST_F(Desktop, FullScreenScalesByTwoAndAltEnterTogglesAWindow) {
 TEST(CommandLine, AnswersWithoutAWindow) {
     XServer server(640, 480);
     ASSERT_TRUE(server.ok());
-    char dir_template[] = "/tmp/krivon-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(dir_template), nullptr);
-    const std::string dir = dir_template;
+    const std::string dir = make_work_dir();
+    ASSERT_FALSE(dir.empty());
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -321,8 +331,7 @@ TEST(CommandLine, AnswersWithoutAWindow) {
             const std::string name = c.arguments[0] + (display.empty() ? ", no display" : ", with a display");
             Process program(argv, {display.empty() ? "DISPLAY=" : "DISPLAY=" + display}, dir + "/out", dir + "/err");
             EXPECT_EQ(program.wait_exit(10), c.status) << name;
-            std::ifstream out(dir + "/out"), err(dir + "/err");
-            const std::string output(std::istreambuf_iterator<char>(out), {}), error(std::istreambuf_iterator<char>(err), {});
+            const std::string output = text_of(dir + "/out"), error = text_of(dir + "/err");
             EXPECT_EQ(output.substr(0, c.output_starts.size()), c.output_starts) << name;
             if (c.status != 0) {
                 EXPECT_EQ(output, "") << name;
@@ -489,9 +498,8 @@ protected:
             }
         }
         ASSERT_FALSE(display_.empty()) << "no free display number for the silent server";
-        char dir_template[] = "/tmp/krivon-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(dir_template), nullptr);
-        work_dir_ = dir_template;
+        work_dir_ = make_work_dir();
+        ASSERT_FALSE(work_dir_.empty());
     }
     void TearDown() override {
         if (listener_ >= 0) close(listener_);  // the connections waiting in its queue, never accepted
@@ -501,10 +509,7 @@ protected:
         return Process({KRIVON_BINARY}, {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11"}, work_dir_ + "/out",
                        work_dir_ + "/err");
     }
-    std::string file(const std::string& name) {
-        std::ifstream in(work_dir_ + "/" + name);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string file(const std::string& name) { return text_of(work_dir_ + "/" + name); }
 
     int listener_ = -1;
     std::string display_, path_, work_dir_;
@@ -542,14 +547,12 @@ TEST(StoppedDisplay, IsGrErrorAfterTheTimeOut) {
     XServer server(640, 480);
     ASSERT_TRUE(server.ok());
     server.signal(SIGSTOP);
-    char dir_template[] = "/tmp/krivon-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(dir_template), nullptr);
-    const std::string dir = dir_template;
+    const std::string dir = make_work_dir();
+    ASSERT_FALSE(dir.empty());
     Process program({KRIVON_BINARY}, {"DISPLAY=" + server.display()}, dir + "/out", dir + "/err");
     EXPECT_EQ(program.wait_exit(30), 1);
     server.signal(SIGCONT);
-    std::ifstream out(dir + "/out");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), "gr. error\n");
+    EXPECT_EQ(text_of(dir + "/out"), "gr. error\n");
 }
 
 // Every video driver this SDL knows but those that show a window or a screen: "gr. error", and a
@@ -557,9 +560,8 @@ TEST(StoppedDisplay, IsGrErrorAfterTheTimeOut) {
 TEST(VideoDrivers, ThatShowNothingAreGrError) {
     XServer server(640, 480);
     ASSERT_TRUE(server.ok());
-    char dir_template[] = "/tmp/krivon-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(dir_template), nullptr);
-    const std::string dir = dir_template;
+    const std::string dir = make_work_dir();
+    ASSERT_FALSE(dir.empty());
     int tried = 0;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         std::string name = SDL_GetVideoDriver(i);
@@ -570,9 +572,8 @@ TEST(VideoDrivers, ThatShowNothingAreGrError) {
         Process program({KRIVON_BINARY}, {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=" + name}, dir + "/out",
                         dir + "/err");
         EXPECT_EQ(program.wait_exit(15), 1) << name;
-        std::ifstream out(dir + "/out"), err(dir + "/err");
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), "gr. error\n") << name;
-        const std::string reason(std::istreambuf_iterator<char>(err), {});
+        EXPECT_EQ(text_of(dir + "/out"), "gr. error\n") << name;
+        const std::string reason = text_of(dir + "/err");
         EXPECT_EQ(reason, "krivon: SDL_VIDEODRIVER=" + name + " draws nothing you can see\n") << name;
     }
     EXPECT_GT(tried, 0);
