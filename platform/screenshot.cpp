@@ -26,11 +26,12 @@ bool make_folders(const std::string& folder, std::string& error) {
         if (end == std::string::npos) break;
     }
     struct stat s {};
-    if (stat(folder.c_str(), &s) != 0 || !S_ISDIR(s.st_mode)) {
-        error = stat(folder.c_str(), &s) != 0 ? std::strerror(errno) : "not a folder";
+    if (stat(folder.c_str(), &s) != 0) {
+        error = std::strerror(errno);
         return false;
     }
-    return true;
+    if (!S_ISDIR(s.st_mode)) error = "not a folder";
+    return S_ISDIR(s.st_mode);
 }
 
 // The text of a file that is a regular file of at most `limit` bytes, read without waiting: a FIFO,
@@ -87,7 +88,6 @@ std::string user_dirs_pictures_folder(const std::string& text, const std::string
     }
     return found;
 }
-
 
 std::string pictures_folder(const std::function<const char*(const char*)>& getenv) {
     const char* xdg = getenv("XDG_PICTURES_DIR");

@@ -31,18 +31,17 @@ constexpr const char* description =
 CommandLine read_command_line(int argc, const char* const* argv) {
     if (argc <= 1) return {};
     const std::string_view argument = argv[1];
-    if (argc == 2 && (argument == "--help" || argument == "-h")) {
+    const bool help = argument == "--help" || argument == "-h";
+    const bool version = argument == "--version" || argument == "-V";
+    if (argc == 2 && help) {
         std::printf("%s\n\n%s", usage_line, description);
         return {false, 0};
     }
-    if (argc == 2 && (argument == "--version" || argument == "-V")) {
+    if (argc == 2 && version) {
         std::printf("krivon %s\n", krivon_version);
         return {false, 0};
     }
-    const std::string_view unexpected = argument == "--help" || argument == "-h" || argument == "--version" ||
-                                                argument == "-V"
-                                            ? std::string_view(argv[2])
-                                            : argument;
+    const std::string_view unexpected = help || version ? std::string_view(argv[2]) : argument;
     std::fprintf(stderr, "krivon: unexpected argument '%s'\n%s\n", printable(unexpected).c_str(), usage_line);
     return {false, 2};
 }

@@ -87,13 +87,7 @@ int display_wait_key() {
         keyboard.quitting = true;
         return esc_key;
     }
-    // Everything that has arrived is taken in first, so that a burst of wheel notches meets the one
-    // it follows still waiting.
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        handle(event);
-        if (keyboard.quitting) return esc_key;
-    }
     while (keyboard.codes.empty()) {
         if (SDL_WaitEvent(&event) == 0) return esc_key;
         handle(event);

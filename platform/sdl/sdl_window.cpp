@@ -9,8 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "graphics.h"
 #include "krivon_version.h"

@@ -14,11 +14,6 @@
 
 namespace {
 
-struct Watch {
-    int signal_fd, done_fd;
-    const std::string* display_name;
-};
-
 void write_all(int fd, const std::string& text) {
     const char* p = text.data();
     size_t left = text.size();
@@ -40,15 +35,14 @@ void write_all(int fd, const std::string& text) {
 }
 
 void* watch(void* argument) {
-    const Watch w = *static_cast<Watch*>(argument);
-    delete static_cast<Watch*>(argument);
+    const StartupGuard::Watch& w = *static_cast<const StartupGuard::Watch*>(argument);
     pollfd fds[2] = {{w.done_fd, POLLIN, 0}, {w.signal_fd, POLLIN, 0}};
     for (;;) {
         const int ready = poll(fds, 2, display_answer_timeout_s * 1000);
         if (ready < 0) continue;  // EINTR: poll again (the time-out starts again, at most once per signal)
         if (fds[0].revents & POLLIN) return nullptr;
         if (ready == 0) {
-            give_up("display " + *w.display_name + " did not answer within " +
+            give_up("display " + w.display_name + " did not answer within " +
                     std::to_string(display_answer_timeout_s) + " s");
         }
         signalfd_siginfo info{};
@@ -72,33 +66,27 @@ std::string display_in_use() {
     return "no display";
 }
 
-StartupGuard::StartupGuard(std::string display_name) : display_name_(std::move(display_name)) {
+StartupGuard::StartupGuard(std::string display_name) {
+    watch_.display_name = std::move(display_name);
     sigset_t held;
     sigemptyset(&held);
     sigaddset(&held, SIGINT);
     sigaddset(&held, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &held, &old_mask_);
-    signal_fd_ = signalfd(-1, &held, SFD_CLOEXEC);
-    done_fd_ = eventfd(0, EFD_CLOEXEC);
-    if (signal_fd_ < 0 || done_fd_ < 0) return;  // no watchdog: start-up as before
-    auto* w = new Watch{signal_fd_, done_fd_, &display_name_};
-    if (pthread_create(&watchdog_, nullptr, watch, w) != 0) {
-        delete w;
-        return;
-    }
-    watching_ = true;
+    watch_.signal_fd = signalfd(-1, &held, SFD_CLOEXEC);
+    watch_.done_fd = eventfd(0, EFD_CLOEXEC);
+    if (watch_.signal_fd < 0 || watch_.done_fd < 0) return;  // no watchdog: start-up as before
+    watching_ = pthread_create(&watchdog_, nullptr, watch, &watch_) == 0;
 }
 
 StartupGuard::~StartupGuard() {
     if (watching_) {
         const uint64_t one = 1;
-        if (write(done_fd_, &one, sizeof one) == static_cast<ssize_t>(sizeof one)) {
-            pthread_join(watchdog_, nullptr);
-        } else {
-            pthread_detach(watchdog_);
-        }
+        // An eventfd's counter takes a write of 1 unless it is near 2^64: this always wakes it.
+        [[maybe_unused]] const ssize_t written = write(watch_.done_fd, &one, sizeof one);
+        pthread_join(watchdog_, nullptr);
     }
-    if (signal_fd_ >= 0) close(signal_fd_);
-    if (done_fd_ >= 0) close(done_fd_);
+    if (watch_.signal_fd >= 0) close(watch_.signal_fd);
+    if (watch_.done_fd >= 0) close(watch_.done_fd);
     pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
 }

@@ -21,11 +21,16 @@ public:
     StartupGuard& operator=(const StartupGuard&) = delete;
     ~StartupGuard();
 
+    // What the watchdog thread reads: the guard outlives it (the destructor joins it).
+    struct Watch {
+        int signal_fd = -1, done_fd = -1;
+        std::string display_name;
+    };
+
 private:
     sigset_t old_mask_{};
-    int signal_fd_ = -1, done_fd_ = -1;
+    Watch watch_;
     bool watching_ = false;
-    std::string display_name_;
     pthread_t watchdog_{};
 };
 
