@@ -3,7 +3,8 @@
 //   krivon_frame_dump OUT.bin [plus|minus|left|right ...]
 //   krivon_frame_dump OUT.bin --golden FILE.png
 //   krivon_frame_dump OUT.txt --closing-text
-//   krivon_frame_dump OUT.json --page-facts     the palette (as 0xRRGGBB numbers) and the title
+//   krivon_frame_dump OUT.json --page-facts     the palette (as 0xRRGGBB numbers), the title and
+//                                               the presses of minus after which the view stays
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "palette.h"
 #include "png_file.h"
 #include "test_support.h"
+#include "view_commands.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -32,7 +34,7 @@ int main(int argc, char** argv) {
             const Rgb c = vga_palette[i];
             out << (i ? ", " : "") << (c.r << 16 | c.g << 8 | c.b);
         }
-        out << "]}\n";
+        out << "], \"zoomOutLimit\": " << presses_until_it_stops(zoom_out) << "}\n";
         return out ? 0 : 1;
     }
     if (argc == 4 && std::string(argv[2]) == "--golden") {

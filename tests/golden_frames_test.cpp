@@ -23,19 +23,6 @@ struct GoldenCase {
     std::vector<int> codes;
 };
 
-// How many presses of a key change the view, from the initial one: after them it stays as it is.
-int presses_until_it_stops(void (*command)()) {
-    reset_view_state();
-    x_start = -5.0f;
-    x_end = 5.0f;
-    for (int presses = 0;; ++presses) {
-        const float start = x_start, end = x_end;
-        fit_view();
-        command();
-        if (x_start == start && x_end == end) return presses;
-    }
-}
-
 std::vector<GoldenCase> golden_cases() {
     std::vector<GoldenCase> cases = {{"initial", {}}};
     for (int n : {1, 5, 12, 13, 28, 40}) cases.push_back({"zoom_out_" + std::to_string(n), keys("minus", n)});

@@ -14,6 +14,7 @@
 #include "graphics.h"
 #include "headless_display.h"
 #include "png_file.h"
+#include "view_commands.h"
 #include "view_state.h"
 #include "viewer.h"
 
@@ -184,4 +185,17 @@ std::string update_command() {
                                          << "\n  actual frame: " << actual_path << "\n  differences: " << diff_path
                                          << "\n  if the change is intended, rewrite this image alone and look at it: "
                                          << update_command();
+}
+
+// How many presses of a key change the view, from the initial one: after them it stays as it is.
+int presses_until_it_stops(void (*command)()) {
+    reset_view_state();
+    x_start = -5.0f;
+    x_end = 5.0f;
+    for (int presses = 0;; ++presses) {
+        const float start = x_start, end = x_end;
+        fit_view();
+        command();
+        if (x_start == start && x_end == end) return presses;
+    }
 }

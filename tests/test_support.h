@@ -40,6 +40,10 @@ std::vector<uint8_t> frame_after_keys(const std::vector<int>& codes);
 std::vector<int> keys(const std::string& name, int times = 1);
 std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b);
 
+// How many presses of a key (its view command) change the view, from the initial one: after them
+// it stays as it is.
+int presses_until_it_stops(void (*command)());
+
 // The set pixels of `text`'s glyphs drawn from (x0, y0) that lie on the screen, and how many of
 // them have the colour `colour` in `frame`.
 struct TextPixels {

@@ -21,16 +21,14 @@ EM_JS(int, web_open_canvas, (const uint8_t* rgb, int colours), {
         palette[i] = 0xff000000 | HEAPU8[rgb + 3 * i + 2] << 16 | HEAPU8[rgb + 3 * i + 1] << 8 | HEAPU8[rgb + 3 * i];
     }
     const image = context.createImageData(canvas.width, canvas.height);
-    Module.krivon = { canvas, context, palette, image, words: new Uint32Array(image.data.buffer), keys: [], waiting: null,
-                      framesShown: 0 };
-    // The page takes only the keys the program has codes for (the rule of web_keys.cpp): the rest,
-    // with Ctrl, Alt or Meta, Tab, F1 to F12 and modifiers alone, stay the browser's.
-    const modifiers = ["Shift", "Control", "Alt", "AltGraph", "Meta", "OS", "CapsLock", "NumLock", "ScrollLock",
-                       "Fn", "Hyper", "Super", "Dead"];
-    const page_claims_key = (event) => !event.ctrlKey && !event.altKey && !event.metaKey && event.key !== "Tab" &&
-                                       !/^F([1-9]|1[0-2])$/.test(event.key) && !modifiers.includes(event.key);
+    const k = Module.krivon = { canvas, context, palette, image, words: new Uint32Array(image.data.buffer), keys: [],
+                                waiting: null, framesShown: 0, listeners: [] };
+    const listen = (target, type, handler, options) => {
+        if (!target) return;
+        target.addEventListener(type, handler, options);
+        k.listeners.push({ target, type, handler, options });
+    };
     const deliver = (key, fromWheel) => {
-        const k = Module.krivon;
         k.keys.push({ key, ctrl: false, alt: false, meta: false, fromWheel });
         if (k.waiting) {
             const wake = k.waiting;
@@ -39,13 +37,14 @@ EM_JS(int, web_open_canvas, (const uint8_t* rgb, int colours), {
         }
     };
     const picture = document.getElementById("picture") || canvas;
+
     // Print Screen and the save button download the frame on the canvas, in the palette's colours,
     // as krivon-YYYYMMDD-HHMMSS.png; the program never sees them, as on the desktop.
-    Module.krivon.save = () => {
+    k.save = () => {
         const two = (n) => String(n).padStart(2, "0");
         const d = new Date();
-        const name = `krivon-${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
-                     `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}.png`;
+        const name = "krivon-" + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + "-" +
+                     two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()) + ".png";
         canvas.toBlob((blob) => {
             if (!blob) return;
             const link = document.createElement("a");
@@ -55,15 +54,26 @@ EM_JS(int, web_open_canvas, (const uint8_t* rgb, int colours), {
             setTimeout(() => URL.revokeObjectURL(link.href), 10000);
         }, "image/png");
     };
-    const save_button = document.getElementById("save");
-    if (save_button) {
-        save_button.onclick = Module.krivon.save;
-        save_button.hidden = false;
+    listen(document.getElementById("save"), "click", k.save);
+    // The touch screen's buttons deliver the codes of their keys.
+    for (const button of document.querySelectorAll("#touch button[data-key]")) {
+        listen(button, "click", () => deliver(button.dataset.key, false));
     }
-    Module.krivon.listener = (event) => {
+
+    // The page takes only the keys the program has codes for (the rule of web_keys.cpp): the rest,
+    // with Ctrl, Alt or Meta, Tab, F1 to F12 and modifiers alone, stay the browser's. Enter and
+    // Space on one of the page's buttons press the button.
+    const browser_keys = ["Tab", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+                          "Shift", "Control", "Alt", "AltGraph", "Meta", "OS", "CapsLock", "NumLock", "ScrollLock",
+                          "Fn", "Hyper", "Super", "Dead"];
+    const page_claims_key = (event) => !event.ctrlKey && !event.altKey && !event.metaKey &&
+                                       !browser_keys.includes(event.key) &&
+                                       !(event.target instanceof HTMLButtonElement &&
+                                         (event.key === "Enter" || event.key === " "));
+    listen(document, "keydown", (event) => {
         if (event.key === "PrintScreen") {
             event.preventDefault();
-            Module.krivon.save();
+            k.save();
             return;
         }
         // Alt+Enter toggles full screen, as on the desktop; in full screen Esc only leaves it
@@ -85,16 +95,15 @@ EM_JS(int, web_open_canvas, (const uint8_t* rgb, int colours), {
         if (!page_claims_key(event)) return;
         event.preventDefault();
         deliver(event.key, false);
-    };
-    document.addEventListener("keydown", Module.krivon.listener);
+    });
+
     // The wheel over the picture zooms: away from the user is +, towards the user -. A notch is
     // about wheel_notch pixels of deltaY (or one line, or one page); a trackpad's smaller deltas add
     // up to one. A notch that comes while an earlier one still waits to be drawn is dropped.
     const wheel_notch = 100;
     let wheel_sum = 0;
-    Module.krivon.wheel = (event) => {
+    listen(picture, "wheel", (event) => {
         event.preventDefault();
-        const k = Module.krivon;
         const pixels = event.deltaMode === 0 ? event.deltaY : Math.sign(event.deltaY) * wheel_notch;
         wheel_sum += pixels;
         if (Math.abs(wheel_sum) < wheel_notch) return;
@@ -103,9 +112,36 @@ EM_JS(int, web_open_canvas, (const uint8_t* rgb, int colours), {
         if (k.wheelWaiting) return;
         k.wheelWaiting = true;
         deliver(away ? "+" : "-", true);
-    };
-    picture.addEventListener("wheel", Module.krivon.wheel, { passive: false });
+    }, { passive: false });
+
+    // A finger dragged sideways over the picture (one finger, mostly sideways, at least
+    // swipe_distance CSS pixels) pans one step: moving left shows what lies to the right.
+    const swipe_distance = 40;
+    let swipe = null, fingers = 0;
+    listen(picture, "pointerdown", (event) => {
+        if (event.pointerType === "mouse") return;
+        fingers++;
+        swipe = fingers === 1 ? { id: event.pointerId, x: event.clientX, y: event.clientY } : null;
+    });
+    listen(picture, "pointerup", (event) => {
+        if (event.pointerType === "mouse") return;
+        fingers = Math.max(0, fingers - 1);
+        if (!swipe || event.pointerId !== swipe.id) return;
+        const dx = event.clientX - swipe.x, dy = event.clientY - swipe.y;
+        swipe = null;
+        if (Math.abs(dx) >= swipe_distance && Math.abs(dx) > 2 * Math.abs(dy)) {
+            deliver(dx < 0 ? "ArrowRight" : "ArrowLeft", false);
+        }
+    });
+    listen(picture, "pointercancel", (event) => {
+        if (event.pointerType === "mouse") return;
+        fingers = Math.max(0, fingers - 1);
+        swipe = null;
+    });
+
     canvas.hidden = false;
+    const bar = document.getElementById("bar");
+    if (bar) bar.hidden = false;
     canvas.focus && canvas.focus();
     return 1;
 });
@@ -133,14 +169,14 @@ EM_ASYNC_JS(int, web_next_key, (char* name, int size), {
 
 EM_JS(void, web_close_canvas, (), {
     const k = Module.krivon;
-    if (k && k.listener) document.removeEventListener("keydown", k.listener);  // no key is the page's any more
-    const save_button = document.getElementById("save");
-    if (save_button) save_button.hidden = true;
-    const picture = document.getElementById("picture") || (k && k.canvas);
-    if (k && k.wheel && picture) picture.removeEventListener("wheel", k.wheel);
-    if (k && k.canvas) k.canvas.hidden = true;
-    const text = document.getElementById("text");
-    if (text) text.hidden = false;
+    if (!k) return;
+    // No key, click or touch is the program's any more, and no key waits for it.
+    for (const l of k.listeners) l.target.removeEventListener(l.type, l.handler, l.options);
+    k.listeners = [];
+    k.keys = [];
+    const bar = document.getElementById("bar");
+    if (bar) bar.hidden = true;
+    k.canvas.hidden = true;
 });
 // clang-format on
 

@@ -8,7 +8,7 @@ src=$(cd "$2" && pwd)
 dump=$3
 export NODE_PATH=/usr/share/nodejs  # where Debian's Emscripten finds its node modules
 web=$build/web
-emcmake cmake -S "$src" -B "$web" -DCMAKE_BUILD_TYPE=Release >"$build/web-configure.log" 2>&1 ||
+emcmake cmake -S "$src" -B "$web" -DCMAKE_BUILD_TYPE=Release -DKRIVON_WERROR=ON >"$build/web-configure.log" 2>&1 ||
   { cat "$build/web-configure.log"; exit 1; }
 cmake --build "$web" -j "$(nproc)"
 
@@ -20,6 +20,9 @@ cp "$src/tests/web/package.json" "$src/tests/web/package-lock.json" "$src/tests/
 frames=$build/web-frames
 mkdir -p "$frames"
 "$dump" "$frames/golden.bin" --golden "$src/tests/golden/initial.png"
+for view in zoom_out_12 zoom_out_28 zoom_out_limit; do
+  "$dump" "$frames/$view.bin" --golden "$src/tests/golden/$view.png"
+done
 "$dump" "$frames/closing.txt" --closing-text
 "$dump" "$frames/page_facts.json" --page-facts
 for key in plus minus left right; do "$dump" "$frames/$key.bin" "$key"; done

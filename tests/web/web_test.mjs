@@ -8,8 +8,9 @@ import { readFileSync, existsSync, statSync } from 'node:fs';
 import { join, extname, delimiter } from 'node:path';
 
 const [webDir, framesDir] = process.argv.slice(2);
-// The palette and the title, as the desktop build has them.
-const { palette, title } = JSON.parse(readFileSync(join(framesDir, 'page_facts.json'), 'utf8'));
+// The palette, the title and the presses of minus after which the view stays, as the desktop
+// build has them.
+const { palette, title, zoomOutLimit } = JSON.parse(readFileSync(join(framesDir, 'page_facts.json'), 'utf8'));
 const closingText = readFileSync(join(framesDir, 'closing.txt'), 'utf8');
 
 let passed = 0, failed = 0;
@@ -27,7 +28,8 @@ function findChromium() {
   throw new Error('chromium is not on PATH (apt-get install chromium)');
 }
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json' };
 // The built files, and no_canvas.html: the page with its canvas taken out.
 const server = createServer((request, response) => {
   const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
@@ -43,6 +45,10 @@ const server = createServer((request, response) => {
   response.end(readFileSync(file));
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+function stopServer() {
+  server.close();
+  server.closeAllConnections();
+}
 const base = `http://127.0.0.1:${server.address().port}/`;
 
 const browser = await chromium.launch({
@@ -77,12 +83,15 @@ function compare(frame, expectedFile) {
 }
 
 const notFound = [];  // every address any page asked for and did not get
+const pageErrors = [];  // every uncaught error of any page
 
-async function openPage(path = 'index.html') {
-  const page = await browser.newPage();
+// A page in a browser context of its own (a laptop's by default), or in `context`.
+async function openPage(path = 'index.html', { context, ...options } = {}) {
+  const page = await (context || await browser.newContext(options)).newPage();
   const console_ = [];
   page.on('console', (m) => console_.push(m.text()));
   page.on('response', (r) => { if (r.status() === 404) notFound.push(r.url()); });
+  page.on('pageerror', (e) => pageErrors.push(`${path}: ${e}`));
   const start = Date.now();
   await page.goto(base + path);
   return { page, console_, start };
@@ -102,14 +111,32 @@ try {
     check('initial frame equals the golden frame', diff === '', diff);
     const pageTitle = await page.title();
     check('the page is titled as the window is', pageTitle === title, `${pageTitle} instead of ${title}`);
-    const favicon = await page.evaluate(() => document.getElementById('favicon')?.href || '');
-    check('the favicon is our icon, drawn in the page', favicon.startsWith('data:image/png;base64,'),
-          favicon.slice(0, 40));
+    // The icons the page links to (favicon, manifest) are PNGs of the size they claim.
+    const icons = await page.evaluate(async () => {
+      const manifestLink = document.querySelector('link[rel=manifest]');
+      const manifest = await (await fetch(manifestLink.href)).json();
+      const sized = [{ src: document.querySelector('link[rel=icon]').href, sizes: '32x32' },
+                     ...manifest.icons.map((icon) => ({ src: new URL(icon.src, manifestLink.href).href, sizes: icon.sizes }))];
+      const decoded = [];
+      for (const icon of sized) {
+        const image = new Image();
+        image.src = icon.src;
+        await image.decode().catch(() => {});
+        decoded.push({ ...icon, got: `${image.naturalWidth}x${image.naturalHeight}` });
+      }
+      return { manifest, decoded };
+    });
+    check('the icons are PNGs of their sizes', icons.decoded.length === 3 && icons.decoded.every((i) => i.got === i.sizes),
+          JSON.stringify(icons.decoded));
+    const m = icons.manifest;
+    check('the manifest names the program, full screen on black',
+          m.name === title && m.display === 'fullscreen' && m.theme_color === '#000000' &&
+          m.background_color === '#000000', JSON.stringify(m));
     const style = await page.evaluate(() => getComputedStyle(document.getElementById('krivon')).imageRendering);
     check('the canvas is scaled with crisp pixels', style === 'pixelated', style);
     const bytes = ['index.html', 'krivon.js', 'krivon.wasm'].reduce((s, f) => s + statSync(join(webDir, f)).size, 0);
     console.log(`page: ${bytes} bytes to download, ${toFirstFrame} ms from load to the first frame`);
-    await page.close();
+    await page.context().close();
   }
 
   // Each key from the initial view gives the desktop's frame.
@@ -123,7 +150,7 @@ try {
     await framesShown(page, 2);
     const diff = compare(await canvasFrame(page), file);
     check(`${name} gives the expected frame`, diff === '', diff);
-    await page.close();
+    await page.context().close();
   }
 
   // The browser keeps its own keys: not cancelled, and no frame drawn for them. The program's keys
@@ -146,6 +173,13 @@ try {
       check(`${key} stays the browser's`, state.cancelled === false && state.frames === before,
             JSON.stringify({ before, ...state }));
     }
+    // Tab has moved the focus to the save button, where Enter and Space press the button.
+    const focused = await page.evaluate(() => document.activeElement?.id);
+    check('Tab reaches the save button', focused === 'save', String(focused));
+    const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }), page.keyboard.press('Enter')]);
+    check('Enter on the save button saves', /^krivon-\d{8}-\d{6}\.png$/.test(download.suggestedFilename()),
+          download.suggestedFilename());
+    await page.focus('#krivon');
     for (const key of ['+', '-', 'ArrowLeft', 'ArrowRight', 'a', 'Space']) {
       const before = await press(key);
       await framesShown(page, before + 1);
@@ -154,12 +188,15 @@ try {
     }
     await press('Escape');
     await page.waitForFunction(() => window.krivonExitStatus !== undefined, null, { timeout: 30000 });
-    for (const key of ['+', 'Space', 'ArrowLeft']) {
+    // (Space and Enter would press the focused "Start again", which the next case tries.)
+    for (const key of ['+', 'ArrowLeft', 'a', 'Backspace']) {
       await press(key);
-      const cancelled = await page.evaluate(() => window.krivonLastCancelled);
-      check(`after ESC ${key} is the browser's again`, cancelled === false, String(cancelled));
+      await page.waitForTimeout(100);
+      const state = await page.evaluate(() => ({ cancelled: window.krivonLastCancelled, status: window.krivonExitStatus }));
+      check(`after ESC ${key} is the browser's again`, state.cancelled === false && state.status === 0,
+            JSON.stringify(state));
     }
-    await page.close();
+    await page.context().close();
   }
 
   // The wheel over the picture: a notch away is +, towards -; 30 notches at once zoom at most twice.
@@ -175,7 +212,7 @@ try {
     await framesShown(page, 3);
     diff = compare(await canvasFrame(page), 'plus_minus.bin');
     check('a wheel notch towards the user zooms out as - does', diff === '', diff);
-    await page.close();
+    await page.context().close();
   }
   {
     const { page } = await openPage();
@@ -192,7 +229,7 @@ try {
     const shown = await canvasFrame(page);
     const ok = compare(shown, 'plus.bin') === '' || compare(shown, 'plus_plus.bin') === '';
     check('30 wheel notches at once zoom at most twice', frames <= 3 && ok, `frames ${frames}`);
-    await page.close();
+    await page.context().close();
   }
 
   // Print Screen and the save button download exactly the frame on the canvas.
@@ -226,7 +263,7 @@ try {
     }
     const frames = await page.evaluate(() => window.krivonFramesShown);
     check('saving drew no frame of its own', frames === 2, String(frames));
-    await page.close();
+    await page.context().close();
   }
 
   // Alt+Enter asks for full screen of the picture's container; there Esc only leaves full screen.
@@ -241,7 +278,7 @@ try {
     await page.waitForTimeout(300);
     const state = await page.evaluate(() => ({ full: !!document.fullscreenElement, status: window.krivonExitStatus }));
     check('Esc in full screen only leaves it', !state.full && state.status === undefined, JSON.stringify(state));
-    await page.close();
+    await page.context().close();
   }
 
   // ESC: the canvas gives way to the text screen with the closing text, also on the console.
@@ -255,15 +292,122 @@ try {
       status: window.krivonExitStatus,
       frames: window.krivonFramesShown,
       text: document.getElementById('text').textContent,
-      textShown: !document.getElementById('text').hidden,
-      canvasShown: !document.getElementById('krivon').hidden,
+      textShown: document.getElementById('text').checkVisibility(),
+      canvasShown: document.getElementById('krivon').checkVisibility(),
     }));
     check('ESC ends with status 0 after one frame', state.status === 0 && state.frames === 1, JSON.stringify(state));
     check('the page then shows exactly the closing text', state.text === closingText && state.textShown &&
           !state.canvasShown, JSON.stringify(state.text));
     check('the closing text reaches the browser console', console_.join('\n').includes(closingText.trim()),
           JSON.stringify(console_));
-    await page.close();
+    await page.context().close();
+  }
+
+  // After ESC: the closing text and "Start again", which runs the program anew from the initial
+  // view (Enter on the focused button starts it, as a click does).
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.krivonExitStatus === 0, null, { timeout: 30000 });
+    const focused = await page.evaluate(() => document.activeElement?.id);
+    check('after ESC "Start again" is shown and focused', focused === 'again', String(focused));
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.krivonExitStatus === undefined && window.krivonFramesShown >= 1, null,
+                               { timeout: 30000 });
+    let diff = compare(await canvasFrame(page), 'golden.bin');
+    check('"Start again" shows the initial frame', diff === '', diff);
+    await page.keyboard.press('+');
+    await framesShown(page, 2);
+    await page.waitForTimeout(200);
+    const frames = await page.evaluate(() => window.krivonFramesShown);
+    diff = compare(await canvasFrame(page), 'plus.bin');
+    check('then + gives the frame for + and no other', diff === '' && frames === 2, `frames ${frames} ${diff}`);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.krivonExitStatus !== undefined, null, { timeout: 30000 });
+    const text = await page.evaluate(() => document.getElementById('text').textContent);
+    check('the second run ends as the first did', text === closingText, JSON.stringify(text));
+    await page.context().close();
+  }
+
+  // The picture at the largest whole number of device pixels per pixel, on whole device pixels and
+  // clear of the buttons; shrunk smoothly when even one is too many; upright phones get a hint.
+  const phoneLying = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  const phoneUpright = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  for (const [name, options, devicePixels] of [
+    ['laptop 1280 x 720', { viewport: { width: 1280, height: 720 } }, 1],
+    ['desktop 1920 x 1080', { viewport: { width: 1920, height: 1080 } }, 2],
+    ['laptop at 150 %', { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1.5 }, 2],
+    ['phone lying', phoneLying, 2],
+    ['phone upright', phoneUpright, 1],
+    ['window of 400 x 300', { viewport: { width: 400, height: 300 } }, 0],
+  ]) {
+    const { page } = await openPage('index.html', options);
+    await framesShown(page, 1);
+    const s = await page.evaluate(() => {
+      const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+      const canvas = document.getElementById('krivon');
+      return { ratio: devicePixelRatio, canvas: box('krivon'), bar: box('bar'), width: innerWidth, height: innerHeight,
+               rendering: getComputedStyle(canvas).imageRendering, hint: document.getElementById('turn').checkVisibility(),
+               buttons: document.getElementById('touch').checkVisibility() };
+    });
+    const c = s.canvas, b = s.bar;
+    const clear = c.left >= 0 && c.top >= 0 && c.right <= s.width && c.bottom <= s.height &&
+                  (c.bottom <= b.top || c.right <= b.left);
+    // Layout keeps positions in 1/64 of a CSS pixel; the browser snaps them to device pixels.
+    const near = (a, b) => Math.abs(a - b) <= s.ratio / 64;
+    const sized = devicePixels > 0
+      ? near(c.width * s.ratio, 640 * devicePixels) && near(c.height * s.ratio, 480 * devicePixels) &&
+        near(c.left * s.ratio, Math.round(c.left * s.ratio)) && near(c.top * s.ratio, Math.round(c.top * s.ratio)) &&
+        s.rendering === 'pixelated'
+      : c.width * s.ratio < 640 && near(c.width * 3, c.height * 4) && s.rendering === 'auto';
+    const touch = !!options.hasTouch;
+    check(`${name}: ${devicePixels || 'under one'} device pixel(s) a pixel, clear of the buttons`, clear && sized &&
+          s.buttons === touch && s.hint === (options === phoneUpright), JSON.stringify(s));
+    await page.context().close();
+  }
+
+  // A touch screen: a button for each key, each giving the desktop's frame; Quit ends; a swipe pans.
+  for (const [label, file] of [['Zoom in', 'plus.bin'], ['Zoom out', 'minus.bin'], ['Pan left', 'left.bin'],
+                               ['Pan right', 'right.bin']]) {
+    const { page } = await openPage('index.html', phoneLying);
+    await framesShown(page, 1);
+    await page.getByRole('button', { name: label, exact: true }).tap();
+    await framesShown(page, 2);
+    const diff = compare(await canvasFrame(page), file);
+    check(`tapping "${label}" gives the frame of its key`, diff === '', diff);
+    await page.context().close();
+  }
+  {
+    const { page } = await openPage('index.html', phoneLying);
+    await framesShown(page, 1);
+    await page.getByRole('button', { name: 'Quit', exact: true }).tap();
+    await page.waitForFunction(() => window.krivonExitStatus !== undefined, null, { timeout: 30000 });
+    const state = await page.evaluate(() => ({ status: window.krivonExitStatus,
+                                                text: document.getElementById('text').textContent }));
+    check('tapping "Quit" ends with the closing text', state.status === 0 && state.text === closingText,
+          JSON.stringify(state));
+    await page.context().close();
+  }
+  for (const [how, from, to, file] of [['a swipe to the left shows what lies to the right', 0.8, 0.2, 'right.bin'],
+                                       ['a swipe to the right shows what lies to the left', 0.2, 0.8, 'left.bin']]) {
+    const { page } = await openPage('index.html', phoneLying);
+    await framesShown(page, 1);
+    const box = await page.locator('#krivon').boundingBox();
+    const cdp = await page.context().newCDPSession(page);
+    const y = box.y + box.height / 2;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: box.x + from * box.width, y }] });
+    for (let step = 1; step <= 8; step++) {
+      const x = box.x + (from + (to - from) * step / 8) * box.width;
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y }] });
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await framesShown(page, 2);
+    await page.waitForTimeout(200);
+    const frames = await page.evaluate(() => window.krivonFramesShown);
+    const diff = compare(await canvasFrame(page), file);
+    check(how, diff === '' && frames === 2, `frames ${frames} ${diff}`);
+    await page.context().close();
   }
 
   // Without a canvas there is no graphics: the page says so.
@@ -274,9 +418,70 @@ try {
                                                 text: document.getElementById('text').textContent }));
     check('no canvas: "gr. error" and status 1', state.status === 1 && state.text === 'gr. error\n',
           JSON.stringify(state));
-    await page.close();
+    await page.context().close();
   }
+  // Speed in the page: from a key that redraws the same view (a) to its frame on the canvas,
+  // 20 times at each view; the frames of the views are the desktop's.
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    const times = (count) => page.evaluate(async (count) => {
+      let shown = window.krivonFramesShown, frameDrawn = null;
+      Object.defineProperty(window, 'krivonFramesShown', {
+        configurable: true,
+        get: () => shown,
+        set: (value) => { shown = value; if (frameDrawn) frameDrawn(performance.now()); },
+      });
+      const result = [];
+      for (let i = 0; i < count; i++) {
+        const drawn = new Promise((resolve) => { frameDrawn = resolve; });
+        const start = performance.now();
+        document.dispatchEvent(new KeyboardEvent('keydown', { key: 'a', bubbles: true, cancelable: true }));
+        result.push(await drawn - start);
+      }
+      frameDrawn = null;
+      return result;
+    }, count);
+    const pressMinus = async (count) => {
+      for (let i = 0; i < count; i++) {
+        const before = await page.evaluate(() => window.krivonFramesShown);
+        await page.evaluate(() => document.dispatchEvent(new KeyboardEvent('keydown', { key: '-', bubbles: true,
+                                                                                           cancelable: true })));
+        await framesShown(page, before + 1);
+      }
+    };
+    const rows = [];
+    let pressed = 0;
+    for (const [view, presses, file] of [['initial', 0, 'golden.bin'], ['12 minus', 12, 'zoom_out_12.bin'],
+                                         ['28 minus', 28, 'zoom_out_28.bin'],
+                                         [`minus until it stops (${zoomOutLimit})`, zoomOutLimit, 'zoom_out_limit.bin']]) {
+      await pressMinus(presses - pressed);
+      pressed = presses;
+      const diff = compare(await canvasFrame(page), file);
+      check(`the page's frame at ${view} is the desktop's`, diff === '', diff);
+      const t = (await times(20)).sort((a, b) => a - b);
+      rows.push(`${view}: median ${t[10].toFixed(1)} ms (fastest ${t[0].toFixed(1)}, slowest ${t[19].toFixed(1)})`);
+    }
+    console.log(`key to frame in the page, 20 presses of a each:\n  ${rows.join('\n  ')}`);
+    await page.context().close();
+  }
+
+  // Once loaded, the page starts with the server stopped: its service worker keeps every file.
+  {
+    const context = await browser.newContext();
+    const { page } = await openPage('index.html', { context });
+    await framesShown(page, 1);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    stopServer();
+    const { page: offline } = await openPage('', { context });
+    await framesShown(offline, 1);
+    const diff = compare(await canvasFrame(offline), 'golden.bin');
+    check('with the server stopped the page still starts, with the initial frame', diff === '', diff);
+    await context.close();
+  }
+
   check('no address the pages asked for was missing', notFound.length === 0, notFound.join(' '));
+  check('no page raised an error', pageErrors.length === 0, pageErrors.join(' | '));
 } catch (error) {
   check('the browser test ran to its end', false, String(error));
 } finally {
