@@ -1,6 +1,7 @@
-// The browser back end of display.h: the surface drawn into the page's <canvas id="krivon">, keys
-// from the page's keydown events. The program's loop waits in getch as it does on the desktop;
-// Asyncify suspends it there and gives the page back to the browser until a key arrives.
+// The browser back end of display.h: the surface drawn into the page's <canvas id="krivon">; keys
+// from the page's keydown events, its touch buttons, and the wheel and sideways swipes over the
+// picture. The program's loop waits in getch as it does on the desktop; Asyncify suspends it there
+// and gives the page back to the browser until a key arrives.
 #include <emscripten.h>
 
 #include <cstdint>

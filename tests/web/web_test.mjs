@@ -4,7 +4,7 @@
 //   node web_test.mjs WEB_BUILD_DIR FRAMES_DIR
 import { chromium } from 'playwright-core';
 import { createServer } from 'node:http';
-import { readFileSync, existsSync, statSync } from 'node:fs';
+import { readFileSync, readdirSync, existsSync, statSync } from 'node:fs';
 import { join, extname, delimiter } from 'node:path';
 
 const [webDir, framesDir] = process.argv.slice(2);
@@ -134,7 +134,8 @@ try {
           m.background_color === '#000000', JSON.stringify(m));
     const style = await page.evaluate(() => getComputedStyle(document.getElementById('krivon')).imageRendering);
     check('the canvas is scaled with crisp pixels', style === 'pixelated', style);
-    const bytes = ['index.html', 'krivon.js', 'krivon.wasm'].reduce((s, f) => s + statSync(join(webDir, f)).size, 0);
+    const bytes = readdirSync(webDir).filter((f) => types[extname(f)])
+                                     .reduce((sum, f) => sum + statSync(join(webDir, f)).size, 0);
     console.log(`page: ${bytes} bytes to download, ${toFirstFrame} ms from load to the first frame`);
     await page.context().close();
   }
