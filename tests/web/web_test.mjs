@@ -474,9 +474,9 @@ try {
     await framesShown(page, 1);
     await page.evaluate(() => navigator.serviceWorker.ready);
     stopServer();
-    const { page: offline } = await openPage('', { context });
-    await framesShown(offline, 1);
-    const diff = compare(await canvasFrame(offline), 'golden.bin');
+    const diff = await openPage('', { context })
+      .then(async ({ page: offline }) => { await framesShown(offline, 1); return compare(await canvasFrame(offline), 'golden.bin'); })
+      .catch((error) => String(error));
     check('with the server stopped the page still starts, with the initial frame', diff === '', diff);
     await context.close();
   }
