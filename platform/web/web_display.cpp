@@ -29,8 +29,10 @@ EM_JS(int, web_open_canvas, (const uint8_t* rgb, int colours), {
         target.addEventListener(type, handler, options);
         k.listeners.push({ target, type, handler, options });
     };
+    // Keys reach the program by name, always without Ctrl, Alt or Meta: keys with them stay the
+    // browser's.
     const deliver = (key, fromWheel) => {
-        k.keys.push({ key, ctrl: false, alt: false, meta: false, fromWheel });
+        k.keys.push({ key, fromWheel });
         if (k.waiting) {
             const wake = k.waiting;
             k.waiting = null;
@@ -61,16 +63,18 @@ EM_JS(int, web_open_canvas, (const uint8_t* rgb, int colours), {
         listen(button, "click", () => deliver(button.dataset.key, false));
     }
 
-    // The page takes only the keys the program has codes for (the rule of web_keys.cpp): the rest,
-    // with Ctrl, Alt or Meta, Tab, F1 to F12 and modifiers alone, stay the browser's. Enter and
-    // Space on one of the page's buttons press the button.
-    const browser_keys = ["Tab", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-                          "Shift", "Control", "Alt", "AltGraph", "Meta", "OS", "CapsLock", "NumLock", "ScrollLock",
-                          "Fn", "Hyper", "Super", "Dead"];
-    const page_claims_key = (event) => !event.ctrlKey && !event.altKey && !event.metaKey &&
-                                       !browser_keys.includes(event.key) &&
-                                       !(event.target instanceof HTMLButtonElement &&
-                                         (event.key === "Enter" || event.key === " "));
+    // The page cancels the browser's default for exactly the keys the program has codes for
+    // (translate_web_key decides); every other key stays the browser's. Enter and Space on one of
+    // the page's buttons press the button.
+    const page_claims_key = (event) => {
+        if (event.target instanceof HTMLButtonElement && (event.key === "Enter" || event.key === " ")) return false;
+        const stack = stackSave();
+        const name = stackAlloc(64);
+        stringToUTF8(event.key, name, 64);
+        const claimed = _web_key_is_programs(name, event.ctrlKey, event.altKey, event.metaKey);
+        stackRestore(stack);
+        return claimed !== 0;
+    };
     listen(document, "keydown", (event) => {
         if (event.key === "PrintScreen") {
             event.preventDefault();
@@ -157,15 +161,13 @@ EM_JS(void, web_present, (const uint8_t* pixels, int count), {
     if (k.wheelRead) k.wheelWaiting = k.wheelRead = false;  // the wheel's command is on the screen
 });
 
-// Waits for the next keydown without blocking the page; writes its key name and returns the
-// modifiers (1 Ctrl, 2 Alt, 4 Meta).
-EM_ASYNC_JS(int, web_next_key, (char* name, int size), {
+// Waits for the next key the page delivers without blocking the page; writes its key name.
+EM_ASYNC_JS(void, web_next_key, (char* name, int size), {
     const k = Module.krivon;
     if (k.keys.length === 0) await new Promise((resolve) => { k.waiting = resolve; });
     const event = k.keys.shift();
     if (event.fromWheel) k.wheelRead = true;
     stringToUTF8(event.key, name, size);
-    return (event.ctrl ? 1 : 0) | (event.alt ? 2 : 0) | (event.meta ? 4 : 0);
 });
 
 EM_JS(void, web_close_canvas, (), {
@@ -192,6 +194,12 @@ Pending pending;
 
 }  // namespace
 
+// Whether the page's keydown listener is to cancel the browser's default for this key and deliver
+// it: the program has codes for it.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_key_is_programs(const char* key, bool ctrl, bool alt, bool meta) {
+    return translate_web_key(key, ctrl, alt, meta).count > 0 ? 1 : 0;
+}
+
 bool display_open() {
     uint8_t rgb[3 * vga_palette.size()];
     for (size_t i = 0; i < vga_palette.size(); ++i) {
@@ -210,8 +218,8 @@ int display_wait_key() {
     if (pending.next < pending.count) return pending.codes[pending.next++];
     for (;;) {
         char key[64];
-        const int mods = web_next_key(key, sizeof key);
-        const WebKeyCodes t = translate_web_key(key, mods & 1, mods & 2, mods & 4);
+        web_next_key(key, sizeof key);
+        const WebKeyCodes t = translate_web_key(key, false, false, false);
         if (t.count == 0) continue;
         pending = {{t.codes[0], t.codes[1]}, t.count, 1};
         return t.codes[0];

@@ -9,6 +9,6 @@ struct WebKeyCodes {
 
 // `key` is KeyboardEvent.key ("a", "+", "ArrowLeft", "Escape", ...). Keys that stay the browser's
 // give no code: any key with Ctrl, Alt or Meta held, Tab, F1 to F12, and a modifier alone. The page
-// cancels the browser's default for exactly the keys that give codes (web_display.cpp's
-// page_claims_key follows this rule).
+// cancels the browser's default for exactly the keys that give codes (its keydown listener asks
+// this function, through web_key_is_programs).
 WebKeyCodes translate_web_key(const char* key, bool ctrl, bool alt, bool meta);
