@@ -19,6 +19,7 @@ std::string pictures_folder(const std::function<const char*(const char*)>& geten
 
 // Saves the SURFACE_WIDTH x SURFACE_HEIGHT frame as `folder`/krivon-YYYYMMDD-HHMMSS.png (local
 // time), the folder and its missing parents created first, each new one mode 0700, adding -2, -3,
-// ... before ".png" for as long as a name is taken, rather than overwrite a file or follow a link. Returns the one line that reports it: the file's path, or why it could not
-// be written, with the system's reason; control characters in paths escaped.
+// ... before ".png" for as long as a name is taken, rather than overwrite a file or follow a link.
+// Returns the one line that reports it: the file's path, or why it could not be written, with the
+// system's reason; control characters in paths escaped.
 std::string save_screenshot(const uint8_t* pixels, const std::string& folder, std::time_t when);

@@ -4,9 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-// The sizes the desktop is given, smallest first.
-inline constexpr int icon_sizes[] = {16, 24, 32, 48, 64, 128, 256};
-
 // A size x size icon as palette indices, row by row: black, the axes in light grey, from 48
 // pixels on the dotted grid of the whole numbers in dark grey, and the curve of x from -5 to 5 in
 // yellow, thicker as the icon grows. Nothing is scaled down: each size is drawn at its own pixels.

@@ -1,5 +1,3 @@
-#include <iterator>
-
 #include "command_line.h"
 #include "icon.h"
 #include "sdl_window.h"
@@ -10,7 +8,7 @@ int main(int argc, char** argv) {
     standard_streams_open();
     const CommandLine command_line = read_command_line(argc, argv);
     if (!command_line.run_viewer) return standard_output_finish(command_line.status);
-    constexpr int window_icon_size = icon_sizes[std::size(icon_sizes) - 1];
+    constexpr int window_icon_size = 256;  // the largest size the build draws for the icon theme
     sdl_window_use_icon(draw_icon(window_icon_size), window_icon_size);
     return standard_output_finish(krivon_main());
 }

@@ -187,7 +187,6 @@ std::string update_command() {
                                          << update_command();
 }
 
-// How many presses of a key change the view, from the initial one: after them it stays as it is.
 int presses_until_it_stops(void (*command)()) {
     reset_view_state();
     x_start = -5.0f;

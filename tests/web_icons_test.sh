@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The page's icons (web/icons, kept in the repository because the page is built by Emscripten,
 # without the desktop's libpng) are what the desktop's icon tool draws now.
-#   web_icons_test.sh MAKE_ICON ICON_DIR WORK_DIR
+#   web_icons_test.sh MAKE_ICON ICON_DIR WORK_DIR SIZE...
 set -eu
 make_icon=$1 icons=$2 work=$3
+shift 3
+[ $# -gt 0 ] || { echo "no icon sizes given"; exit 2; }
 mkdir -p "$work"
 status=0
-for size in 32 192 512; do
+for size in "$@"; do
   "$make_icon" "$work/krivon-$size.png" "$size"
   if ! cmp -s "$work/krivon-$size.png" "$icons/krivon-$size.png"; then
     echo "$icons/krivon-$size.png is not the icon drawn now; if the change is intended, run:"

@@ -57,17 +57,21 @@ const browser = await chromium.launch({
          '--disable-component-update', '--disable-sync'],
 });
 
-// The canvas as palette indices; -1 for a colour outside the palette.
-async function canvasFrame(page) {
-  const rgba = await page.evaluate(() => {
-    const c = document.getElementById('krivon');
-    return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
-  });
+// RGBA pixels as palette indices; -1 for a colour outside the palette.
+function paletteFrame(rgba) {
   const frame = new Int16Array(rgba.length / 4);
   for (let i = 0; i < frame.length; i++) {
     frame[i] = palette.indexOf(rgba[4 * i] << 16 | rgba[4 * i + 1] << 8 | rgba[4 * i + 2]);
   }
   return frame;
+}
+
+// The canvas as palette indices.
+async function canvasFrame(page) {
+  return paletteFrame(await page.evaluate(() => {
+    const c = document.getElementById('krivon');
+    return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+  }));
 }
 
 function compare(frame, expectedFile) {
@@ -99,6 +103,10 @@ async function openPage(path = 'index.html', { context, ...options } = {}) {
 
 async function framesShown(page, count) {
   await page.waitForFunction((n) => (window.krivonFramesShown || 0) >= n, count, { timeout: 30000 });
+}
+
+async function programEnded(page) {
+  await page.waitForFunction(() => window.krivonExitStatus !== undefined, null, { timeout: 30000 });
 }
 
 try {
@@ -188,7 +196,7 @@ try {
       check(`${key} is the program's: cancelled and drawn`, cancelled === true, String(cancelled));
     }
     await press('Escape');
-    await page.waitForFunction(() => window.krivonExitStatus !== undefined, null, { timeout: 30000 });
+    await programEnded(page);
     // (Space and Enter would press the focused "Start again", which the next case tries.)
     for (const key of ['+', 'ArrowLeft', 'a', 'Backspace']) {
       await press(key);
@@ -255,11 +263,7 @@ try {
         g.drawImage(image, 0, 0);
         return Array.from(g.getImageData(0, 0, c.width, c.height).data);
       }, bytes.toString('base64'));
-      const frame = new Int16Array(pixels.length / 4);
-      for (let i = 0; i < frame.length; i++) {
-        frame[i] = palette.indexOf(pixels[4 * i] << 16 | pixels[4 * i + 1] << 8 | pixels[4 * i + 2]);
-      }
-      const diff = compare(frame, 'plus.bin');
+      const diff = compare(paletteFrame(pixels), 'plus.bin');
       check(`${how} downloads the frame as ${name}`, /^krivon-\d{8}-\d{6}\.png$/.test(name) && diff === '', diff);
     }
     const frames = await page.evaluate(() => window.krivonFramesShown);
@@ -288,7 +292,7 @@ try {
     await framesShown(page, 1);
     await page.keyboard.press('Shift');  // a modifier alone is no key
     await page.keyboard.press('Escape');
-    await page.waitForFunction(() => window.krivonExitStatus !== undefined, null, { timeout: 30000 });
+    await programEnded(page);
     const state = await page.evaluate(() => ({
       status: window.krivonExitStatus,
       frames: window.krivonFramesShown,
@@ -325,7 +329,7 @@ try {
     diff = compare(await canvasFrame(page), 'plus.bin');
     check('then + gives the frame for + and no other', diff === '' && frames === 2, `frames ${frames} ${diff}`);
     await page.keyboard.press('Escape');
-    await page.waitForFunction(() => window.krivonExitStatus !== undefined, null, { timeout: 30000 });
+    await programEnded(page);
     const text = await page.evaluate(() => document.getElementById('text').textContent);
     check('the second run ends as the first did', text === closingText, JSON.stringify(text));
     await page.context().close();
@@ -383,7 +387,7 @@ try {
     const { page } = await openPage('index.html', phoneLying);
     await framesShown(page, 1);
     await page.getByRole('button', { name: 'Quit', exact: true }).tap();
-    await page.waitForFunction(() => window.krivonExitStatus !== undefined, null, { timeout: 30000 });
+    await programEnded(page);
     const state = await page.evaluate(() => ({ status: window.krivonExitStatus,
                                                 text: document.getElementById('text').textContent }));
     check('tapping "Quit" ends with the closing text', state.status === 0 && state.text === closingText,
@@ -414,7 +418,7 @@ try {
   // Without a canvas there is no graphics: the page says so.
   {
     const { page } = await openPage('no_canvas.html');
-    await page.waitForFunction(() => window.krivonExitStatus !== undefined, null, { timeout: 30000 });
+    await programEnded(page);
     const state = await page.evaluate(() => ({ status: window.krivonExitStatus,
                                                 text: document.getElementById('text').textContent }));
     check('no canvas: "gr. error" and status 1', state.status === 1 && state.text === 'gr. error\n',
