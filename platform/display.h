@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-// The code of ESC, which also stands for a request to close.
-inline constexpr int esc_key = 27;
+#include "key_codes.h"
 
 // Opens the display for a SURFACE_WIDTH x SURFACE_HEIGHT surface; false when there is no usable
 // graphics, with nothing left open.
@@ -18,6 +17,11 @@ void display_close();
 // Shows `pixels` (palette indices, row by row) until the next present. The pixels are read again
 // while waiting for a key (a redraw after a resize, a screenshot), so they must stay valid until then.
 void display_present(const uint8_t* pixels);
+
+// Tells the back end which view the next frame shows, in the words of view_readout(), so that it
+// can say so around the picture (a title, a line of text) and in a saved picture. Called after
+// each fit, before the frame is presented; the text is copied.
+void display_show_view(const char* readout);
 
 // Waits for the next key code and returns it, as console.h describes getch: a key without a
 // character gives 0 and, at the next call, its scan code. A close request arrives as ESC.

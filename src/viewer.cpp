@@ -5,11 +5,13 @@
 
 #include "console.h"
 #include "credits.h"
+#include "display.h"
 #include "fit.h"
 #include "frame.h"
 #include "graphics.h"
 #include "standard_streams.h"
 #include "view_commands.h"
+#include "view_readout.h"
 #include "view_state.h"
 
 namespace {
@@ -19,13 +21,13 @@ namespace {
 int16_t read_key_command() {
     signed char ch = static_cast<signed char>(getch());
     switch (ch) {
-        case 27: return 0;
-        case 43: zoom_in(); break;
-        case 45: zoom_out(); break;
-        case 0:
+        case esc_key: return 0;
+        case plus_key: zoom_in(); break;
+        case minus_key: zoom_out(); break;
+        case no_character_key:
             ch = static_cast<signed char>(getch());
-            if (ch == 75) pan_left();
-            if (ch == 77) pan_right();
+            if (ch == left_scan_code) pan_left();
+            if (ch == right_scan_code) pan_right();
             break;
         default: break;
     }
@@ -49,6 +51,7 @@ int krivon_main() {
     do {
         if (x_end < x_start) std::printf("ERROR - x_start < x_end\n\n");
         fit_view();
+        display_show_view(view_readout().c_str());
         draw_krivon();
         konec = read_key_command();
     } while (konec == 1);

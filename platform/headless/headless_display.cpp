@@ -15,6 +15,7 @@ struct Script {
     int waits = 0;
     std::function<void(const uint8_t*)> observer;
     const uint8_t* shown = nullptr;
+    std::string view;
 };
 
 Script script;
@@ -34,6 +35,8 @@ void headless_fail_next_open() { script.fail_next_open = true; }
 
 void headless_on_key_wait(std::function<void(const uint8_t*)> observer) { script.observer = std::move(observer); }
 
+const std::string& headless_shown_view() { return script.view; }
+
 int headless_key_waits() { return script.waits; }
 
 bool display_open() {
@@ -45,6 +48,8 @@ bool display_open() {
 }
 
 void display_close() {}
+
+void display_show_view(const char* readout) { script.view = readout; }
 
 void display_present(const uint8_t* pixels) { script.shown = pixels; }
 

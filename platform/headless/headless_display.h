@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 // The codes getch returns, in order. Once they are used up, getch returns ESC and
@@ -16,6 +17,9 @@ void headless_fail_next_open();
 
 // Called with the shown surface each time the program waits for a key, before the key is returned.
 void headless_on_key_wait(std::function<void(const uint8_t* pixels)> observer);
+
+// The readout the program last gave display_show_view ("" before the first).
+const std::string& headless_shown_view();
 
 // How many times the program has waited for a key since the last headless_set_keys.
 int headless_key_waits();

@@ -75,6 +75,8 @@ bool display_open() {
 
 void display_close() { sdl_window_close(); }
 
+void display_show_view(const char* readout) { sdl_window_show_view(readout); }
+
 void display_present(const uint8_t* pixels) {
     keyboard.shown = pixels;
     if (keyboard.wheel_read) keyboard.wheel_waiting = keyboard.wheel_read = false;

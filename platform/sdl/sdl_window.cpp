@@ -171,6 +171,12 @@ void sdl_window_refresh() {
     SDL_RenderPresent(win.renderer);
 }
 
+void sdl_window_show_view(const char* readout) {
+    if (!win.window) return;
+    const std::string title = std::string(krivon_title) + " \u2014 " + readout;
+    SDL_SetWindowTitle(win.window, title.c_str());
+}
+
 void sdl_window_present(const uint8_t* pixels) {
     void* locked = nullptr;
     int pitch = 0;

@@ -21,6 +21,9 @@ bool sdl_window_adopt(SDL_Window* window, SDL_Renderer* renderer);
 // Destroys the window, its renderer and texture, and shuts SDL down.
 void sdl_window_close();
 
+// Titles the window "Krivon v1.2 — " and the readout of the view it shows.
+void sdl_window_show_view(const char* readout);
+
 // Draws the surface into the window, scaled by the largest whole factor that fits (scaled down to
 // fit on a window smaller than the surface), nearest neighbour, centred on black.
 void sdl_window_present(const uint8_t* pixels);

@@ -212,6 +212,8 @@ bool display_open() {
 
 void display_close() { web_close_canvas(); }
 
+void display_show_view(const char*) {}
+
 void display_present(const uint8_t* pixels) { web_present(pixels, SURFACE_WIDTH * SURFACE_HEIGHT); }
 
 int display_wait_key() {

@@ -351,9 +351,11 @@ ProgramWindow::ProgramWindow(const std::string& display, const std::string& prog
     const auto start = Clock::now();
     std::string last;
     int starts = 1;
-    std::string title_pattern = "^";  // the window's exact title, its dots taken literally
+    // The window's title begins with the program's title, its dots taken literally, and goes on
+    // with the view it shows.
+    std::string title_pattern = "^";
     for (const char* c = krivon_title; *c; ++c) title_pattern += *c == '.' ? std::string("\\.") : std::string(1, *c);
-    title_pattern += "$";
+    title_pattern += "( |$)";
     // Wait for the window to appear and to stay the same, as a user would.
     while (seconds_since(start) < 20) {
         if (!process_.running()) {

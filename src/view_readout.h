@@ -1,0 +1,13 @@
+// The view in words, for everything around the picture: the window's title, the line under the
+// picture, a saved picture's description.
+#pragma once
+
+#include <string>
+
+// "x A to B, y C to D": x_start, x_end and the fitted y_start, y_end, each the shortest decimal
+// that reads back as the same float (so A and B pasted into --view give the same view). No locale:
+// ASCII digits, '-' for minus, '.' for the point, exponents as "1e+30".
+std::string view_readout();
+
+// One float as view_readout writes it.
+std::string shortest_decimal(float value);
