@@ -8,15 +8,22 @@
 
 namespace {
 
-constexpr const char* usage_line = "Usage: krivon [--help | --version]";
+constexpr const char* usage_line = "Usage: krivon [--view=A:B | -h | --help | -V | --version]";
 
 constexpr const char* description =
     "Krivon shows the graph of f(x) = sin(x) * x^2 / 4 full screen, the vertical scale fitted\n"
     "to the curve in every frame.\n"
     "\n"
+    "Options:\n"
+    "  --view=A:B                     start with x from A to B (the numbers the title shows),\n"
+    "                                 for example --view=-1.8:1.8; Home comes back to it\n"
+    "  -h, --help                     this text\n"
+    "  -V, --version                  the version\n"
+    "\n"
     "Keys:\n"
     "  + and -, or the mouse wheel    zoom in and out\n"
     "  Left, Right                    move the view by a fifth of its width\n"
+    "  Home                           back to the view Krivon started with\n"
     "  Alt+Enter                      full screen or a window\n"
     "  Print Screen or F12            save the frame as a PNG in the pictures folder\n"
     "  Esc                            quit\n"
@@ -30,9 +37,9 @@ constexpr const char* description =
 
 CommandLine read_command_line(int argc, const char* const* argv) {
     if (argc <= 1) return {};
-    const std::string_view argument = argv[1];
-    const bool help = argument == "--help" || argument == "-h";
-    const bool version = argument == "--version" || argument == "-V";
+    const std::string_view first = argv[1];
+    const bool help = first == "--help" || first == "-h";
+    const bool version = first == "--version" || first == "-V";
     if (argc == 2 && help) {
         std::printf("%s\n\n%s", usage_line, description);
         return {false, 0};
@@ -41,7 +48,25 @@ CommandLine read_command_line(int argc, const char* const* argv) {
         std::printf("krivon %s\n", krivon_version);
         return {false, 0};
     }
-    const std::string_view unexpected = help || version ? std::string_view(argv[2]) : argument;
-    std::fprintf(stderr, "krivon: unexpected argument '%s'\n%s\n", printable(unexpected).c_str(), usage_line);
-    return {false, 2};
+    CommandLine command_line;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        constexpr std::string_view view_option = "--view";
+        std::string_view view_text;
+        if (argument.substr(0, view_option.size() + 1) == "--view=") {
+            view_text = argument.substr(view_option.size() + 1);
+        } else if (argument == view_option && i + 1 < argc) {
+            view_text = argv[++i];
+        } else {
+            std::fprintf(stderr, "krivon: unexpected argument '%s'\n%s\n", printable(argument).c_str(), usage_line);
+            return {false, 2};
+        }
+        const ViewArgument view = read_view_argument(view_text);
+        if (!view.ok) {
+            std::fprintf(stderr, "krivon: --view: %s\n", printable(view.reason).c_str());
+            return {false, 2};
+        }
+        command_line.start = view.range;
+    }
+    return command_line;
 }

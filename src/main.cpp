@@ -10,5 +10,5 @@ int main(int argc, char** argv) {
     if (!command_line.run_viewer) return standard_output_finish(command_line.status);
     constexpr int window_icon_size = 256;  // the largest size the build draws for the icon theme
     sdl_window_use_icon(draw_icon(window_icon_size), window_icon_size);
-    return standard_output_finish(krivon_main());
+    return standard_output_finish(krivon_main(command_line.start));
 }

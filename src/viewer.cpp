@@ -17,8 +17,9 @@
 namespace {
 
 // Reads one key (two codes for a key without a character) and runs its command. Returns 0 for ESC,
-// which ends the frame loop, and 1 for every other key.
-int16_t read_key_command() {
+// which ends the frame loop, and 1 for every other key. Home goes back to the view the run
+// started at.
+int16_t read_key_command(XRange start) {
     signed char ch = static_cast<signed char>(getch());
     switch (ch) {
         case esc_key: return 0;
@@ -28,6 +29,7 @@ int16_t read_key_command() {
             ch = static_cast<signed char>(getch());
             if (ch == left_scan_code) pan_left();
             if (ch == right_scan_code) pan_right();
+            if (ch == home_scan_code) x_start = start.start, x_end = start.end;
             break;
         default: break;
     }
@@ -36,7 +38,7 @@ int16_t read_key_command() {
 
 }  // namespace
 
-int krivon_main() {
+int krivon_main(XRange start) {
     int16_t gd = DETECT, gm = 0;
     initgraph(&gd, &gm, "");
     const int16_t errcode = graphresult();
@@ -44,8 +46,8 @@ int krivon_main() {
         std::printf("gr. error\n");
         return 1;
     }
-    x_start = -5.0f;
-    x_end = 5.0f;
+    x_start = start.start;
+    x_end = start.end;
 
     int16_t konec = 1;
     do {
@@ -53,7 +55,7 @@ int krivon_main() {
         fit_view();
         display_show_view(view_readout().c_str());
         draw_krivon();
-        konec = read_key_command();
+        konec = read_key_command(start);
     } while (konec == 1);
 
     closegraph();

@@ -1,7 +1,8 @@
 // The whole run: graphics start-up, the frame loop until ESC, shut-down.
 #pragma once
 
-#include <cstdint>
+#include "view_argument.h"
 
-// Returns the exit status: 1 when the graphics could not be started ("gr. error"), 0 after ESC.
-int krivon_main();
+// Starts at `start`, to which Home comes back. Returns the exit status: 1 when the graphics could
+// not be started ("gr. error"), 0 after ESC.
+int krivon_main(XRange start = initial_view);

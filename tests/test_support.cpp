@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "fit.h"
+#include "key_codes.h"
 #include "font8x8.h"
 #include "frame.h"
 #include "graphics.h"
@@ -75,7 +76,7 @@ private:
 
 }  // namespace
 
-ScriptedRun run_with_keys(const std::vector<int>& codes, const KeyWaitObserver& observer) {
+ScriptedRun run_with_keys(const std::vector<int>& codes, const KeyWaitObserver& observer, XRange start) {
     ScriptedRun run;
     reset_view_state();
     headless_set_keys(codes);
@@ -84,7 +85,7 @@ ScriptedRun run_with_keys(const std::vector<int>& codes, const KeyWaitObserver& 
         run.last_frame.assign(pixels, pixels + SURFACE_WIDTH * SURFACE_HEIGHT);
     });
     CapturedStdout captured;
-    run.status = krivon_main();
+    run.status = krivon_main(start);
     run.output = captured.finish();
     headless_on_key_wait(nullptr);
     run.key_waits = headless_key_waits();
@@ -100,6 +101,7 @@ std::vector<int> keys(const std::string& name, int times) {
     std::vector<int> one;
     if (name == "plus") one = {'+'};
     if (name == "minus") one = {'-'};
+    if (name == "home") one = {no_character_key, home_scan_code};
     if (name == "left") one = {0, 75};
     if (name == "right") one = {0, 77};
     if (one.empty()) ADD_FAILURE() << "no key named " << name;

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "view_argument.h"
+
 // Every value of the view state back to 0, as when the program is loaded.
 void reset_view_state();
 
@@ -29,14 +31,16 @@ struct ScriptedRun {
 // Called at each key wait with the surface shown, before the key is returned; it may draw.
 using KeyWaitObserver = std::function<void(const uint8_t* pixels)>;
 
-// Runs the whole program from the initial view with these key codes (ESC is not added), from a
-// view state reset to zero. Standard output is captured through a pipe for the run's length.
-ScriptedRun run_with_keys(const std::vector<int>& codes, const KeyWaitObserver& observer = {});
+// Runs the whole program from `start` (the initial view unless given) with these key codes (ESC is
+// not added), from a view state reset to zero. Standard output is captured through a pipe for the
+// run's length.
+ScriptedRun run_with_keys(const std::vector<int>& codes, const KeyWaitObserver& observer = {},
+                          XRange start = initial_view);
 
 // The frame shown after typing `codes` from the initial view (ESC added at the end).
 std::vector<uint8_t> frame_after_keys(const std::vector<int>& codes);
 
-// Key codes for typing keys by name: "plus", "minus", "left", "right", repeated `times`.
+// Key codes for typing keys by name: "plus", "minus", "left", "right", "home", repeated `times`.
 std::vector<int> keys(const std::string& name, int times = 1);
 std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b);
 
