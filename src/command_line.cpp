@@ -49,7 +49,7 @@ CommandLine read_command_line(int argc, const char* const* argv) {
         return {false, 0};
     }
     CommandLine command_line;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = help || version ? 2 : 1; i < argc; ++i) {  // --help and --version take nothing after them
         const std::string_view argument = argv[i];
         constexpr std::string_view view_option = "--view";
         std::string_view view_text;

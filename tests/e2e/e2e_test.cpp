@@ -313,7 +313,7 @@ TEST(CommandLine, AnswersWithoutAWindow) {
         int status;
         std::string output_starts, error;
     };
-    const std::string usage = "Usage: krivon [--help | --version]\n";
+    const std::string usage = "Usage: krivon [--view=A:B | -h | --help | -V | --version]\n";
     const Case cases[] = {
         {{"--help"}, 0, usage + "\nKrivon shows the graph", ""},
         {{"-h"}, 0, usage + "\nKrivon shows the graph", ""},
@@ -323,6 +323,14 @@ TEST(CommandLine, AnswersWithoutAWindow) {
         {{"file.txt"}, 2, "", "krivon: unexpected argument 'file.txt'\n" + usage},
         {{"--help", "more"}, 2, "", "krivon: unexpected argument 'more'\n" + usage},
         {{"a\x1b[2Jb"}, 2, "", "krivon: unexpected argument 'a\\x1b[2Jb'\n" + usage},
+        {{"--view=5:-5"}, 2, "", "krivon: --view: the start 5 is not less than the end -5\n"},
+        {{"--view=1:1"}, 2, "", "krivon: --view: the start 1 is not less than the end 1\n"},
+        {{"--view=nan:1"}, 2, "", "krivon: --view: 'nan' is not a finite number\n"},
+        {{"--view=1e30:2e30"}, 2, "", "krivon: --view: '1e30' lies beyond the view's limit, -2.6e+19 to 2.6e+19\n"},
+        {{"--view=abc"}, 2, "", "krivon: --view: expected A:B, the two ends of x with a colon between\n"},
+        {{"--view="}, 2, "", "krivon: --view: expected A:B, the two ends of x with a colon between\n"},
+        {{"--view", "-1:a\x1b[2J"}, 2, "", "krivon: --view: 'a\\x1b[2J' is not a number\n"},
+        {{"--view"}, 2, "", "krivon: unexpected argument '--view'\n" + usage},
     };
     for (const std::string& display : {server.display(), std::string()}) {
         for (const Case& c : cases) {
