@@ -22,9 +22,8 @@ int main(int argc, char** argv) {
         const Rgb c = vga_palette[index & 0x0F];
         rgb.insert(rgb.end(), {c.r, c.g, c.b});
     }
-    std::string error;
-    if (!write_rgb_png(argv[1], rgb.data(), size, size, error)) {
-        std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
+    if (const Status written = write_rgb_png(argv[1], rgb.data(), size, size); !written.ok()) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], written.reason.c_str());
         return 1;
     }
     return 0;

@@ -1,25 +1,13 @@
 #include "png_file.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "palette.h"
-
-namespace {
-
-struct File {
-    std::FILE* f = nullptr;
-    ~File() {
-        if (f) std::fclose(f);
-    }
-};
-
-}  // namespace
 
 namespace {
 
@@ -54,108 +42,118 @@ void flush_data(png_structp) {}
 
 void on_warning(png_structp, png_const_charp) {}  // nothing a warning says changes the file
 
-bool write_png(const std::string& path, const uint8_t* pixels, int width, int height, bool palette, bool exclusive,
-               std::string& error, int& error_number) {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (exclusive ? O_EXCL : O_TRUNC);
+enum class Colours { palette, rgb };
+
+Status write_png(int fd, const uint8_t* pixels, int width, int height, Colours colours) {
     WriteState state;
-    state.fd = open(path.c_str(), flags, 0644);
-    if (state.fd < 0) {
-        error_number = errno;
-        error = std::strerror(errno);
-        return false;
-    }
-    // Whatever fails from here leaves no half-written file behind.
-    struct RemoveUnlessKept {
-        const std::string& path;
-        bool keep = false;
-        ~RemoveUnlessKept() {
-            if (!keep) unlink(path.c_str());
-        }
-    } remove_on_failure{path};
+    state.fd = fd;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, on_error, on_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        close(state.fd);
-        error_number = ENOMEM;
-        error = "out of memory";
-        return false;
+        return Status::from_errno(ENOMEM);
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        close(state.fd);
-        error_number = state.write_errno;
-        error = state.write_errno != 0 ? std::strerror(state.write_errno) : "libpng: " + state.message;
-        return false;
+        return state.write_errno != 0 ? Status::from_errno(state.write_errno) : Status::failure("libpng: " + state.message);
     }
+    const bool palette = colours == Colours::palette;
     png_set_write_fn(png, &state, write_data, flush_data);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[vga_palette.size()];
-    for (size_t i = 0; i < vga_palette.size(); ++i) colours[i] = {vga_palette[i].r, vga_palette[i].g, vga_palette[i].b};
-    if (palette) png_set_PLTE(png, info, colours, static_cast<int>(vga_palette.size()));
+    png_color plte[vga_palette.size()];
+    for (size_t i = 0; i < vga_palette.size(); ++i) plte[i] = {vga_palette[i].r, vga_palette[i].g, vga_palette[i].b};
+    if (palette) png_set_PLTE(png, info, plte, static_cast<int>(vga_palette.size()));
     png_write_info(png, info);
     const size_t row_bytes = static_cast<size_t>(width) * (palette ? 1 : 3);
     for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<size_t>(y) * row_bytes);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (close(state.fd) != 0) {
-        error_number = errno;
-        error = std::strerror(errno);
-        return false;
+    return {};
+}
+
+Status write_png_file(const std::string& path, const uint8_t* pixels, int width, int height, Colours colours,
+                      WhenTaken taken) {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (taken == WhenTaken::fail ? O_EXCL : O_TRUNC);
+    const int fd = open(path.c_str(), flags, 0644);
+    if (fd < 0) return Status::from_errno(errno);
+    Status status = write_png(fd, pixels, width, height, colours);
+    if (close(fd) != 0 && status.ok()) status = Status::from_errno(errno);
+    if (!status.ok()) unlink(path.c_str());  // no half-written file is left behind
+    return status;
+}
+
+struct File {
+    std::FILE* f = nullptr;
+    ~File() {
+        if (f) std::fclose(f);
     }
-    remove_on_failure.keep = true;
-    return true;
-}
+};
 
-}  // namespace
-
-bool write_palette_png(const std::string& path, const uint8_t* pixels, int width, int height, bool exclusive,
-                       std::string& error, int* error_number) {
-    int number = 0;
-    const bool written = write_png(path, pixels, width, height, true, exclusive, error, number);
-    if (error_number) *error_number = number;
-    return written;
-}
-
-bool write_rgb_png(const std::string& path, const uint8_t* rgb, int width, int height, std::string& error) {
-    int number = 0;
-    return write_png(path, rgb, width, height, false, false, error, number);
-}
-
-bool read_palette_png(const std::string& path, IndexedImage& image, std::string& error) {
-    File file{std::fopen(path.c_str(), "rb")};
-    if (!file.f) {
-        error = std::strerror(errno);
-        return false;
-    }
+// Reads the 8-bit PNG at `path` row by row into `out`, after `prepare` has set libpng's
+// transformations and said (by its return value) why the file is not one it takes, if it is not.
+template <typename Prepare>
+Status read_png(const std::string& path, int& width, int& height, std::vector<uint8_t>& out, int bytes_per_pixel,
+                Prepare prepare) {
+    File file{std::fopen(path.c_str(), "rbe")};
+    if (!file.f) return Status::from_errno(errno);
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        error = "out of memory";
-        return false;
+        return Status::from_errno(ENOMEM);
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        error = "not a readable PNG file";
-        return false;
+        return Status::failure("not a readable PNG file");
     }
     png_init_io(png, file.f);
     png_read_info(png, info);
-    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8) {
+    if (const char* refused = prepare(png, info)) {
         png_destroy_read_struct(&png, &info, nullptr);
-        error = "not an 8-bit palette PNG";
-        return false;
+        return Status::failure(refused);
     }
-    image.width = static_cast<int>(png_get_image_width(png, info));
-    image.height = static_cast<int>(png_get_image_height(png, info));
-    image.pixels.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height), 0);
-    for (int y = 0; y < image.height; ++y) {
-        png_read_row(png, image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width), nullptr);
-    }
+    width = static_cast<int>(png_get_image_width(png, info));
+    height = static_cast<int>(png_get_image_height(png, info));
+    const size_t row_bytes = static_cast<size_t>(width) * static_cast<size_t>(bytes_per_pixel);
+    out.assign(row_bytes * static_cast<size_t>(height), 0);
+    for (int y = 0; y < height; ++y) png_read_row(png, out.data() + static_cast<size_t>(y) * row_bytes, nullptr);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    return true;
+    return {};
+}
+
+}  // namespace
+
+Status write_palette_png_to(int fd, const uint8_t* pixels, int width, int height) {
+    return write_png(fd, pixels, width, height, Colours::palette);
+}
+
+Status write_palette_png(const std::string& path, const uint8_t* pixels, int width, int height, WhenTaken taken) {
+    return write_png_file(path, pixels, width, height, Colours::palette, taken);
+}
+
+Status write_rgb_png(const std::string& path, const uint8_t* rgb, int width, int height) {
+    return write_png_file(path, rgb, width, height, Colours::rgb, WhenTaken::replace);
+}
+
+Status read_palette_png(const std::string& path, IndexedImage& image) {
+    return read_png(path, image.width, image.height, image.pixels, 1, [](png_structp png, png_infop info) -> const char* {
+        const bool indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE && png_get_bit_depth(png, info) == 8;
+        return indexed ? nullptr : "not an 8-bit palette PNG";
+    });
+}
+
+Status read_png_rgb(const std::string& path, RgbImage& image) {
+    return read_png(path, image.width, image.height, image.rgb, 3, [](png_structp png, png_infop info) -> const char* {
+        const int type = png_get_color_type(png, info);
+        if (png_get_bit_depth(png, info) != 8 || (type != PNG_COLOR_TYPE_PALETTE && type != PNG_COLOR_TYPE_RGB)) {
+            return "not an 8-bit PNG of colours without alpha";
+        }
+        if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+        if (png_get_valid(png, info, PNG_INFO_tRNS)) return "a PNG with transparency";
+        png_read_update_info(png, info);
+        return nullptr;
+    });
 }

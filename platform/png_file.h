@@ -5,20 +5,35 @@
 #include <string>
 #include <vector>
 
-// Writes `pixels` (palette indices 0..15, row by row) as an 8-bit palette PNG with the VGA
-// colours, never through a symbolic link. Fails if the name is taken (when `exclusive`) or the file
-// cannot be written, leaving no file: `error` says why, and `error_number`, where given, holds the
-// system's errno for it (EEXIST for a taken name), or 0 for a failure of libpng's own.
-bool write_palette_png(const std::string& path, const uint8_t* pixels, int width, int height, bool exclusive,
-                       std::string& error, int* error_number = nullptr);
+#include "status.h"
+
+// What writing to a path does when the name is taken already.
+enum class WhenTaken { fail, replace };
+
+// Writes `pixels` (palette indices 0..15, row by row) as an 8-bit palette PNG with the VGA colours
+// to the open file `fd`, from where it stands; the descriptor stays open. On failure the reason is
+// the system's (error_number its errno) or libpng's own (error_number 0).
+Status write_palette_png_to(int fd, const uint8_t* pixels, int width, int height);
+
+// The same written to `path`, never through a symbolic link. A taken name fails with EEXIST (when
+// `taken` is fail) or is replaced. A failure leaves no file of this call's behind.
+Status write_palette_png(const std::string& path, const uint8_t* pixels, int width, int height, WhenTaken taken);
 
 // Writes 8-bit RGB pixels (three bytes a pixel, row by row) as a PNG file, replacing any file.
-bool write_rgb_png(const std::string& path, const uint8_t* rgb, int width, int height, std::string& error);
+Status write_rgb_png(const std::string& path, const uint8_t* rgb, int width, int height);
 
 struct IndexedImage {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;  // palette indices, row by row
 };
 
-// Reads a palette PNG written by write_palette_png (or any 8-bit palette PNG) as its indices.
-bool read_palette_png(const std::string& path, IndexedImage& image, std::string& error);
+// Reads an 8-bit palette PNG (as write_palette_png writes them) as its indices.
+Status read_palette_png(const std::string& path, IndexedImage& image);
+
+struct RgbImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;  // three bytes (red, green, blue) a pixel, row by row
+};
+
+// Reads any 8-bit PNG without alpha as the colours it shows, a palette looked up as a viewer would.
+Status read_png_rgb(const std::string& path, RgbImage& image);

@@ -1,12 +1,18 @@
 #include "screenshot.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "graphics.h"
 #include "message_text.h"
@@ -14,24 +20,138 @@
 
 namespace {
 
-// Creates `folder` and whatever of its parents is missing, each new one for the user alone (0700).
-// False, with the system's reason in `error`, when that fails or the path names something else.
-bool make_folders(const std::string& folder, std::string& error) {
+constexpr int most_names_a_second = 1000;
+
+// Whether `folder` can hold a file called `longest_name`, asked before anything is made: a NUL
+// byte (which no file name can hold, and which would cut the name short), a part of the path over
+// NAME_MAX bytes or a whole path over PATH_MAX fail here, where the system would refuse them
+// half-way.
+Status check_path(const std::string& folder, const std::string& longest_name) {
+    if (folder.find('\0') != std::string::npos) return Status::failure("a file name cannot hold a NUL byte");
+    for (size_t start = 0; start <= folder.size();) {
+        size_t end = folder.find('/', start);
+        if (end == std::string::npos) end = folder.size();
+        if (end - start > NAME_MAX) return Status::from_errno(ENAMETOOLONG);
+        start = end + 1;
+    }
+    if (folder.size() + 1 + longest_name.size() + 1 > PATH_MAX) return Status::from_errno(ENAMETOOLONG);
+    return {};
+}
+
+// Creates `folder` and whatever of its parents is missing, each new one for the user alone (0700),
+// adding each folder it made to `made`, parents first. Fails when that fails or the path names
+// something else.
+Status make_folders(const std::string& folder, std::vector<std::string>& made) {
     for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
         const std::string part = folder.substr(0, end);
-        if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            error = std::strerror(errno);
-            return false;
+        if (!part.empty()) {
+            if (mkdir(part.c_str(), 0700) == 0) {
+                made.push_back(part);
+            } else if (errno != EEXIST) {
+                return Status::from_errno(errno);
+            }
         }
         if (end == std::string::npos) break;
     }
     struct stat s {};
-    if (stat(folder.c_str(), &s) != 0) {
-        error = std::strerror(errno);
-        return false;
+    if (stat(folder.c_str(), &s) != 0) return Status::from_errno(errno);
+    if (!S_ISDIR(s.st_mode)) return Status::failure("not a folder");
+    return {};
+}
+
+// Removes the folders a failed save made, children first (each only if it is still empty).
+void remove_folders(const std::vector<std::string>& made) {
+    for (auto it = made.rbegin(); it != made.rend(); ++it) rmdir(it->c_str());
+}
+
+// The name of the n-th try: krivon-<stamp>.png, then krivon-<stamp>-<n>.png.
+std::string file_name(const char* stamp, int n) {
+    std::string name = std::string("krivon-") + stamp;
+    if (n > 1) name.append("-").append(std::to_string(n));
+    return name.append(".png");
+}
+
+// Gives the complete file its first free name in `dir`; each function below is one way to give a
+// name that fails with EEXIST, never replacing, when the name is taken. Returns the name, or the
+// reason nothing was named.
+template <typename GiveName>
+Status name_file(const char* stamp, GiveName give_name, std::string& name) {
+    for (int n = 1; n <= most_names_a_second; ++n) {
+        name = file_name(stamp, n);
+        if (give_name(name.c_str()) == 0) return {};
+        if (errno != EEXIST) return Status::from_errno(errno);
     }
-    if (!S_ISDIR(s.st_mode)) error = "not a folder";
-    return S_ISDIR(s.st_mode);
+    name.clear();
+    return Status::failure("every name for this second is taken");
+}
+
+// Writes the frame to `fd`, complete and on the disk, before it gets a name.
+Status write_frame(int fd, const uint8_t* pixels) {
+    Status status = write_palette_png_to(fd, pixels, SURFACE_WIDTH, SURFACE_HEIGHT);
+    if (status.ok() && fsync(fd) != 0) status = Status::from_errno(errno);
+    return status;
+}
+
+// An unnamed file in `dir`: nothing is left of it when the program ends before it is named.
+// False when the file system makes no unnamed files (the caller then takes a temporary name).
+bool save_unnamed(int dir, const uint8_t* pixels, const char* stamp, Status& status, std::string& name) {
+    const int fd = openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    status = write_frame(fd, pixels);
+    if (status.ok()) {
+        char self[64];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+        status = name_file(stamp, [&](const char* n) {
+            const int linked = linkat(AT_FDCWD, self, dir, n, AT_SYMLINK_FOLLOW);
+            if (linked == 0 || errno != ENOENT) return linked;
+            return linkat(fd, "", dir, n, AT_EMPTY_PATH);  // no /proc: the system may still link it
+        }, name);
+    }
+    close(fd);
+    return true;
+}
+
+// Holds every signal that could end the program (all but the faults) for as long as it lives.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t held;
+        sigfillset(&held);
+        for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) sigdelset(&held, fault);
+        pthread_sigmask(SIG_BLOCK, &held, &before_);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
+
+// A hidden file in `dir` under a temporary name, renamed (or linked) into place when complete and
+// removed when not; signals wait until either is done.
+Status save_temporary(int dir, const uint8_t* pixels, const char* stamp, std::string& name) {
+    static std::atomic<unsigned> count{0};
+    const SignalsHeld held;
+    std::string temporary;
+    int fd = -1;
+    while (fd < 0) {
+        temporary = ".krivon-" + std::to_string(getpid()) + "-" + std::to_string(count++) + ".part";
+        fd = openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0 && errno != EEXIST) return Status::from_errno(errno);
+    }
+    Status status = write_frame(fd, pixels);
+    if (close(fd) != 0 && status.ok()) status = Status::from_errno(errno);
+    if (status.ok()) {
+        status = name_file(stamp, [&](const char* n) {
+            if (renameat2(dir, temporary.c_str(), dir, n, RENAME_NOREPLACE) == 0) return 0;
+            if (errno != EINVAL && errno != ENOSYS) return -1;
+            // No rename that refuses to replace here: a hard link refuses too.
+            return linkat(dir, temporary.c_str(), dir, n, 0);
+        }, name);
+    }
+    unlinkat(dir, temporary.c_str(), 0);  // renamed away already, or linked, or failed
+    return status;
 }
 
 // The text of a file that is a regular file of at most `limit` bytes, read without waiting: a FIFO,
@@ -90,13 +210,17 @@ std::string user_dirs_pictures_folder(const std::string& text, const std::string
 }
 
 std::string pictures_folder(const std::function<const char*(const char*)>& getenv) {
-    const char* xdg = getenv("XDG_PICTURES_DIR");
-    if (xdg && *xdg) return xdg;
-    const char* home_env = getenv("HOME");
-    const std::string home = home_env ? home_env : "";
+    // A relative value is ignored, as if it were unset: it would depend on the current directory.
+    const auto absolute = [&](const char* name) -> std::string {
+        const char* value = getenv(name);
+        return value && value[0] == '/' ? value : "";
+    };
+    const std::string xdg = absolute("XDG_PICTURES_DIR");
+    if (!xdg.empty()) return xdg;
+    const std::string home = absolute("HOME");
     if (home.empty()) return "";
-    const char* config = getenv("XDG_CONFIG_HOME");
-    const std::string config_home = config && *config ? config : home + "/.config";
+    const std::string config = absolute("XDG_CONFIG_HOME");
+    const std::string config_home = config.empty() ? home + "/.config" : config;
     constexpr size_t largest_user_dirs = 64 * 1024;
     const std::string from_file =
         user_dirs_pictures_folder(read_small_file(config_home + "/user-dirs.dirs", largest_user_dirs), home);
@@ -104,31 +228,40 @@ std::string pictures_folder(const std::function<const char*(const char*)>& geten
     return home + "/Pictures";
 }
 
-std::string save_screenshot(const uint8_t* pixels, const std::string& folder, std::time_t when) {
+std::string ScreenshotResult::report() const {
+    if (saved()) return "krivon: screenshot saved as " + printable(path);
+    const std::string where = folder.empty() ? std::string("the current directory") : printable(folder);
+    return "krivon: could not save a screenshot in " + where + ": " + printable(status.reason);
+}
+
+ScreenshotResult save_screenshot(const uint8_t* pixels, const std::string& folder, std::time_t when,
+                                 ScreenshotFile file) {
     std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = (folder.empty() ? "" : folder + "/") + "krivon-" + stamp;
-    std::string error;
-    if (!folder.empty() && !make_folders(folder, error)) {
-        return "krivon: could not save a screenshot in " + printable(folder) + ": " + error;
+    ScreenshotResult result;
+    result.folder = folder;
+    result.status = check_path(folder, file_name(stamp, most_names_a_second));
+    if (!result.status.ok()) return result;
+    std::vector<std::string> made;
+    if (!folder.empty()) result.status = make_folders(folder, made);
+    int dir = -1;
+    if (result.status.ok()) {
+        dir = open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) result.status = Status::from_errno(errno);
     }
-    for (int n = 1; n <= 1000; ++n) {
-        std::string path = base;
-        if (n > 1) path.append("-").append(std::to_string(n));
-        path.append(".png");
-        // The file is created exclusively, never through a link: a name that is taken, by a file,
-        // a dangling link or another program's screenshot of this second, passes to the next one.
-        int error_number = 0;
-        if (write_palette_png(path, pixels, SURFACE_WIDTH, SURFACE_HEIGHT, true, error, &error_number)) {
-            return "krivon: screenshot saved as " + printable(path);
+    std::string name;
+    if (dir >= 0) {
+        if (file == ScreenshotFile::temporary_name || !save_unnamed(dir, pixels, stamp, result.status, name)) {
+            result.status = save_temporary(dir, pixels, stamp, name);
         }
-        if (error_number != EEXIST) break;
-        error.clear();
+        close(dir);
     }
-    if (error.empty()) error = "every name for this second is taken";
-    std::string report = "krivon: could not save a screenshot in ";
-    report.append(folder.empty() ? std::string("the current directory") : printable(folder)).append(": ").append(error);
-    return report;
+    if (!result.status.ok()) {
+        remove_folders(made);
+        return result;
+    }
+    result.path = folder.empty() ? name : folder + "/" + name;
+    return result;
 }

@@ -6,20 +6,44 @@
 #include <functional>
 #include <string>
 
+#include "status.h"
+
 // The folder the XDG_PICTURES_DIR line of a user-dirs.dirs file names: a double-quoted value with
 // backslash escapes, "$HOME" as a whole word at its start replaced by `home`, absolute once
 // expanded; the last such line holds. Empty when there is none.
 std::string user_dirs_pictures_folder(const std::string& text, const std::string& home);
 
-// Where screenshots go: $XDG_PICTURES_DIR, else the XDG_PICTURES_DIR line of
-// ~/.config/user-dirs.dirs (read only if it is a regular file of at most 64 KiB), else ~/Pictures;
-// the current directory ("") only when HOME is unset or empty.
+// Where screenshots go: $XDG_PICTURES_DIR, else the XDG_PICTURES_DIR line of user-dirs.dirs in
+// $XDG_CONFIG_HOME (else in ~/.config), read only if it is a regular file of at most 64 KiB, else
+// ~/Pictures; the current directory ("") when HOME is unset, empty or relative. A relative
+// XDG_PICTURES_DIR or XDG_CONFIG_HOME is ignored, as the XDG base directory rules say.
 // `getenv` looks up the environment (replaceable in tests).
 std::string pictures_folder(const std::function<const char*(const char*)>& getenv);
 
+// What a save came to, as data for whoever reports it.
+struct ScreenshotResult {
+    std::string folder;  // where it was to go, "" for the current directory
+    std::string path;    // the file written, empty when none was
+    Status status;       // ok, or why nothing was saved
+
+    bool saved() const { return status.ok(); }
+    // The one line that tells the user: "krivon: screenshot saved as <path>", or "krivon: could
+    // not save a screenshot in <folder>: <reason>"; paths quoted as printable() writes them.
+    std::string report() const;
+};
+
+// How a screenshot's file is made before it gets its name. Both leave no partial file under a
+// krivon-*.png name, whatever stops the save; an unnamed file leaves nothing at all.
+enum class ScreenshotFile {
+    unnamed_first,   // an unnamed file in the folder (O_TMPFILE), else as temporary_name
+    temporary_name,  // a hidden ".krivon-*.part" file, signals held until it is named or removed
+};
+
 // Saves the SURFACE_WIDTH x SURFACE_HEIGHT frame as `folder`/krivon-YYYYMMDD-HHMMSS.png (local
-// time), the folder and its missing parents created first, each new one mode 0700, adding -2, -3,
-// ... before ".png" for as long as a name is taken, rather than overwrite a file or follow a link.
-// Returns the one line that reports it: the file's path, or why it could not be written, with the
-// system's reason; control characters in paths escaped.
-std::string save_screenshot(const uint8_t* pixels, const std::string& folder, std::time_t when);
+// time). The folder and its missing parents are created first, each new one mode 0700, unless
+// the path cannot hold the file's name (a NUL byte, a name over NAME_MAX, a whole over PATH_MAX);
+// folders this save made are removed again when it fails. The file is written completely, synced,
+// and only then given its name, -2, -3, ... up to -1000 added before ".png" while a name is taken:
+// no existing file or link is ever replaced or followed.
+ScreenshotResult save_screenshot(const uint8_t* pixels, const std::string& folder, std::time_t when,
+                                 ScreenshotFile file = ScreenshotFile::unnamed_first);

@@ -39,9 +39,8 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::string(argv[2]) == "--golden") {
         IndexedImage image;
-        std::string error;
-        if (!read_palette_png(argv[3], image, error)) {
-            std::fprintf(stderr, "%s: %s\n", argv[3], error.c_str());
+        if (const Status read = read_palette_png(argv[3], image); !read.ok()) {
+            std::fprintf(stderr, "%s: %s\n", argv[3], read.reason.c_str());
             return 1;
         }
         frame = image.pixels;

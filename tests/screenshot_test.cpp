@@ -72,8 +72,8 @@ TEST(Screenshot, DecodesToExactlyTheFrameAndNeverOverwrites) {
     draw_view(-5.0f, 5.0f);
     Folder folder;
     const std::time_t when = 1'800'000'000;
-    const std::string first = save_screenshot(surface_pixels(), folder.path(), when);
-    const std::string second = save_screenshot(surface_pixels(), folder.path(), when);
+    const std::string first = save_screenshot(surface_pixels(), folder.path(), when).report();
+    const std::string second = save_screenshot(surface_pixels(), folder.path(), when).report();
     std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];
@@ -83,8 +83,8 @@ TEST(Screenshot, DecodesToExactlyTheFrameAndNeverOverwrites) {
     EXPECT_EQ(second, "krivon: screenshot saved as " + name + "-2.png");
 
     IndexedImage image;
-    std::string error;
-    ASSERT_TRUE(read_palette_png(name + ".png", image, error)) << error;
+    const Status read = read_palette_png(name + ".png", image);
+    ASSERT_TRUE(read.ok()) << read.reason;
     EXPECT_EQ(image.width, SURFACE_WIDTH);
     EXPECT_EQ(image.height, SURFACE_HEIGHT);
     EXPECT_EQ(image.pixels, std::vector<uint8_t>(surface_pixels(), surface_pixels() + SURFACE_WIDTH * SURFACE_HEIGHT));
@@ -96,10 +96,10 @@ TEST(Screenshot, UnwritableFolderIsReportedAndLeavesNoFile) {
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
     // Permissions do not stop root; a folder of the kernel's own stops everyone.
     const std::string target = geteuid() == 0 ? "/proc" : folder.path();
-    const std::string report = save_screenshot(surface_pixels(), target, std::time(nullptr));
+    const std::string report = save_screenshot(surface_pixels(), target, std::time(nullptr)).report();
     EXPECT_EQ(report.rfind("krivon: could not save a screenshot in " + target + ": ", 0), 0u) << report;
     EXPECT_TRUE(fs::is_empty(folder.path()));
-    const std::string uncreatable = save_screenshot(surface_pixels(), "/proc/no/such/folder", std::time(nullptr));
+    const std::string uncreatable = save_screenshot(surface_pixels(), "/proc/no/such/folder", std::time(nullptr)).report();
     EXPECT_EQ(uncreatable.rfind("krivon: could not save a screenshot in /proc/no/such/folder: ", 0), 0u) << uncreatable;
 }
 
@@ -108,14 +108,14 @@ TEST(Screenshot, MissingFoldersAreCreatedForTheUserAlone) {
     Folder folder;
     const auto before = fs::status(folder.path()).permissions();
     const std::string target = folder.path() + "/Pictures/Krivon";
-    const std::string report = save_screenshot(surface_pixels(), target, 1766400000);
+    const std::string report = save_screenshot(surface_pixels(), target, 1766400000).report();
     EXPECT_EQ(report.rfind("krivon: screenshot saved as " + target + "/krivon-", 0), 0u) << report;
     for (const std::string& made : {folder.path() + "/Pictures", target}) {
         EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
     }
     EXPECT_EQ(fs::status(folder.path()).permissions(), before) << "an existing folder is left as it is";
     std::ofstream(folder.path() + "/file") << "x";
-    const std::string blocked = save_screenshot(surface_pixels(), folder.path() + "/file", 1766400000);
+    const std::string blocked = save_screenshot(surface_pixels(), folder.path() + "/file", 1766400000).report();
     EXPECT_EQ(blocked, "krivon: could not save a screenshot in " + folder.path() + "/file: not a folder");
 }
 
@@ -196,11 +196,11 @@ TEST(Screenshot, TakenNamesPassToTheNextOne) {
     draw_view(-5.0f, 5.0f);
     Folder folder;
     const std::time_t when = 1766400000;
-    const std::string first = save_screenshot(surface_pixels(), folder.path(), when);
+    const std::string first = save_screenshot(surface_pixels(), folder.path(), when).report();
     const std::string name = first.substr(first.find(folder.path()));
     fs::remove(name);
     fs::create_symlink(folder.path() + "/nowhere/target.png", name);
-    const std::string second = save_screenshot(surface_pixels(), folder.path(), when);
+    const std::string second = save_screenshot(surface_pixels(), folder.path(), when).report();
     EXPECT_EQ(second, "krivon: screenshot saved as " + name.substr(0, name.size() - 4) + "-2.png");
     EXPECT_FALSE(fs::exists(folder.path() + "/nowhere")) << "the link was not followed";
     EXPECT_TRUE(fs::is_symlink(name));
@@ -214,7 +214,7 @@ TEST(Screenshot, TwoSaversInOneFolderLoseNothing) {
     std::vector<std::thread> savers;
     for (auto& r : reports) {
         savers.emplace_back([&r, &folder, when] {
-            for (int i = 0; i < 200; ++i) r.push_back(save_screenshot(surface_pixels(), folder.path(), when));
+            for (int i = 0; i < 200; ++i) r.push_back(save_screenshot(surface_pixels(), folder.path(), when).report());
         });
     }
     for (auto& t : savers) t.join();
@@ -240,7 +240,7 @@ TEST(Screenshot, FailedWriteReportsTheSystemsReason) {
         signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{1000, 1000};
         setrlimit(RLIMIT_FSIZE, &limit);
-        const std::string report = save_screenshot(surface_pixels(), folder.path(), 1766400000);
+        const std::string report = save_screenshot(surface_pixels(), folder.path(), 1766400000).report();
         const bool said = report == "krivon: could not save a screenshot in " + folder.path() + ": File too large";
         if (!said) std::fprintf(stderr, "report: %s\n", report.c_str());
         _exit(said ? 0 : 1);
@@ -253,7 +253,7 @@ TEST(Screenshot, FailedWriteReportsTheSystemsReason) {
 
 TEST(Screenshot, FolderNamesAreQuotedWithoutControlCharacters) {
     draw_view(-5.0f, 5.0f);
-    const std::string report = save_screenshot(surface_pixels(), "/proc/no\nsuch\x1b[2Jfolder", 1766400000);
+    const std::string report = save_screenshot(surface_pixels(), "/proc/no\nsuch\x1b[2Jfolder", 1766400000).report();
     EXPECT_EQ(report.rfind("krivon: could not save a screenshot in /proc/no\\nsuch\\x1b[2Jfolder: ", 0), 0u) << report;
 }
 

@@ -146,21 +146,21 @@ std::string update_command() {
 
 ::testing::AssertionResult matches_golden(const std::vector<uint8_t>& frame, const std::string& name) {
     const std::string golden = std::string(KRIVON_GOLDEN_DIR) + "/" + name + ".png";
-    std::string error;
     if (frame.size() != size_t{SURFACE_WIDTH} * SURFACE_HEIGHT) {
         return ::testing::AssertionFailure() << "no frame was shown";
     }
     const char* update = std::getenv("KRIVON_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
-        if (!write_palette_png(golden, frame.data(), SURFACE_WIDTH, SURFACE_HEIGHT, false, error)) {
-            return ::testing::AssertionFailure() << "cannot write " << golden << ": " << error;
+        if (const Status written = write_palette_png(golden, frame.data(), SURFACE_WIDTH, SURFACE_HEIGHT, WhenTaken::replace);
+            !written.ok()) {
+            return ::testing::AssertionFailure() << "cannot write " << golden << ": " << written.reason;
         }
         std::cout << "KRIVON_UPDATE_GOLDEN: wrote " << golden << "\n";
         return ::testing::AssertionSuccess();
     }
     IndexedImage expected;
-    if (!read_palette_png(golden, expected, error)) {
-        return ::testing::AssertionFailure() << "cannot read " << golden << ": " << error
+    if (const Status read = read_palette_png(golden, expected); !read.ok()) {
+        return ::testing::AssertionFailure() << "cannot read " << golden << ": " << read.reason
                                              << " (KRIVON_UPDATE_GOLDEN=1 writes it from the current frame)";
     }
     if (expected.width != SURFACE_WIDTH || expected.height != SURFACE_HEIGHT) {
@@ -181,8 +181,8 @@ std::string update_command() {
     }
     if (differing == 0) return ::testing::AssertionSuccess();
     const std::string actual_path = name + "_actual.png", diff_path = name + "_diff.png";
-    write_palette_png(actual_path, frame.data(), SURFACE_WIDTH, SURFACE_HEIGHT, false, error);
-    write_palette_png(diff_path, diff.data(), SURFACE_WIDTH, SURFACE_HEIGHT, false, error);
+    write_palette_png(actual_path, frame.data(), SURFACE_WIDTH, SURFACE_HEIGHT, WhenTaken::replace);
+    write_palette_png(diff_path, diff.data(), SURFACE_WIDTH, SURFACE_HEIGHT, WhenTaken::replace);
     return ::testing::AssertionFailure() << differing << " pixels differ from " << golden << ", first:" << first.str()
                                          << "\n  actual frame: " << actual_path << "\n  differences: " << diff_path
                                          << "\n  if the change is intended, rewrite this image alone and look at it: "

@@ -40,8 +40,8 @@ bool quit_requested() {
 
 void save_frame(const uint8_t* pixels) {
     if (!pixels) return;  // no frame has been shown yet
-    const std::string report = save_screenshot(pixels, pictures_folder(std::getenv), std::time(nullptr));
-    std::fprintf(stderr, "%s\n", report.c_str());
+    const ScreenshotResult result = save_screenshot(pixels, pictures_folder(std::getenv), std::time(nullptr));
+    std::fprintf(stderr, "%s\n", result.report().c_str());
 }
 
 void handle(const SDL_Event& event) {

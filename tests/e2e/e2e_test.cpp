@@ -138,8 +138,8 @@ protected:
         ASSERT_EQ(report.rfind(prefix, 0), 0u) << report;
         const std::string path = report.substr(report.find(folder), report.find('\n') - report.find(folder));
         IndexedImage image;
-        std::string error;
-        ASSERT_TRUE(read_palette_png(path, image, error)) << path << ": " << error;
+        const Status read = read_palette_png(path, image);
+        ASSERT_TRUE(read.ok()) << path << ": " << read.reason;
         EXPECT_EQ(image.pixels, frame);
     }
 
