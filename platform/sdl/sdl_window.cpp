@@ -17,6 +17,7 @@
 #include "krivon_version.h"
 #include "message_text.h"
 #include "palette.h"
+#include "picture_place.h"
 #include "startup_guard.h"
 
 namespace {
@@ -80,22 +81,6 @@ std::string no_display_reason(const char* driver_asked) {
 }
 
 }  // namespace
-
-ScaledRect scaled_surface_rect(int drawable_w, int drawable_h) {
-    const int factor = std::min(drawable_w / SURFACE_WIDTH, drawable_h / SURFACE_HEIGHT);
-    int w, h;
-    if (factor >= 1) {
-        w = SURFACE_WIDTH * factor;
-        h = SURFACE_HEIGHT * factor;
-    } else if (drawable_w * SURFACE_HEIGHT <= drawable_h * SURFACE_WIDTH) {
-        w = drawable_w;
-        h = drawable_w * SURFACE_HEIGHT / SURFACE_WIDTH;
-    } else {
-        w = drawable_h * SURFACE_WIDTH / SURFACE_HEIGHT;
-        h = drawable_h;
-    }
-    return {(drawable_w - w) / 2, (drawable_h - h) / 2, w, h};
-}
 
 void sdl_window_use_icon(std::vector<uint8_t> pixels, int size) { window_icon = {std::move(pixels), size}; }
 
@@ -163,7 +148,7 @@ void sdl_window_close() {
 void sdl_window_refresh() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(win.renderer, &w, &h) != 0) return;
-    const ScaledRect r = scaled_surface_rect(w, h);
+    const PicturePlace r = place_picture(w, h);
     const SDL_Rect dst{r.x, r.y, r.w, r.h};
     SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
     SDL_RenderClear(win.renderer);

@@ -24,8 +24,7 @@ void sdl_window_close();
 // Titles the window "Krivon v1.2 — " and the readout of the view it shows.
 void sdl_window_show_view(const char* readout);
 
-// Draws the surface into the window, scaled by the largest whole factor that fits (scaled down to
-// fit on a window smaller than the surface), nearest neighbour, centred on black.
+// Draws the surface into the window where place_picture puts it, centred on black.
 void sdl_window_present(const uint8_t* pixels);
 
 // Shows the last presented surface again, for example after a resize.
@@ -34,10 +33,3 @@ void sdl_window_refresh();
 // Full screen becomes a resizable window of the surface's own size, centred; a window becomes full
 // screen on its desktop.
 void sdl_window_toggle_fullscreen();
-
-// Where the surface lands in a drawable of the given size: the largest whole scale that fits,
-// centred; below the surface's own size the largest size of its shape that fits.
-struct ScaledRect {
-    int x, y, w, h;
-};
-ScaledRect scaled_surface_rect(int drawable_w, int drawable_h);

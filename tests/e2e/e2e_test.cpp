@@ -240,11 +240,11 @@ TEST_F(Desktop, BurstOfKeysLeavesItResponsive) {
     EXPECT_EQ(program_->process().wait_exit(20), 0) << "ESC after a burst of keys did not end it in time";
 }
 
-// A screen with room for less than twice the picture shows it once, centred on black, also where
-// no window manager grants full screen.
+// A screen where the picture's own size is at least 85 % of the largest that fits shows it once,
+// centred on black, also where no window manager grants full screen.
 TEST_F(Desktop, PictureIsCentredOnALargerScreenWithoutAWindowManager) {
-    ASSERT_NO_FATAL_FAILURE(start(1000, 700));
-    expect_screen(frame_after_keys({}), 1, (1000 - 640) / 2, (700 - 480) / 2);
+    ASSERT_NO_FATAL_FAILURE(start(720, 540));
+    expect_screen(frame_after_keys({}), 1, (720 - 640) / 2, (540 - 480) / 2);
 }
 
 // Print Screen saves exactly the frame into the pictures folder; the program never sees the key.

@@ -1,0 +1,48 @@
+#include "picture_place.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "graphics.h"
+
+namespace {
+
+// Whole pixels in a measured length: the browser lays out in 1/64 px, so a length a hair below a
+// whole number of device pixels is that number. Anything beyond int's range is clamped first.
+int whole_pixels(double length) {
+    if (!(length > 0)) return 0;  // also NaN
+    const double pixels = std::floor(length + 1.0 / 64);
+    if (pixels >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(pixels);
+}
+
+}  // namespace
+
+PicturePlace place_picture(int space_w, int space_h) {
+    if (space_w <= 0 || space_h <= 0) return {0, 0, 0, 0, 0, 0};
+    const int64_t w_space = space_w, h_space = space_h;
+    const int64_t whole = std::min(w_space / SURFACE_WIDTH, h_space / SURFACE_HEIGHT);
+    // whole >= 0.85 * min(W / 640, H / 480), in integers: 20 * whole reaches 17 times either ratio.
+    const bool whole_is_enough =
+        whole >= 1 && (20 * whole * SURFACE_WIDTH >= 17 * w_space || 20 * whole * SURFACE_HEIGHT >= 17 * h_space);
+    if (whole_is_enough) {
+        const int w = static_cast<int>(whole * SURFACE_WIDTH), h = static_cast<int>(whole * SURFACE_HEIGHT);
+        return {(space_w - w) / 2, (space_h - h) / 2, w, h, static_cast<int>(whole), static_cast<int>(whole)};
+    }
+    int w, h;
+    if (w_space * SURFACE_HEIGHT <= h_space * SURFACE_WIDTH) {
+        w = space_w;
+        h = static_cast<int>(w_space * SURFACE_HEIGHT / SURFACE_WIDTH);
+    } else {
+        w = static_cast<int>(h_space * SURFACE_WIDTH / SURFACE_HEIGHT);
+        h = space_h;
+    }
+    return {(space_w - w) / 2, (space_h - h) / 2, w, h, 0, static_cast<int>(whole) + 1};
+}
+
+PicturePlace place_picture_css(double css_w, double css_h, double device_pixel_ratio) {
+    const double ratio = std::isfinite(device_pixel_ratio) && device_pixel_ratio > 0 ? device_pixel_ratio : 1;
+    return place_picture(whole_pixels(css_w * ratio), whole_pixels(css_h * ratio));
+}

@@ -1,0 +1,21 @@
+// Where the 640 x 480 picture goes in the space a back end has for it (a window's drawable, the
+// page's device pixels, a terminal's cells): one rule for every back end.
+#pragma once
+
+struct PicturePlace {
+    int x, y, w, h;  // the picture's rectangle in the space, centred (rounded towards the top left)
+    int whole;       // the whole scale w and h are the picture's size times; 0 when the scale is fractional
+    int enlarge;     // for a fractional scale: the whole factor to scale up by, nearest neighbour, before
+                     // scaling smoothly down to w x h, so that no column is wider than another and no
+                     // pixel is blurred inside; equal to whole where the scale is whole
+};
+
+// The largest whole scale that fits, when it reaches at least 85 % of the largest scale that fits;
+// otherwise the largest rectangle of the picture's shape that fits (which fills the width or the
+// height). A space with no pixels (width or height 0 or less) gets an empty rectangle.
+PicturePlace place_picture(int space_w, int space_h);
+
+// The same rule for a space measured in CSS pixels at a device pixel ratio: the space's whole
+// device pixels (a part of a pixel left over by the browser's layout rounding counts as a whole
+// one); the result is in device pixels. A ratio that is not a positive finite number counts as 1.
+PicturePlace place_picture_css(double css_w, double css_h, double device_pixel_ratio);
