@@ -1,8 +1,9 @@
 // The dotted grid, drawn by one of two paths:
-// - value by value (draw_each_value): every whole number in turn, the values that share a line
-//   merged into one line and one label made of the union of their glyphs. Pinned, pixel for pixel,
-//   by ExtremeViews.WithinSixteenBitsTheFrameIsThePlainFrame and the golden frames of up to 28
-//   presses of minus.
+// - value by value (draw_each_value): the values that share a line merged into one line and one
+//   label made of the union of their glyphs, each run's characters found per digit place from
+//   its first and last value (add_label_characters), so its cost follows the lines, not the
+//   values. Pinned, pixel for pixel, by ExtremeViews.WithinSixteenBitsTheFrameIsThePlainFrame and
+//   the golden frames of up to 28 presses of minus.
 // - per position (draw_each_position), when the screen shows more than exact_grid_limit whole
 //   numbers: every row or column between the first value and the last gets its line and the label
 //   of its value nearest zero. Pinned by Grid.DenseLabelIsTheValueNearestZeroOfItsPosition and the
@@ -58,16 +59,19 @@ struct GridScreen {
 // The labels of the whole numbers that share one line, as the set of characters met in each cell.
 class SharedLabels {
 public:
-    void add(const char* text, size_t from, size_t length) {
-        for (size_t i = from; i < length; ++i) sets_[i] |= uint16_t{1} << symbol(text[i]);
+    void add(const char* text, size_t length) {
+        for (size_t i = 0; i < length; ++i) sets_[i] = static_cast<uint16_t>(sets_[i] | 1u << label_symbol(text[i]));
         cells_ = std::max(cells_, length);
     }
+
+    // The labels of every whole number from lo to hi.
+    void add_range(int64_t lo, int64_t hi) { cells_ = std::max(cells_, add_label_characters(lo, hi, sets_)); }
 
     void draw_into(LabelLayer& layer, int64_t x, int64_t y) {
         for (size_t i = 0; i < cells_; ++i) {
             uint8_t rows[8] = {};
             for (unsigned set = sets_[i]; set != 0; set &= set - 1) {
-                const uint8_t* glyph = font8x8_glyph(character(std::countr_zero(set)));
+                const uint8_t* glyph = font8x8_glyph(label_character(std::countr_zero(set)));
                 for (int r = 0; r < 8; ++r) rows[r] = static_cast<uint8_t>(rows[r] | glyph[r]);
             }
             layer.add_glyph(x + static_cast<int64_t>(i) * FONT_CELL, y, rows);
@@ -82,9 +86,6 @@ public:
     }
 
 private:
-    static int symbol(char c) { return c == '-' ? 10 : c - '0'; }
-    static char character(int symbol) { return symbol == 10 ? '-' : static_cast<char>('0' + symbol); }
-
     uint16_t sets_[label_capacity] = {};
     size_t cells_ = 0;
 };
@@ -94,28 +95,18 @@ public:
     GridDrawing(const GridScreen& screen, const AxisMap& along, LabelLayer& layer)
         : screen_(screen), along_(along), layer_(layer) {}
 
-    // Every whole number from `from` to `to` (both inside ±2^62), run by run of values
-    // that share a line.
+    // Every whole number from `from` to `to` (both inside ±2^62), run by run of values that share
+    // a line: each run's labels are merged from the run's range, not counted value by value.
     void draw_each_value(real from, real to) {
         int64_t v = static_cast<int64_t>(from);
         const auto last = static_cast<int64_t>(to);
-        CountingLabel label(v);
-        while (v <= last) {
+        for (;;) {
             const int64_t p = along_.grid_position(static_cast<real>(v));
             const int64_t run_end = last_value_at(p, v, last);
-            bool has_line = false;
-            labels_.add(label.text(), 0, label.length());
-            for (;;) {
-                has_line |= v != 0;
-                if (v == run_end) break;
-                ++v;
-                const size_t changed = label.increment();
-                labels_.add(label.text(), changed, label.length());
-            }
-            finish_line(screen_.line_at(p), has_line);
-            if (v == last) break;
-            ++v;
-            label.increment();
+            labels_.add_range(v, run_end);
+            finish_line(screen_.line_at(p), v != 0 || run_end != 0);
+            if (run_end == last) break;
+            v = run_end + 1;
         }
     }
 
@@ -157,7 +148,7 @@ private:
     }
 
     void draw_value(int64_t p, bool has_line, const char* text, size_t length) {
-        labels_.add(text, 0, length);
+        labels_.add(text, length);
         finish_line(screen_.line_at(p), has_line);
     }
 

@@ -1,5 +1,6 @@
 #include "label_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -34,32 +35,59 @@ size_t format_label(real v, char (&text)[label_capacity]) {
     return static_cast<size_t>(out - text);
 }
 
-CountingLabel::CountingLabel(int64_t v) { length_ = format_label(static_cast<real>(v), text_); }
+namespace {
 
-size_t CountingLabel::increment() {
-    if (text_[0] != '-') {
-        size_t i = length_;
-        while (i > 0 && text_[i - 1] == '9') text_[--i] = '0';
-        if (i > 0) {
-            ++text_[i - 1];
-            return i - 1;
+// The digits of the magnitudes lo .. hi, all of `length` digits, from cell `first` on: at each
+// place the digit is floor(n / 10^k) mod 10, and floor(n / 10^k) takes every whole value from that
+// of lo to that of hi.
+void add_digits(uint64_t lo, uint64_t hi, size_t length, size_t first, uint16_t (&cells)[label_capacity]) {
+    uint64_t place = 1;
+    for (size_t i = length; i-- > 0; place *= 10) {
+        const uint64_t a = lo / place, b = hi / place;
+        constexpr unsigned all_digits = (1u << 10) - 1;
+        unsigned set = all_digits;
+        if (b - a < 9) {
+            const unsigned run = (1u << (b - a + 1)) - 1;  // the digits a mod 10 .. b mod 10, cyclically
+            const auto d = static_cast<unsigned>(a % 10);
+            set = ((run << d) | (run >> (10 - d))) & all_digits;
         }
-        std::memmove(text_ + 1, text_, length_ + 1);
-        text_[0] = '1';
-        ++length_;
-        return 0;
+        cells[first + i] = static_cast<uint16_t>(cells[first + i] | set);
     }
-    // A negative number's magnitude counts down.
-    size_t i = length_;
-    while (text_[i - 1] == '0') text_[--i] = '9';
-    --text_[i - 1];
-    if (text_[1] != '0') return i - 1;
-    if (length_ == 2) {
-        std::strcpy(text_, "0");
-        length_ = 1;
-    } else {
-        std::memmove(text_ + 1, text_ + 2, length_ - 1);
-        --length_;
+}
+
+// The magnitudes lo .. hi (1 <= lo <= hi < 2^62), in runs of one length; returns the cell after
+// the longest. Below 2^62 a magnitude has at most 19 digits, so 10^19 is the largest power formed.
+size_t add_magnitudes(uint64_t lo, uint64_t hi, size_t first, uint16_t (&cells)[label_capacity]) {
+    size_t length = 1;
+    uint64_t shortest = 1;  // the least magnitude of `length` digits
+    while (lo >= shortest * 10) {
+        shortest *= 10;
+        ++length;
     }
-    return 0;
+    for (;;) {
+        const uint64_t longest = shortest * 10 - 1;
+        add_digits(lo, std::min(hi, longest), length, first, cells);
+        if (hi <= longest) return first + length;
+        shortest *= 10;
+        lo = shortest;
+        ++length;
+    }
+}
+
+}  // namespace
+
+size_t add_label_characters(int64_t lo, int64_t hi, uint16_t (&cells)[label_capacity]) {
+    size_t cells_used = 0;
+    if (lo < 0) {
+        cells[0] = static_cast<uint16_t>(cells[0] | 1u << minus_symbol);
+        const auto magnitude = [](int64_t v) { return static_cast<uint64_t>(-v); };
+        cells_used = add_magnitudes(magnitude(std::min<int64_t>(hi, -1)), magnitude(lo), 1, cells);
+    }
+    if (lo <= 0 && hi >= 0) {
+        cells[0] = static_cast<uint16_t>(cells[0] | 1u << label_symbol('0'));
+        cells_used = std::max<size_t>(cells_used, 1);
+    }
+    if (hi > 0) cells_used = std::max(cells_used, add_magnitudes(static_cast<uint64_t>(std::max<int64_t>(lo, 1)),
+                                                                 static_cast<uint64_t>(hi), 0, cells));
+    return cells_used;
 }

@@ -13,17 +13,12 @@ constexpr size_t label_capacity = 48;
 // leading zeros) and a terminating zero into `text`; returns its length.
 size_t format_label(real v, char (&text)[label_capacity]);
 
-// The label of a whole number that counts up one by one, changing only the digits that change.
-class CountingLabel {
-public:
-    explicit CountingLabel(int64_t v);
-    // Moves to the next whole number; returns the index of the first character that changed
-    // (0 when the whole text moved, as from 99 to 100 or from -10 to -9).
-    size_t increment();
-    const char* text() const { return text_; }
-    size_t length() const { return length_; }
+// The characters in a label's cells, as a set per cell: bit d for the digit d, bit 10 for '-'.
+constexpr int minus_symbol = 10;
+constexpr int label_symbol(char c) { return c == '-' ? minus_symbol : c - '0'; }
+constexpr char label_character(int symbol) { return symbol == minus_symbol ? '-' : static_cast<char>('0' + symbol); }
 
-private:
-    char text_[label_capacity];
-    size_t length_;
-};
+// Adds to cells[i] every character that the labels of the whole numbers lo .. hi (lo <= hi, both
+// inside +-2^62) show in cell i; returns the longest of those labels' lengths. Computed per digit
+// place from the range of values, at a cost that does not grow with hi - lo.
+size_t add_label_characters(int64_t lo, int64_t hi, uint16_t (&cells)[label_capacity]);
