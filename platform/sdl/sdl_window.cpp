@@ -25,7 +25,9 @@ namespace {
 struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;   // the surface in the palette's colours, 640 x 480
+    SDL_Texture* enlarged = nullptr;  // the surface enlarged by a whole factor, for a fractional scale
+    int enlarged_by = 0;
 };
 
 Window win;
@@ -80,6 +82,32 @@ std::string no_display_reason(const char* driver_asked) {
     return "cannot open Wayland display " + display_in_use();
 }
 
+// The surface scaled up by `factor`, nearest neighbour, in a render target that is itself scaled
+// smoothly: drawn at a fractional size it keeps every pixel sharp inside and every column as wide
+// as the next. Null where the renderer has no render targets.
+SDL_Texture* enlarged_surface(int factor) {
+    if (win.enlarged_by != factor) {
+        if (win.enlarged) SDL_DestroyTexture(win.enlarged);
+        win.enlarged = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         SURFACE_WIDTH * factor, SURFACE_HEIGHT * factor);
+        win.enlarged_by = factor;
+        if (win.enlarged) SDL_SetTextureScaleMode(win.enlarged, SDL_ScaleModeLinear);
+    }
+    if (!win.enlarged || SDL_SetRenderTarget(win.renderer, win.enlarged) != 0) return nullptr;
+    SDL_RenderCopy(win.renderer, win.texture, nullptr, nullptr);
+    return win.enlarged;
+}
+
+// Below the picture's own size rows of the grid would vanish; a smaller screen still gets a window
+// that fits on it. SDL passes the minimum on only to a window that is not full screen.
+void keep_minimum_size(SDL_Window* window) {
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &desktop) != 0) return;
+    if (desktop.w >= SURFACE_WIDTH && desktop.h >= SURFACE_HEIGHT) {
+        SDL_SetWindowMinimumSize(window, SURFACE_WIDTH, SURFACE_HEIGHT);
+    }
+}
+
 }  // namespace
 
 void sdl_window_use_icon(std::vector<uint8_t> pixels, int size) { window_icon = {std::move(pixels), size}; }
@@ -114,6 +142,7 @@ bool sdl_window_open() {
     SDL_Window* window = SDL_CreateWindow(krivon_title, 0, 0, desktop.w, desktop.h,
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
     if (window) set_window_icon(window);
+    if (window) keep_minimum_size(window);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     if (!sdl_window_adopt(window, renderer)) {
         std::fprintf(stderr, "krivon: no window: %s\n", SDL_GetError());
@@ -138,6 +167,7 @@ bool sdl_window_adopt(SDL_Window* window, SDL_Renderer* renderer) {
 }
 
 void sdl_window_close() {
+    if (win.enlarged) SDL_DestroyTexture(win.enlarged);
     if (win.texture) SDL_DestroyTexture(win.texture);
     if (win.renderer) SDL_DestroyRenderer(win.renderer);
     if (win.window) SDL_DestroyWindow(win.window);
@@ -148,11 +178,14 @@ void sdl_window_close() {
 void sdl_window_refresh() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(win.renderer, &w, &h) != 0) return;
-    const PicturePlace r = place_picture(w, h);
-    const SDL_Rect dst{r.x, r.y, r.w, r.h};
+    const PicturePlace place = place_picture(w, h);
+    const SDL_Rect dst{place.x, place.y, place.w, place.h};
+    SDL_Texture* shown = place.whole == 0 ? enlarged_surface(place.enlarge) : nullptr;
+    if (!shown) shown = win.texture;  // whole, or no render target to be had: nearest neighbour straight to the size
+    SDL_SetRenderTarget(win.renderer, nullptr);
     SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
     SDL_RenderClear(win.renderer);
-    SDL_RenderCopy(win.renderer, win.texture, nullptr, &dst);
+    SDL_RenderCopy(win.renderer, shown, nullptr, &dst);
     SDL_RenderPresent(win.renderer);
 }
 
@@ -186,6 +219,7 @@ void sdl_window_toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (full) {
+        keep_minimum_size(win.window);
         // The window comes back at the picture's own size, centred.
         SDL_SetWindowSize(win.window, SURFACE_WIDTH, SURFACE_HEIGHT);
         SDL_SetWindowPosition(win.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);

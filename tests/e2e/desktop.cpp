@@ -1,6 +1,7 @@
 #include "desktop.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -429,6 +430,24 @@ Geometry ProgramWindow::geometry() {
         XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &g.x, &g.y, &child)) {
         g.width = attributes.width;
         g.height = attributes.height;
+    }
+    XCloseDisplay(x);
+    return g;
+}
+
+void ProgramWindow::resize(int width, int height) {
+    run_tool({"xdotool", "windowsize", window_id_, std::to_string(width), std::to_string(height)}, display_, 10);
+}
+
+Geometry ProgramWindow::minimum_size() {
+    Geometry g;
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return g;
+    XSizeHints hints{};
+    long supplied = 0;
+    if (XGetWMNormalHints(x, std::stoul(window_id_), &hints, &supplied) && (hints.flags & PMinSize)) {
+        g.width = hints.min_width;
+        g.height = hints.min_height;
     }
     XCloseDisplay(x);
     return g;

@@ -102,6 +102,10 @@ public:
     // The ICCCM close request a window manager's close button sends.
     bool request_close();
     Geometry geometry();
+    // Asks for a new size of the window's client area, as a user dragging its edge does.
+    void resize(int width, int height);
+    // The smallest size the window asks the window manager to keep (0 x 0 when it asks none).
+    Geometry minimum_size();
     std::string standard_output() const;
     std::string standard_error() const;
 

@@ -92,6 +92,94 @@ std::string text_of(const std::string& path) {
     return ::testing::AssertionFailure() << differing << " screen pixels differ from the frame, first:" << first.str();
 }
 
+// Whether two colours agree within a few levels per channel (a smooth scale's rounding).
+bool close_colour(uint32_t a, uint32_t b) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        if (d > 3 || d < -3) return false;
+    }
+    return true;
+}
+
+// Whether a screen colour is at least three quarters `own`, the rest any of `others`: no channel
+// is further from own's than a quarter of the furthest other colour's, give or take rounding.
+bool mostly_colour(uint32_t got, uint32_t own, const std::vector<uint32_t>& others) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int o = int((own >> shift) & 0xFF);
+        int furthest = 0;
+        for (const uint32_t c : others) furthest = std::max(furthest, std::abs(int((c >> shift) & 0xFF) - o));
+        if (4 * (std::abs(int((got >> shift) & 0xFF) - o) - 3) > furthest) return false;
+    }
+    return true;
+}
+
+// Whether the screen shows `frame` at a fractional scale in the rectangle (left, top, w, h), drawn
+// sharp, black around it: the screen pixel under each picture pixel's centre is mostly of the
+// pixel's colour (where the centre falls between two screen pixels, either shares it a little with
+// the neighbours); every screen pixel whose centre lies in the middle half of a picture pixel (both ways)
+// is exactly that colour (nothing is blurred inside a pixel); one whose centre lies in the outer
+// fifth next to a pixel of another colour in the same row is neither colour (the edge is smoothed,
+// not stepped by nearest neighbour, which makes columns of uneven width).
+::testing::AssertionResult shows_sharp_frame(const Screenshot& shot, const std::vector<uint8_t>& frame, int left, int top,
+                                             int w, int h) {
+    if (shot.width < left + w || shot.height < top + h) {
+        return ::testing::AssertionFailure() << "the screenshot (" << shot.width << " x " << shot.height
+                                             << ") does not hold the picture";
+    }
+    const double scale_x = double(w) / SURFACE_WIDTH, scale_y = double(h) / SURFACE_HEIGHT;
+    auto screen = [&](int sx, int sy) { return shot.rgb[size_t(sy) * size_t(shot.width) + size_t(sx)]; };
+    auto colour = [&](int x, int y) { return palette_argb(frame[size_t(y) * SURFACE_WIDTH + size_t(x)]) & 0xFFFFFF; };
+    std::ostringstream first;
+    size_t border = 0, centres = 0, blurred = 0, stepped = 0, edges = 0;
+    auto note = [&](size_t& count, const char* what, int sx, int sy, uint32_t got, uint32_t expected) {
+        if (count++ == 0) {
+            first << " " << what << " at screen (" << sx << ", " << sy << "): #" << std::hex << got << " against #"
+                  << expected << std::dec << ";";
+        }
+    };
+    for (int sy = 0; sy < shot.height; ++sy) {
+        for (int sx = 0; sx < shot.width; ++sx) {
+            const bool inside = sx >= left && sy >= top && sx < left + w && sy < top + h;
+            if (!inside) {
+                if (screen(sx, sy) != 0) note(border, "border not black", sx, sy, screen(sx, sy), 0);
+                continue;
+            }
+            const double u = (sx - left + 0.5) / scale_x, v = (sy - top + 0.5) / scale_y;
+            const int x = std::min(int(u), SURFACE_WIDTH - 1), y = std::min(int(v), SURFACE_HEIGHT - 1);
+            const double fu = u - x, fv = v - y;
+            const uint32_t got = screen(sx, sy), own = colour(x, y);
+            if (fu >= 0.25 && fu <= 0.75 && fv >= 0.25 && fv <= 0.75 && !close_colour(got, own)) {
+                note(blurred, "blurred inside a pixel", sx, sy, got, own);
+            }
+            if (fu > 0.8 && fv >= 0.25 && fv <= 0.75 && x + 1 < SURFACE_WIDTH && colour(x + 1, y) != own) {
+                ++edges;
+                if (close_colour(got, own) || close_colour(got, colour(x + 1, y))) {
+                    note(stepped, "edge not smoothed", sx, sy, got, own);
+                }
+            }
+        }
+    }
+    for (int y = 0; y < SURFACE_HEIGHT; ++y) {
+        for (int x = 0; x < SURFACE_WIDTH; ++x) {
+            const int sx = left + int((x + 0.5) * scale_x), sy = top + int((y + 0.5) * scale_y);
+            std::vector<uint32_t> neighbours;
+            for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, SURFACE_HEIGHT - 1); ++ny) {
+                for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, SURFACE_WIDTH - 1); ++nx) {
+                    neighbours.push_back(colour(nx, ny));
+                }
+            }
+            if (!mostly_colour(screen(sx, sy), colour(x, y), neighbours)) {
+                note(centres, "a pixel's centre in another colour", sx, sy, screen(sx, sy), colour(x, y));
+            }
+        }
+    }
+    if (border + centres + blurred + stepped == 0 && edges > 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << border << " border pixels not black, " << centres
+                                         << " picture pixels' centres in another colour, " << blurred
+                                         << " screen pixels blurred inside a picture pixel, " << stepped << " of "
+                                         << edges << " edge pixels not smoothed; first:" << first.str();
+}
+
 class Desktop : public ::testing::Test {
 protected:
     void start(int width = 640, int height = 480, bool window_manager = false, std::vector<std::string> env = {},
@@ -247,6 +335,24 @@ TEST_F(Desktop, PictureIsCentredOnALargerScreenWithoutAWindowManager) {
     expect_screen(frame_after_keys({}), 1, (720 - 640) / 2, (540 - 480) / 2);
 }
 
+// A laptop's 1366 x 768 screen: 1x would use 62 % of the largest scale that fits, so the picture
+// fills the height at 1.6x, sharp.
+TEST_F(Desktop, LaptopScreenShowsThePictureFillingTheHeightSharp) {
+    ASSERT_NO_FATAL_FAILURE(start(1366, 768));
+    const std::vector<uint8_t> frame = frame_after_keys({});
+    Screenshot shot;
+    wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) {
+        return s.width > 0 && shows_sharp_frame(s, frame, 171, 0, 1024, 768);
+    });
+    EXPECT_TRUE(shows_sharp_frame(shot, frame, 171, 0, 1024, 768)) << "screen saved as " << save(shot);
+}
+
+// Full HD: 2x is 89 % of the largest scale that fits, so the picture is the exact 2x frame.
+TEST_F(Desktop, FullHdScreenShowsTheExactDoubleFrame) {
+    ASSERT_NO_FATAL_FAILURE(start(1920, 1080));
+    expect_screen(frame_after_keys({}), 2, 320, 60);
+}
+
 // Print Screen saves exactly the frame into the pictures folder; the program never sees the key.
 TEST_F(Desktop, PrintScreenSavesTheFrame) {
     ASSERT_NO_FATAL_FAILURE(start(640, 480, false, {"XDG_PICTURES_DIR=@WORK@"}));
@@ -297,6 +403,36 @@ TEST_F(Desktop, FullScreenScalesByTwoAndAltEnterTogglesAWindow) {
 
     program_->keys({"alt+Return"});
     expect_screen(frame, 2);
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+// The window asks to be kept at least as large as the picture, and a drag of its edge cannot make
+// it smaller: below that rows of the grid would vanish.
+TEST_F(Desktop, WindowIsNeverSmallerThanThePicture) {
+    ASSERT_NO_FATAL_FAILURE(start(1280, 960, true));
+    const std::vector<uint8_t> frame = frame_after_keys({});
+    program_->keys({"alt+Return"});
+    Screenshot shot;
+    Geometry g;
+    wait_for_screen(server_->display(), 10, shot, [&](const Screenshot&) {
+        g = program_->geometry();
+        return g.width == 640 && g.height == 480;
+    });
+    ASSERT_EQ(g.width, 640);
+    const Geometry minimum = program_->minimum_size();
+    EXPECT_EQ(minimum.width, 640);
+    EXPECT_EQ(minimum.height, 480);
+    program_->resize(300, 200);
+    wait_for_screen(server_->display(), 3, shot, [&](const Screenshot&) {
+        g = program_->geometry();
+        return g.width < 640 || g.height < 480;
+    });
+    EXPECT_GE(g.width, 640);
+    EXPECT_GE(g.height, 480);
+    wait_for_screen(server_->display(), 10, shot,
+                    [&](const Screenshot& s) { return shows_frame(s, frame, 1, g.x, g.y, false); });
+    EXPECT_TRUE(shows_frame(shot, frame, 1, g.x, g.y, false)) << "screen saved as " << save(shot);
     program_->keys({"Escape"});
     expect_clean_exit();
 }
