@@ -129,10 +129,9 @@ private:
 };
 
 // A hidden file in `dir` under a temporary name, renamed (or linked) into place when complete and
-// removed when not; signals wait until either is done.
+// removed when not.
 Status save_temporary(int dir, const uint8_t* pixels, const char* stamp, std::string& name) {
     static std::atomic<unsigned> count{0};
-    const SignalsHeld held;
     std::string temporary;
     int fd = -1;
     while (fd < 0) {
@@ -242,6 +241,8 @@ ScreenshotResult save_screenshot(const uint8_t* pixels, const std::string& folde
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     ScreenshotResult result;
     result.folder = folder;
+    // A signal that would end the program waits until what this save made is named or removed.
+    const SignalsHeld held;
     result.status = check_path(folder, file_name(stamp, most_names_a_second));
     if (!result.status.ok()) return result;
     std::vector<std::string> made;

@@ -32,11 +32,12 @@ struct ScreenshotResult {
     std::string report() const;
 };
 
-// How a screenshot's file is made before it gets its name. Both leave no partial file under a
-// krivon-*.png name, whatever stops the save; an unnamed file leaves nothing at all.
+// How a screenshot's file is made before it gets its name. Neither ever leaves a partial file
+// under a krivon-*.png name; after a crash, an unnamed file leaves nothing at all, a temporary one
+// a hidden .krivon-*.part file.
 enum class ScreenshotFile {
     unnamed_first,   // an unnamed file in the folder (O_TMPFILE), else as temporary_name
-    temporary_name,  // a hidden ".krivon-*.part" file, signals held until it is named or removed
+    temporary_name,  // a hidden ".krivon-<pid>-<n>.part" file, the way of file systems without unnamed ones
 };
 
 // Saves the SURFACE_WIDTH x SURFACE_HEIGHT frame as `folder`/krivon-YYYYMMDD-HHMMSS.png (local
@@ -44,6 +45,8 @@ enum class ScreenshotFile {
 // the path cannot hold the file's name (a NUL byte, a name over NAME_MAX, a whole over PATH_MAX);
 // folders this save made are removed again when it fails. The file is written completely, synced,
 // and only then given its name, -2, -3, ... up to -1000 added before ".png" while a name is taken:
-// no existing file or link is ever replaced or followed.
+// no existing file or link is ever replaced or followed. Signals that would end the program (all
+// but the faults) are held in the calling thread during the save, so that it ends with the file
+// named or removed.
 ScreenshotResult save_screenshot(const uint8_t* pixels, const std::string& folder, std::time_t when,
                                  ScreenshotFile file = ScreenshotFile::unnamed_first);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 
 #include "graphics.h"
 #include "message_text.h"
+#include "palette.h"
 #include "png_file.h"
 #include "screenshot.h"
 #include "test_support.h"
@@ -68,6 +70,30 @@ TEST(PicturesFolder, FollowsTheXdgSettingsThenPicturesThenTheCurrentDirectory) {
     EXPECT_EQ(pictures_folder(lookup), "/srv/shots");
 }
 
+// A relative value would name a different folder in every current directory: it counts as unset.
+TEST(PicturesFolder, RelativeValuesAreIgnored) {
+    Folder home, config;
+    std::ofstream(config.path() + "/user-dirs.dirs") << "XDG_PICTURES_DIR=\"/srv/from-config\"\n";
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> env;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a relative XDG_PICTURES_DIR", {{"HOME", home.path()}, {"XDG_PICTURES_DIR", "shots"}}, home.path() + "/Pictures"},
+        {"a relative HOME", {{"HOME", "home/u"}}, ""},
+        {"a relative XDG_CONFIG_HOME", {{"HOME", home.path()}, {"XDG_CONFIG_HOME", "config"}}, home.path() + "/Pictures"},
+        {"an absolute XDG_CONFIG_HOME", {{"HOME", home.path()}, {"XDG_CONFIG_HOME", config.path()}}, "/srv/from-config"},
+    };
+    for (const Case& c : cases) {
+        auto lookup = [&](const char* name) -> const char* {
+            const auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        };
+        EXPECT_EQ(pictures_folder(lookup), c.expected) << c.name;
+    }
+}
+
 TEST(Screenshot, DecodesToExactlyTheFrameAndNeverOverwrites) {
     draw_view(-5.0f, 5.0f);
     Folder folder;
@@ -88,6 +114,25 @@ TEST(Screenshot, DecodesToExactlyTheFrameAndNeverOverwrites) {
     EXPECT_EQ(image.width, SURFACE_WIDTH);
     EXPECT_EQ(image.height, SURFACE_HEIGHT);
     EXPECT_EQ(image.pixels, std::vector<uint8_t>(surface_pixels(), surface_pixels() + SURFACE_WIDTH * SURFACE_HEIGHT));
+
+    // What a viewer shows: each pixel's colour, looked up in the file's own palette by libpng.
+    RgbImage shown;
+    const Status decoded = read_png_rgb(name + ".png", shown);
+    ASSERT_TRUE(decoded.ok()) << decoded.reason;
+    ASSERT_EQ(shown.rgb.size(), size_t{3} * SURFACE_WIDTH * SURFACE_HEIGHT);
+    std::set<uint8_t> colours_seen;
+    size_t wrong = 0;
+    for (size_t i = 0; i < size_t{SURFACE_WIDTH} * SURFACE_HEIGHT; ++i) {
+        const uint8_t index = surface_pixels()[i];
+        colours_seen.insert(index);
+        const uint32_t argb = 0xFF000000u | uint32_t{shown.rgb[3 * i]} << 16 | uint32_t{shown.rgb[3 * i + 1]} << 8 | shown.rgb[3 * i + 2];
+        if (argb != palette_argb(index) && wrong++ == 0) {
+            ADD_FAILURE() << "pixel (" << i % SURFACE_WIDTH << ", " << i / SURFACE_WIDTH << ") of colour " << int(index)
+                          << " shows as " << std::hex << argb << " instead of " << palette_argb(index);
+        }
+    }
+    EXPECT_EQ(wrong, 0u) << "pixels in the wrong colour";
+    EXPECT_GE(colours_seen.size(), 4u) << "the frame holds too few colours for the check to mean much";
 }
 
 TEST(Screenshot, UnwritableFolderIsReportedAndLeavesNoFile) {
@@ -185,8 +230,38 @@ TEST(MessageText, ControlCharactersAreEscaped) {
         {"del\x7f", "del\\x7f"},
         {"back\\slash", "back\\\\slash"},
         {"Bilder \xc3\xa4", "Bilder \xc3\xa4"},  // UTF-8 stays as it is
+        {"\x9d" "2;x\x9c", "\\x9d2;x\\x9c"},      // an 8-bit OSC in raw bytes
+        {"\x80 \x9f \xa0 \xff", "\\x80 \\x9f \xa0 \xff"},
+        {"\xc0\x9b", "\xc0\\x9b"},  // an overlong form is no character
     };
-    for (const Case& c : cases) EXPECT_EQ(printable(c.text), c.expected) << c.expected;
+    for (const TerminalText terminal : {TerminalText::utf8, TerminalText::eight_bit}) {
+        for (const Case& c : cases) EXPECT_EQ(printable(c.text, terminal), c.expected) << c.expected;
+    }
+}
+
+// Characters of valid UTF-8 that control or reorder the text, and to an 8-bit terminal every
+// byte of the C1 range, even inside a UTF-8 character (the quotes U+201C and U+201D end in 0x9C
+// and 0x9D, an 8-bit terminal's ST and OSC).
+TEST(MessageText, C1ControlsAndBidirectionalOverridesAreEscaped) {
+    struct Case {
+        std::string text, utf8, eight_bit;
+    };
+    const Case cases[] = {
+        {"a\xc2\x9b" "2Jb", "a\\u009b2Jb", "a\xc2\\x9b2Jb"},  // U+009B, CSI
+        {"\xc2\x80\xc2\x9f\xc2\xa0", "\\u0080\\u009f\xc2\xa0", "\xc2\\x80\xc2\\x9f\xc2\xa0"},
+        {"\xe2\x80\x9dname\xe2\x80\x9c", "\xe2\x80\x9dname\xe2\x80\x9c", "\xe2\\x80\\x9dname\xe2\\x80\\x9c"},
+        {"\xe2\x80\xa9\xe2\x80\xaa\xe2\x80\xae\xe2\x80\xaf", "\xe2\x80\xa9\\u202a\\u202e\xe2\x80\xaf",
+         "\xe2\\x80\xa9\xe2\\x80\xaa\xe2\\x80\xae\xe2\\x80\xaf"},
+        {"\xe2\x81\xa5\xe2\x81\xa6\xe2\x81\xa9\xe2\x81\xaa", "\xe2\x81\xa5\\u2066\\u2069\xe2\x81\xaa",
+         "\xe2\\x81\xa5\xe2\\x81\xa6\xe2\\x81\xa9\xe2\\x81\xaa"},
+        {"gnp.\xe2\x80\xae" "exe", "gnp.\\u202eexe", "gnp.\xe2\\x80\xae" "exe"},
+        {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80", "\xf0\\x9f\\x98\\x80"},  // U+1F600 as it is in UTF-8
+        {"\xe2\x80", "\xe2\\x80", "\xe2\\x80"},                          // cut short
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(printable(c.text, TerminalText::utf8), c.utf8) << c.utf8;
+        EXPECT_EQ(printable(c.text, TerminalText::eight_bit), c.eight_bit) << c.eight_bit;
+    }
 }
 
 // A name that is taken, by a dangling link or by another program's file of the same second, passes
@@ -240,15 +315,17 @@ TEST(Screenshot, FailedWriteReportsTheSystemsReason) {
         signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{1000, 1000};
         setrlimit(RLIMIT_FSIZE, &limit);
-        const std::string report = save_screenshot(surface_pixels(), folder.path(), 1766400000).report();
-        const bool said = report == "krivon: could not save a screenshot in " + folder.path() + ": File too large";
+        const std::string target = folder.path() + "/new/shots";
+        const std::string report = save_screenshot(surface_pixels(), target, 1766400000).report();
+        const bool said = report == "krivon: could not save a screenshot in " + target + ": File too large";
         if (!said) std::fprintf(stderr, "report: %s\n", report.c_str());
         _exit(said ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's report is on standard error";
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator{}), 0) << "no partial file";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator{}), 0)
+        << "no partial file, and the folders this save made are removed";
 }
 
 TEST(Screenshot, FolderNamesAreQuotedWithoutControlCharacters) {
@@ -256,5 +333,100 @@ TEST(Screenshot, FolderNamesAreQuotedWithoutControlCharacters) {
     const std::string report = save_screenshot(surface_pixels(), "/proc/no\nsuch\x1b[2Jfolder", 1766400000).report();
     EXPECT_EQ(report.rfind("krivon: could not save a screenshot in /proc/no\\nsuch\\x1b[2Jfolder: ", 0), 0u) << report;
 }
+
+}  // namespace
+
+namespace {
+
+// Every file in `folder`, with the folders under it, as paths relative to it.
+std::vector<std::string> everything_in(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) found.push_back(entry.path().lexically_relative(folder));
+    return found;
+}
+
+// A folder whose path cannot hold the file fails before anything is made, with the reason: no
+// nested folders are left behind, and a NUL byte is not taken as the end of the name.
+TEST(Screenshot, APathThatCannotHoldTheFileMakesNothing) {
+    draw_view(-5.0f, 5.0f);
+    Folder folder;
+    std::string deep = folder.path();
+    for (int i = 0; i < 25; ++i) deep += "/" + std::string(200, 'd');
+    struct Case {
+        const char* name;
+        std::string target, reason;
+    };
+    const Case cases[] = {
+        {"a path over PATH_MAX", deep, "File name too long"},
+        {"a name over NAME_MAX", folder.path() + "/new/" + std::string(256, 'n') + "/shots", "File name too long"},
+        {"a NUL byte", folder.path() + "/nu" + std::string(1, '\0') + "ll/shots", "a file name cannot hold a NUL byte"},
+    };
+    for (const Case& c : cases) {
+        const ScreenshotResult result = save_screenshot(surface_pixels(), c.target, 1766400000);
+        EXPECT_FALSE(result.saved()) << c.name;
+        EXPECT_EQ(result.status.reason, c.reason) << c.name;
+        EXPECT_TRUE(result.path.empty()) << c.name;
+        EXPECT_EQ(everything_in(folder.path()), std::vector<std::string>{}) << c.name;
+    }
+}
+
+// The report is the result in one line; the reason's own bytes are escaped like the paths'.
+TEST(Screenshot, ReportTellsTheResult) {
+    ScreenshotResult saved{"/p", "/p/krivon-1.png", {}};
+    EXPECT_EQ(saved.report(), "krivon: screenshot saved as /p/krivon-1.png");
+    ScreenshotResult failed{"/p\x9b", "", Status::failure("no\x1b")};
+    EXPECT_EQ(failed.report(), "krivon: could not save a screenshot in /p\\x9b: no\\x1b");
+    ScreenshotResult here{"", "", Status::from_errno(EACCES)};
+    EXPECT_EQ(here.report(), "krivon: could not save a screenshot in the current directory: Permission denied");
+}
+
+class ScreenshotFiles : public ::testing::TestWithParam<ScreenshotFile> {};
+
+// A signal that ends the program comes half-way through writing (the file size limit's SIGXFSZ,
+// as a SIGHUP might): the program ends, but only once the save has removed what it made, so no
+// krivon-*.png is left, partial or otherwise, nor a folder made for it.
+TEST_P(ScreenshotFiles, ASaveStoppedHalfWayLeavesNoScreenshot) {
+    draw_view(-5.0f, 5.0f);
+    Folder folder;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit no_core{0, 0}, limit{1000, 1000};
+        setrlimit(RLIMIT_CORE, &no_core);
+        signal(SIGXFSZ, SIG_DFL);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        save_screenshot(surface_pixels(), folder.path() + "/new", 1766400000, GetParam());
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the signal ended the program";
+    EXPECT_EQ(everything_in(folder.path()), std::vector<std::string>{}) << "what the save made was removed first";
+}
+
+// Either way of making the file saves the frame under the same names, and leaves nothing else.
+TEST_P(ScreenshotFiles, SavesUnderTheFirstFreeNameAndNothingElse) {
+    draw_view(-5.0f, 5.0f);
+    Folder folder;
+    const ScreenshotResult first = save_screenshot(surface_pixels(), folder.path(), 1766400000, GetParam());
+    const ScreenshotResult second = save_screenshot(surface_pixels(), folder.path(), 1766400000, GetParam());
+    ASSERT_TRUE(first.saved()) << first.report();
+    ASSERT_TRUE(second.saved()) << second.report();
+    EXPECT_EQ(second.path, first.path.substr(0, first.path.size() - 4) + "-2.png");
+    IndexedImage image;
+    ASSERT_TRUE(read_palette_png(second.path, image).ok());
+    EXPECT_EQ(image.pixels, screen_now());
+    std::vector<std::string> names = everything_in(folder.path()), expected = {fs::path(first.path).filename(),
+                                                                                fs::path(second.path).filename()};
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screenshot, ScreenshotFiles,
+                         ::testing::Values(ScreenshotFile::unnamed_first, ScreenshotFile::temporary_name),
+                         [](const ::testing::TestParamInfo<ScreenshotFile>& info) {
+                             return info.param == ScreenshotFile::unnamed_first ? "unnamed" : "temporary_name";
+                         });
 
 }  // namespace
