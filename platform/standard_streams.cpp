@@ -1,16 +1,44 @@
 #include "standard_streams.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
 bool output_was_closed = false;
 int first_failure = 0;  // the errno of the first failed flush
+unsigned long dropped = 0;
+unsigned long dropped_reported = 0;
+
+// Writes all of `text` to `fd`, which does not block; false when it takes nothing at some point.
+// A pipe takes up to PIPE_BUF bytes whole or not at all, so that only a line longer than that
+// can be cut.
+bool write_now(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Standard error as a descriptor whose writes never wait. A pipe, FIFO or terminal is opened
+// again, non-blocking, as a description of the program's own (setting O_NONBLOCK on descriptor 2
+// would change it for every program sharing it); -1 when that is not possible.
+int open_nonblocking_error() {
+    struct stat s {};
+    if (fstat(STDERR_FILENO, &s) != 0 || !(S_ISFIFO(s.st_mode) || S_ISCHR(s.st_mode))) return -1;
+    return open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
 
 }  // namespace
 
@@ -22,6 +50,7 @@ void standard_streams_open() {
         if (opened != fd && opened >= 0) close(opened);
         if (fd == STDOUT_FILENO) output_was_closed = true;
     }
+    signal(SIGPIPE, SIG_IGN);
 }
 
 void standard_output_flush() {
@@ -33,6 +62,34 @@ int standard_output_finish(int status) {
     standard_output_flush();
     if (!std::ferror(stdout) && first_failure == 0 && !output_was_closed) return status;
     const char* why = output_was_closed ? "it was closed" : first_failure != 0 ? std::strerror(first_failure) : "write error";
-    std::fprintf(stderr, "krivon: could not write to standard output: %s\n", why);
+    message_line(std::string("krivon: could not write to standard output: ") + why);
     return 1;
 }
+
+void message_line(std::string_view line) {
+    std::fflush(stderr);  // whatever a library wrote through stdio comes first
+    std::string text;
+    if (dropped > dropped_reported) {
+        const unsigned long n = dropped - dropped_reported;
+        text = "krivon: " + std::to_string(n) + (n == 1 ? " earlier message" : " earlier messages") +
+               " could not be written\n";
+    }
+    text.append(line).push_back('\n');
+    const int own = open_nonblocking_error();
+    bool written = false;
+    if (own >= 0) {
+        written = write_now(own, text);
+        close(own);
+    } else {
+        // A file or socket: a file takes it at once; anything else only when it says it can.
+        pollfd ready{STDERR_FILENO, POLLOUT, 0};
+        written = poll(&ready, 1, 0) == 1 && (ready.revents & POLLOUT) && write_now(STDERR_FILENO, text);
+    }
+    if (written) {
+        dropped_reported = dropped;
+    } else {
+        ++dropped;
+    }
+}
+
+unsigned long messages_dropped() { return dropped; }

@@ -1,8 +1,13 @@
-// The program's standard streams: present from the start, and checked at the end.
+// The program's standard streams: present from the start, checked at the end, and never a reason
+// for the program to stop.
 #pragma once
 
+#include <string_view>
+
 // Opens /dev/null on each of standard input, output and error that is closed, so that no file or
-// connection opened later takes its number and receives the program's texts. Call it first.
+// connection opened later takes its number and receives the program's texts, and ignores SIGPIPE,
+// so that a write to a closed pipe fails (and is reported) instead of ending the program without
+// a word. Call it first.
 void standard_streams_open();
 
 // Flushes standard output, keeping the reason of the first failure for standard_output_finish.
@@ -12,3 +17,12 @@ void standard_output_flush();
 // written (a full disk, a closed pipe, an output that was closed at start), with one line on
 // standard error that says why.
 int standard_output_finish(int status);
+
+// Writes `line` and a newline to standard error without ever waiting for it: when standard error
+// is a pipe or terminal that takes nothing now (nobody reads it, output stopped), the line is
+// dropped and counted, and the next line that can be written is preceded by
+// "krivon: <n> earlier message(s) could not be written". Every message of the program goes here.
+void message_line(std::string_view line);
+
+// How many lines message_line has dropped so far.
+unsigned long messages_dropped();

@@ -1,10 +1,12 @@
 #include "command_line.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "krivon_version.h"
 #include "message_text.h"
+#include "standard_streams.h"
 
 namespace {
 
@@ -31,7 +33,8 @@ constexpr const char* description =
     "Environment:\n"
     "  DISPLAY, WAYLAND_DISPLAY       the display to open\n"
     "  SDL_VIDEODRIVER                x11, wayland or kmsdrm\n"
-    "  XDG_PICTURES_DIR               where screenshots go (else the XDG user dirs, else ~/Pictures)\n";
+    "  XDG_PICTURES_DIR               where screenshots go (else the XDG user dirs, else ~/Pictures);\n"
+    "                                 a relative path is ignored\n";
 
 }  // namespace
 
@@ -58,12 +61,12 @@ CommandLine read_command_line(int argc, const char* const* argv) {
         } else if (argument == view_option && i + 1 < argc) {
             view_text = argv[++i];
         } else {
-            std::fprintf(stderr, "krivon: unexpected argument '%s'\n%s\n", printable(argument).c_str(), usage_line);
+            message_line("krivon: unexpected argument '" + printable(argument) + "'\n" + usage_line);
             return {false, 2};
         }
         const ViewArgument view = read_view_argument(view_text);
         if (!view.ok) {
-            std::fprintf(stderr, "krivon: --view: %s\n", printable(view.reason).c_str());
+            message_line("krivon: --view: " + printable(view.reason));
             return {false, 2};
         }
         command_line.start = view.range;

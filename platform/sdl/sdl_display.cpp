@@ -1,7 +1,6 @@
 // The SDL back end of display.h: the window, and the keys from its event queue.
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -11,6 +10,7 @@
 #include "key_translate.h"
 #include "screenshot.h"
 #include "sdl_window.h"
+#include "standard_streams.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ bool quit_requested() {
 void save_frame(const uint8_t* pixels) {
     if (!pixels) return;  // no frame has been shown yet
     const ScreenshotResult result = save_screenshot(pixels, pictures_folder(std::getenv), std::time(nullptr));
-    std::fprintf(stderr, "%s\n", result.report().c_str());
+    message_line(result.report());
 }
 
 void handle(const SDL_Event& event) {

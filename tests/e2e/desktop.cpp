@@ -46,7 +46,7 @@ std::vector<std::string> environment_with(const std::vector<std::string>& extra)
 // Starts argv with its standard streams on the given descriptors. The child is killed when this
 // process ends, however it ends (a crash, or a test runner's time-out): nothing is left running.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int out_fd, int err_fd,
-            int in_fd, bool ignore_sigpipe = false) {
+            int in_fd) {
     std::vector<std::string> args = argv, vars = env;
     std::vector<char*> c_args, c_env;
     for (auto& a : args) c_args.push_back(a.data());
@@ -66,7 +66,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
             close(to);
         }
     }
-    if (ignore_sigpipe) signal(SIGPIPE, SIG_IGN);  // kept across exec
+    signal(SIGPIPE, SIG_DFL);  // as a shell starts it: whatever the program needs, it sets itself
     execvpe(c_args[0], c_args.data(), c_env.data());
     _exit(127);
 }
@@ -127,7 +127,7 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
     const int in_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (out_fd >= 0 && err_fd >= 0 && in_fd >= 0) {
         pid_ = spawn(argv, environment_with(env), streams.close_output ? -1 : out_fd, streams.close_error ? -1 : err_fd,
-                     streams.close_input ? -1 : in_fd, streams.ignore_sigpipe);
+                     streams.close_input ? -1 : in_fd);
     }
     for (int fd : {out_fd, err_fd, in_fd})
         if (fd >= 0) close(fd);

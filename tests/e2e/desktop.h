@@ -18,12 +18,11 @@ struct ToolResult {
 ToolResult run_tool(const std::vector<std::string>& argv, const std::string& display, double timeout_s = 20);
 
 // How a started program's standard streams are set up beyond the usual (input from /dev/null,
-// output and error into files): streams closed, output sent elsewhere, SIGPIPE ignored.
+// output and error into files): streams closed, or output sent elsewhere.
 struct Streams {
     bool close_input = false, close_output = false, close_error = false;
     std::string output_path;  // instead of the usual file, when not empty (/dev/full, say)
     bool output_to_closed_pipe = false;  // a pipe whose reading end is already closed
-    bool ignore_sigpipe = false;
 };
 
 class Process {

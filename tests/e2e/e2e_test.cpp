@@ -598,7 +598,6 @@ Streams to_full_disk() {
 Streams to_closed_pipe() {
     Streams s;
     s.output_to_closed_pipe = true;
-    s.ignore_sigpipe = true;
     return s;
 }
 

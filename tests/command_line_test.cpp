@@ -1,0 +1,153 @@
+// The command line's answers, texts and exit statuses, in-process; and the program's streams when
+// nobody takes what it writes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "krivon_version.h"
+#include "standard_streams.h"
+
+namespace {
+
+// Everything written to descriptor `fd` while `run` runs.
+template <typename Run>
+std::string written_to(int fd, Run run) {
+    std::fflush(nullptr);
+    FILE* capture = std::tmpfile();
+    const int saved = dup(fd);
+    dup2(fileno(capture), fd);
+    run();
+    std::fflush(nullptr);
+    dup2(saved, fd);
+    close(saved);
+    std::string text;
+    std::rewind(capture);
+    for (int c; (c = std::fgetc(capture)) != EOF;) text.push_back(static_cast<char>(c));
+    std::fclose(capture);
+    return text;
+}
+
+TEST(CommandLine, AnswersTextsAndStatuses) {
+    struct Case {
+        std::vector<const char*> arguments;
+        bool run_viewer;
+        int status;
+        std::string output_starts, error;
+    };
+    const std::string usage = "Usage: krivon [--view=A:B | -h | --help | -V | --version]";
+    const Case cases[] = {
+        {{}, true, 0, "", ""},
+        {{"--help"}, false, 0, usage + "\n\nKrivon shows the graph", ""},
+        {{"-h"}, false, 0, usage + "\n\nKrivon shows the graph", ""},
+        {{"--version"}, false, 0, std::string("krivon ") + krivon_version + "\n", ""},
+        {{"-V"}, false, 0, std::string("krivon ") + krivon_version + "\n", ""},
+        {{"--view=-1:1"}, true, 0, "", ""},
+        {{"--bogus"}, false, 2, "", "krivon: unexpected argument '--bogus'\n" + usage + "\n"},
+        {{"--help", "more"}, false, 2, "", "krivon: unexpected argument 'more'\n" + usage + "\n"},
+        {{"\x9d" "2;t\x9c"}, false, 2, "", "krivon: unexpected argument '\\x9d2;t\\x9c'\n" + usage + "\n"},
+        {{"a\x1b[2J"}, false, 2, "", "krivon: unexpected argument 'a\\x1b[2J'\n" + usage + "\n"},
+        {{"--view=5:-5"}, false, 2, "", "krivon: --view: the start 5 is not less than the end -5\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"krivon"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const std::string name = c.arguments.empty() ? "no argument" : c.arguments[0];
+        CommandLine answer;
+        std::string error;
+        const std::string output = written_to(STDOUT_FILENO, [&] {
+            error = written_to(STDERR_FILENO, [&] { answer = read_command_line(static_cast<int>(argv.size()), argv.data()); });
+        });
+        EXPECT_EQ(answer.run_viewer, c.run_viewer) << name;
+        EXPECT_EQ(answer.status, c.status) << name;
+        EXPECT_EQ(output.substr(0, c.output_starts.size()), c.output_starts) << name;
+        if (c.output_starts.empty()) {
+            EXPECT_EQ(output, "") << name;
+        }
+        EXPECT_EQ(error, c.error) << name;
+    }
+}
+
+// Runs `body` in a child with standard output and error on the given descriptors and returns how
+// the child ended, as waitpid says.
+template <typename Body>
+int in_child(int output, int error, Body body) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(output, STDOUT_FILENO);
+        dup2(error, STDERR_FILENO);
+        alarm(30);  // a hang ends the child instead of the suite
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+std::string read_all(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    return text;
+}
+
+// `krivon --help | head -0`: the reader is gone before the text is written. The program ends
+// with status 1 and the reason, not by SIGPIPE without a word.
+TEST(StandardStreams, AClosedPipeIsStatusOneWithTheReason) {
+    int out[2], err[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
+    close(out[0]);
+    const int status = in_child(out[1], err[1], [] {
+        standard_streams_open();
+        const char* argv[] = {"krivon", "--help"};
+        return standard_output_finish(read_command_line(2, argv).status);
+    });
+    close(out[1]);
+    close(err[1]);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_EQ(read_all(err[0]), "krivon: could not write to standard output: Broken pipe\n");
+    close(err[0]);
+}
+
+// Standard error is a pipe nobody reads, full: a message is dropped at once instead of waited
+// for, and counted; once the pipe takes text again, the next line says how many were lost.
+TEST(StandardStreams, AFullStandardErrorDropsAndCountsTheLines) {
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    fcntl(err[1], F_SETFL, O_NONBLOCK);
+    const std::string block(4096, '#');
+    while (write(err[1], block.data(), block.size()) > 0) {
+    }
+    while (write(err[1], "#", 1) > 0) {
+    }
+    fcntl(err[1], F_SETFL, 0);  // the program's own descriptor blocks, as a pipe's does
+    const int status = in_child(STDOUT_FILENO, err[1], [&] {
+        message_line("krivon: screenshot saved as /p/1.png");
+        message_line("krivon: screenshot saved as /p/2.png");
+        if (messages_dropped() != 2) return 3;
+        // The reader catches up.
+        fcntl(err[0], F_SETFL, O_NONBLOCK);
+        char buffer[4096];
+        while (read(err[0], buffer, sizeof buffer) > 0) {
+        }
+        message_line("krivon: screenshot saved as /p/3.png");
+        return messages_dropped() == 2 ? 0 : 4;
+    });
+    close(err[1]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(read_all(err[0]), "krivon: 2 earlier messages could not be written\nkrivon: screenshot saved as /p/3.png\n");
+    close(err[0]);
+}
+
+}  // namespace
