@@ -5,9 +5,11 @@
 #include <ctime>
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "display.h"
 #include "key_translate.h"
+#include "message_text.h"
 #include "screenshot.h"
 #include "sdl_window.h"
 #include "standard_streams.h"
@@ -19,6 +21,9 @@ namespace {
 constexpr int wheel_burst_gap_ms = 25;
 constexpr Uint32 wheel_burst_limit_ms = 120;
 
+// How long the band around the picture shows the result of a save.
+constexpr Uint32 save_message_ms = 4000;
+
 struct Keyboard {
     struct Code {
         int code;
@@ -29,6 +34,7 @@ struct Keyboard {
     const uint8_t* shown = nullptr;  // the frame on the screen, for the screenshot key
     bool wheel_waiting = false;      // a wheel command is queued, or read and not yet drawn
     bool wheel_read = false;         // the wheel command has been read: the next present draws it
+    Uint32 message_until = 0;        // when the save's message leaves the band; 0: none shown
 };
 
 Keyboard keyboard;
@@ -42,6 +48,26 @@ void save_frame(const uint8_t* pixels) {
     if (!pixels) return;  // no frame has been shown yet
     const ScreenshotResult result = save_screenshot(pixels, pictures_folder(std::getenv), std::time(nullptr));
     message_line(result.report());
+    const std::string folder = result.folder.empty() ? "the current directory" : printable(result.folder);
+    sdl_window_show_message(result.saved() ? "saved as " + printable(result.path)
+                                           : "not saved in " + folder + ": " + printable(result.status.reason));
+    keyboard.message_until = SDL_GetTicks() + save_message_ms;
+    if (keyboard.message_until == 0) keyboard.message_until = 1;
+    sdl_window_refresh();
+}
+
+// Waits for the next event; while the band shows a save's message, only until it is to leave,
+// and then takes it away.
+bool wait_event(SDL_Event& event) {
+    while (keyboard.message_until != 0) {
+        const Sint32 left = static_cast<Sint32>(keyboard.message_until - SDL_GetTicks());
+        if (left > 0 && SDL_WaitEventTimeout(&event, left)) return true;
+        if (static_cast<Sint32>(keyboard.message_until - SDL_GetTicks()) > 0) continue;
+        keyboard.message_until = 0;
+        sdl_window_show_message("");
+        sdl_window_refresh();
+    }
+    return SDL_WaitEvent(&event) != 0;
 }
 
 void handle(const SDL_Event& event) {
@@ -91,7 +117,7 @@ int display_wait_key() {
     }
     SDL_Event event;
     while (keyboard.codes.empty()) {
-        if (SDL_WaitEvent(&event) == 0) return esc_key;
+        if (!wait_event(event)) return esc_key;
         handle(event);
         if (keyboard.quitting) return esc_key;
     }

@@ -19,6 +19,8 @@
 #include "palette.h"
 #include "picture_place.h"
 #include "startup_guard.h"
+#include "view_band.h"
+#include "x11_window_title.h"
 
 namespace {
 
@@ -31,6 +33,30 @@ struct Window {
 };
 
 Window win;
+
+// What the band around the picture says: the view, and for a while the result of a save.
+struct Band {
+    std::string readout, message;
+};
+
+Band band;
+
+// Draws the band's text into the black around the picture `picture` of a w x h drawable.
+void draw_band(int w, int h, const PicturePlace& picture) {
+    const BandText text = band_text(w, h, picture, band.readout, band.message);
+    if (text.lines.empty()) return;
+    const BandBitmap bitmap = band_bitmap(text);
+    std::vector<uint32_t> argb;
+    argb.reserve(bitmap.pixels.size());
+    for (const uint8_t index : bitmap.pixels) argb.push_back(palette_argb(index));
+    SDL_Texture* texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                             bitmap.width, bitmap.height);
+    if (!texture) return;  // the picture is shown all the same; the title still names the view
+    SDL_UpdateTexture(texture, nullptr, argb.data(), bitmap.width * 4);
+    const SDL_Rect dst{text.x, text.y, bitmap.width * text.scale, bitmap.height * text.scale};
+    SDL_RenderCopy(win.renderer, texture, nullptr, &dst);
+    SDL_DestroyTexture(texture);
+}
 
 struct Icon {
     std::vector<uint8_t> pixels;
@@ -172,6 +198,7 @@ void sdl_window_close() {
     if (win.renderer) SDL_DestroyRenderer(win.renderer);
     if (win.window) SDL_DestroyWindow(win.window);
     win = {};
+    band = {};
     SDL_Quit();
 }
 
@@ -186,13 +213,18 @@ void sdl_window_refresh() {
     SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
     SDL_RenderClear(win.renderer);
     SDL_RenderCopy(win.renderer, shown, nullptr, &dst);
+    draw_band(w, h, place);
     SDL_RenderPresent(win.renderer);
 }
 
+void sdl_window_show_message(const std::string& message) { band.message = message; }
+
 void sdl_window_show_view(const char* readout) {
+    band.readout = readout;
     if (!win.window) return;
     const std::string title = std::string(krivon_title) + " \u2014 " + readout;
     SDL_SetWindowTitle(win.window, title.c_str());
+    x11_window_title(win.window, title, std::string(krivon_title) + " - " + readout);
 }
 
 void sdl_window_present(const uint8_t* pixels) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct SDL_Window;
@@ -21,8 +22,12 @@ bool sdl_window_adopt(SDL_Window* window, SDL_Renderer* renderer);
 // Destroys the window, its renderer and texture, and shuts SDL down.
 void sdl_window_close();
 
-// Titles the window "Krivon v1.2 — " and the readout of the view it shows.
+// Titles the window "Krivon v1.2 — " and the readout of the view it shows; the readout is also
+// drawn in the black band around the picture where there is room (view_band.h).
 void sdl_window_show_view(const char* readout);
+
+// A line shown in the band after the readout ("" for none), from the next refresh on.
+void sdl_window_show_message(const std::string& message);
 
 // Draws the surface into the window where place_picture puts it, centred on black.
 void sdl_window_present(const uint8_t* pixels);

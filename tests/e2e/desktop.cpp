@@ -343,12 +343,15 @@ bool wait_for_screen(const std::string& display, double timeout_s, Screenshot& s
 }
 
 ProgramWindow::ProgramWindow(const std::string& display, const std::string& program, const std::string& work_dir,
-                             const std::vector<std::string>& env, const Streams& streams)
+                             const std::vector<std::string>& env, const Streams& streams,
+                             const std::vector<std::string>& arguments)
     : display_(display), out_path_(work_dir + "/krivon.out"), err_path_(work_dir + "/krivon.err") {
     // A sanitizer build's leak checks come with the test's own environment (tools/run-tests).
     std::vector<std::string> program_env = {"DISPLAY=" + display};
     program_env.insert(program_env.end(), env.begin(), env.end());
-    process_ = Process({program}, program_env, out_path_, err_path_, streams);
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    process_ = Process(argv, program_env, out_path_, err_path_, streams);
     const auto start = Clock::now();
     std::string last;
     int starts = 1;
@@ -365,7 +368,9 @@ ProgramWindow::ProgramWindow(const std::string& display, const std::string& prog
             // machine, not the program: start it again, at most twice, and say so.
             if (standard_output() == "gr. error\n" && starts < 3) {
                 std::fprintf(stderr, "krivon found no display (%s); starting it again\n", standard_error().c_str());
-                process_ = Process({program}, program_env, out_path_, err_path_, streams);
+                std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    process_ = Process(argv, program_env, out_path_, err_path_, streams);
                 ++starts;
                 continue;
             }
@@ -465,3 +470,11 @@ std::string file_text(const std::string& path) {
 std::string ProgramWindow::standard_output() const { return file_text(out_path_); }
 
 std::string ProgramWindow::standard_error() const { return file_text(err_path_); }
+
+std::string ProgramWindow::title() {
+    const ToolResult r = run_tool({"xprop", "-id", window_id_, "-notype", "_NET_WM_NAME"}, display_, 5);
+    // _NET_WM_NAME = "Krivon v1.2 — x -5 to 5, ..."; the readout holds no quote or backslash.
+    const size_t open = r.out.find('"'), close = r.out.rfind('"');
+    if (r.status != 0 || open == std::string::npos || close <= open) return "";
+    return r.out.substr(open + 1, close - open - 1);
+}

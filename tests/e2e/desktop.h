@@ -88,7 +88,8 @@ struct Geometry {
 class ProgramWindow {
 public:
     ProgramWindow(const std::string& display, const std::string& program, const std::string& work_dir,
-                  const std::vector<std::string>& env = {}, const Streams& streams = {});
+                  const std::vector<std::string>& env = {}, const Streams& streams = {},
+                  const std::vector<std::string>& arguments = {});
     bool ok() const { return !window_id_.empty(); }
     const std::string& error() const { return error_; }
     Process& process() { return process_; }
@@ -105,6 +106,8 @@ public:
     void resize(int width, int height);
     // The smallest size the window asks the window manager to keep (0 x 0 when it asks none).
     Geometry minimum_size();
+    // The window's title (_NET_WM_NAME, through xprop), "" when it cannot be read.
+    std::string title();
     std::string standard_output() const;
     std::string standard_error() const;
 

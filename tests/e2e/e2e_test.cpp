@@ -25,9 +25,12 @@
 #include "krivon_version.h"
 #include "desktop.h"
 #include "graphics.h"
+#include "headless_display.h"
+#include "picture_place.h"
 #include "palette.h"
 #include "png_file.h"
 #include "test_support.h"
+#include "view_band.h"
 
 namespace {
 
@@ -37,7 +40,7 @@ const std::string closing_text = std::string(credit_line_1) + credit_line_2 + "\
 std::vector<int> codes_for(const std::vector<std::string>& names) {
     static const std::map<std::string, std::vector<int>> table = {
         {"plus", {'+'}}, {"KP_Add", {'+'}},  {"minus", {'-'}},  {"KP_Subtract", {'-'}},
-        {"Left", {0, 75}}, {"Right", {0, 77}},
+        {"Left", {0, 75}}, {"Right", {0, 77}}, {"Home", {0, 71}}, {"KP_Home", {0, 71}},
     };
     std::vector<int> codes;
     for (const auto& n : names) {
@@ -59,14 +62,56 @@ std::string text_of(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Whether the screen shows `frame`, each pixel a scale x scale block from (left, top), and black
-// around it; the message names the first differing pixels.
+// What the screen shows around a picture at `picture`: black, and the band's text for `readout`
+// and `message` where view_band puts it. Palette indices, the whole screen.
+std::vector<uint8_t> around_the_picture(int width, int height, const PicturePlace& picture, const std::string& readout,
+                                        const std::string& message = "") {
+    std::vector<uint8_t> screen(size_t(width) * size_t(height), BLACK);
+    if (readout.empty()) return screen;
+    const BandText text = band_text(width, height, picture, readout, message);
+    const BandBitmap bitmap = band_bitmap(text);
+    for (int y = 0; y < bitmap.height * text.scale; ++y) {
+        for (int x = 0; x < bitmap.width * text.scale; ++x) {
+            const int sx = text.x + x, sy = text.y + y;
+            if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+            screen[size_t(sy) * size_t(width) + size_t(sx)] =
+                bitmap.pixels[size_t(y / text.scale) * size_t(bitmap.width) + size_t(x / text.scale)];
+        }
+    }
+    return screen;
+}
+
+// Whether every screen pixel outside the picture at `picture` is what around_the_picture expects.
+::testing::AssertionResult shows_band(const Screenshot& shot, const PicturePlace& picture, const std::string& readout,
+                                      const std::string& message = "") {
+    const std::vector<uint8_t> around = around_the_picture(shot.width, shot.height, picture, readout, message);
+    size_t differing = 0, text = 0;
+    std::ostringstream first;
+    for (int sy = 0; sy < shot.height; ++sy) {
+        for (int sx = 0; sx < shot.width; ++sx) {
+            const bool inside = sx >= picture.x && sx < picture.x + picture.w && sy >= picture.y && sy < picture.y + picture.h;
+            if (inside) continue;
+            const uint8_t expected = around[size_t(sy) * size_t(shot.width) + size_t(sx)];
+            text += expected != BLACK;
+            if (shot.rgb[size_t(sy) * size_t(shot.width) + size_t(sx)] == (palette_argb(expected) & 0xFFFFFF)) continue;
+            if (differing++ < 5) first << " (" << sx << ", " << sy << ") is not " << int(expected) << ";";
+        }
+    }
+    if (differing == 0) return ::testing::AssertionSuccess() << text << " pixels of text around the picture";
+    return ::testing::AssertionFailure() << differing << " pixels around the picture differ from the band, first:" << first.str();
+}
+
+// Whether the screen shows `frame`, each pixel a scale x scale block from (left, top), and around
+// it black with the band's text for `readout` (none when empty); the message names the first
+// differing pixels.
 ::testing::AssertionResult shows_frame(const Screenshot& shot, const std::vector<uint8_t>& frame, int scale, int left,
-                                       int top, bool black_around = true) {
+                                       int top, bool black_around = true, const std::string& readout = "") {
     if (shot.width < left + SURFACE_WIDTH * scale || shot.height < top + SURFACE_HEIGHT * scale || left < 0 || top < 0) {
         return ::testing::AssertionFailure() << "the screenshot (" << shot.width << " x " << shot.height
                                              << ") does not hold the frame at (" << left << ", " << top << ")";
     }
+    const PicturePlace picture{left, top, SURFACE_WIDTH * scale, SURFACE_HEIGHT * scale, scale, scale};
+    const std::vector<uint8_t> around = around_the_picture(shot.width, shot.height, picture, readout);
     std::ostringstream first;
     size_t differing = 0;
     auto check = [&](int sx, int sy, uint32_t expected, const char* what) {
@@ -84,7 +129,7 @@ std::string text_of(const std::string& path) {
             if (inside) {
                 check(sx, sy, palette_argb(frame[size_t(y) * SURFACE_WIDTH + size_t(x)]) & 0xFFFFFF, "surface");
             } else if (black_around) {
-                check(sx, sy, 0, "border");
+                check(sx, sy, palette_argb(around[size_t(sy) * size_t(shot.width) + size_t(sx)]) & 0xFFFFFF, "border");
             }
         }
     }
@@ -121,7 +166,7 @@ bool mostly_colour(uint32_t got, uint32_t own, const std::vector<uint32_t>& othe
 // fifth next to a pixel of another colour in the same row is neither colour (the edge is smoothed,
 // not stepped by nearest neighbour, which makes columns of uneven width).
 ::testing::AssertionResult shows_sharp_frame(const Screenshot& shot, const std::vector<uint8_t>& frame, int left, int top,
-                                             int w, int h) {
+                                             int w, int h, const std::string& readout = "") {
     if (shot.width < left + w || shot.height < top + h) {
         return ::testing::AssertionFailure() << "the screenshot (" << shot.width << " x " << shot.height
                                              << ") does not hold the picture";
@@ -129,6 +174,7 @@ bool mostly_colour(uint32_t got, uint32_t own, const std::vector<uint32_t>& othe
     const double scale_x = double(w) / SURFACE_WIDTH, scale_y = double(h) / SURFACE_HEIGHT;
     auto screen = [&](int sx, int sy) { return shot.rgb[size_t(sy) * size_t(shot.width) + size_t(sx)]; };
     auto colour = [&](int x, int y) { return palette_argb(frame[size_t(y) * SURFACE_WIDTH + size_t(x)]) & 0xFFFFFF; };
+    const std::vector<uint8_t> around = around_the_picture(shot.width, shot.height, {left, top, w, h, 0, 0}, readout);
     std::ostringstream first;
     size_t border = 0, centres = 0, blurred = 0, stepped = 0, edges = 0;
     auto note = [&](size_t& count, const char* what, int sx, int sy, uint32_t got, uint32_t expected) {
@@ -141,7 +187,8 @@ bool mostly_colour(uint32_t got, uint32_t own, const std::vector<uint32_t>& othe
         for (int sx = 0; sx < shot.width; ++sx) {
             const bool inside = sx >= left && sy >= top && sx < left + w && sy < top + h;
             if (!inside) {
-                if (screen(sx, sy) != 0) note(border, "border not black", sx, sy, screen(sx, sy), 0);
+                const uint32_t expected = palette_argb(around[size_t(sy) * size_t(shot.width) + size_t(sx)]) & 0xFFFFFF;
+                if (screen(sx, sy) != expected) note(border, "border not black with the band's text", sx, sy, screen(sx, sy), expected);
                 continue;
             }
             const double u = (sx - left + 0.5) / scale_x, v = (sy - top + 0.5) / scale_y;
@@ -183,7 +230,7 @@ bool mostly_colour(uint32_t got, uint32_t own, const std::vector<uint32_t>& othe
 class Desktop : public ::testing::Test {
 protected:
     void start(int width = 640, int height = 480, bool window_manager = false, std::vector<std::string> env = {},
-               const Streams& streams = {}) {
+               const Streams& streams = {}, const std::vector<std::string>& arguments = {}) {
         server_ = std::make_unique<XServer>(width, height);
         ASSERT_TRUE(server_->ok()) << "Xvfb did not start (apt-get install xvfb)";
         if (window_manager) {
@@ -195,18 +242,20 @@ protected:
             const auto at = e.find("@WORK@");
             if (at != std::string::npos) e.replace(at, 6, work_dir_);
         }
-        program_ = std::make_unique<ProgramWindow>(server_->display(), KRIVON_BINARY, work_dir_, env, streams);
+        program_ = std::make_unique<ProgramWindow>(server_->display(), KRIVON_BINARY, work_dir_, env, streams, arguments);
         ASSERT_TRUE(program_->ok()) << program_->error();
     }
 
     // Waits for the screen to show `frame` and asserts that it does.
-    void expect_screen(const std::vector<uint8_t>& frame, int scale = 1, int left = 0, int top = 0) {
+    // `readout`: the band's text around the picture, where the screen has room for it.
+    void expect_screen(const std::vector<uint8_t>& frame, int scale = 1, int left = 0, int top = 0,
+                       const std::string& readout = "") {
         Screenshot shot;
         wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) {
-            return s.width > 0 && shows_frame(s, frame, scale, left, top);
+            return s.width > 0 && shows_frame(s, frame, scale, left, top, true, readout);
         });
         ASSERT_GT(shot.width, 0) << "no screenshot";
-        const ::testing::AssertionResult shown = shows_frame(shot, frame, scale, left, top);
+        const ::testing::AssertionResult shown = shows_frame(shot, frame, scale, left, top, true, readout);
         EXPECT_TRUE(shown) << "screen saved as " << save(shot);
     }
 
@@ -332,7 +381,7 @@ TEST_F(Desktop, BurstOfKeysLeavesItResponsive) {
 // centred on black, also where no window manager grants full screen.
 TEST_F(Desktop, PictureIsCentredOnALargerScreenWithoutAWindowManager) {
     ASSERT_NO_FATAL_FAILURE(start(720, 540));
-    expect_screen(frame_after_keys({}), 1, (720 - 640) / 2, (540 - 480) / 2);
+    expect_screen(frame_after_keys({}), 1, (720 - 640) / 2, (540 - 480) / 2, headless_shown_view());
 }
 
 // A laptop's 1366 x 768 screen: 1x would use 62 % of the largest scale that fits, so the picture
@@ -342,15 +391,15 @@ TEST_F(Desktop, LaptopScreenShowsThePictureFillingTheHeightSharp) {
     const std::vector<uint8_t> frame = frame_after_keys({});
     Screenshot shot;
     wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) {
-        return s.width > 0 && shows_sharp_frame(s, frame, 171, 0, 1024, 768);
+        return s.width > 0 && shows_sharp_frame(s, frame, 171, 0, 1024, 768, headless_shown_view());
     });
-    EXPECT_TRUE(shows_sharp_frame(shot, frame, 171, 0, 1024, 768)) << "screen saved as " << save(shot);
+    EXPECT_TRUE(shows_sharp_frame(shot, frame, 171, 0, 1024, 768, headless_shown_view())) << "screen saved as " << save(shot);
 }
 
 // Full HD: 2x is 89 % of the largest scale that fits, so the picture is the exact 2x frame.
 TEST_F(Desktop, FullHdScreenShowsTheExactDoubleFrame) {
     ASSERT_NO_FATAL_FAILURE(start(1920, 1080));
-    expect_screen(frame_after_keys({}), 2, 320, 60);
+    expect_screen(frame_after_keys({}), 2, 320, 60, headless_shown_view());
 }
 
 // Print Screen saves exactly the frame into the pictures folder; the program never sees the key.
@@ -724,6 +773,112 @@ TEST(VideoDrivers, ThatShowNothingAreGrError) {
     Process unknown({KRIVON_BINARY}, {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=evdev"}, dir + "/out",
                     dir + "/err");
     EXPECT_EQ(unknown.wait_exit(15), 1);
+}
+
+// The window's title names the view of the frame on the screen.
+TEST_F(Desktop, TitleNamesTheView) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    expect_screen(frame_after_keys({}));
+    EXPECT_EQ(program_->title(), std::string(krivon_title) + " \u2014 x -5 to 5, y -5.98266 to 5.9932766");
+    program_->keys({"plus", "Left"});
+    expect_screen(frame_after_keys(codes_for({"plus", "Left"})));
+    EXPECT_EQ(program_->title(), std::string(krivon_title) + " \u2014 " + headless_shown_view());
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+// Home, on the main keys or the keypad, goes back to the first frame from wherever the keys led.
+TEST_F(Desktop, HomeGivesTheFirstFrameAgain) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::vector<uint8_t> first = frame_after_keys({});
+    expect_screen(first);
+    for (const char* home : {"Home", "KP_Home"}) {
+        program_->keys({"plus", "plus", "Left", "minus", "Right", "Right"});
+        expect_screen(frame_after_keys(codes_for({"plus", "plus", "Left", "minus", "Right", "Right"})));
+        program_->keys({home});
+        expect_screen(first);
+    }
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+// The x numbers of a walk's readout, given to --view, start at the frame the walk ended on, and
+// Home comes back to it.
+TEST_F(Desktop, ViewOptionStartsAtTheReadoutsView) {
+    const std::vector<uint8_t> walked = frame_after_keys(codes_for({"minus", "minus", "Right", "plus", "plus", "plus", "Left"}));
+    const std::string readout = headless_shown_view();
+    const size_t to = readout.find(" to "), comma = readout.find(',');
+    const std::string view = readout.substr(2, to - 2) + ":" + readout.substr(to + 4, comma - to - 4);
+    ASSERT_NO_FATAL_FAILURE(start(640, 480, false, {}, {}, {"--view=" + view}));
+    expect_screen(walked);
+    EXPECT_EQ(program_->title(), std::string(krivon_title) + " \u2014 " + readout);
+    program_->keys({"plus", "Home"});
+    expect_screen(walked);
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+struct BandCase {
+    std::string name;
+    int width, height;
+    bool window_manager;
+    bool text_expected;
+};
+
+class DesktopBand : public Desktop, public ::testing::WithParamInterface<BandCase> {};
+
+// The readout in the band around the picture where the screen leaves room for it; the picture's
+// own pixels stay the frame's.
+TEST_P(DesktopBand, ShowsTheReadoutAroundAnUntouchedPicture) {
+    const BandCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(start(c.width, c.height, c.window_manager));
+    program_->keys({"plus", "Left"});
+    const std::vector<uint8_t> frame = frame_after_keys(codes_for({"plus", "Left"}));
+    const std::string readout = headless_shown_view();
+    const PicturePlace place = place_picture(c.width, c.height);
+    Screenshot shot;
+    wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) {
+        return s.width == c.width && shows_band(s, place, readout) &&
+               (place.whole == 0 || shows_frame(s, frame, place.whole, place.x, place.y, true, readout));
+    });
+    const ::testing::AssertionResult band = shows_band(shot, place, readout);
+    EXPECT_TRUE(band) << "screen saved as " << save(shot);
+    EXPECT_EQ(std::string(band.message()) != "0 pixels of text around the picture", c.text_expected) << band.message();
+    if (place.whole > 0) {
+        EXPECT_TRUE(shows_frame(shot, frame, place.whole, place.x, place.y, true, readout)) << "screen saved as " << save(shot);
+    }
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DesktopBand,
+                         ::testing::Values(BandCase{"full_hd", 1920, 1080, false, true},
+                                           BandCase{"full_hd_window_manager", 1920, 1080, true, true},
+                                           BandCase{"laptop_window_manager", 1366, 768, true, true},
+                                           BandCase{"picture_size", 640, 480, false, false},
+                                           BandCase{"twice_the_picture", 1280, 960, true, false}),
+                         [](const auto& info) { return info.param.name; });
+
+// After F12 the band says where the frame was saved, for a few seconds, then only the readout.
+TEST_F(Desktop, TheBandSaysWhereTheFrameWasSaved) {
+    ASSERT_NO_FATAL_FAILURE(start(1920, 1080, false, {"XDG_PICTURES_DIR=@WORK@"}));
+    const std::vector<uint8_t> frame = frame_after_keys({});
+    const std::string readout = headless_shown_view();
+    const PicturePlace place = place_picture(1920, 1080);
+    expect_screen(frame, place.whole, place.x, place.y, readout);
+    program_->keys({"F12"});
+    ASSERT_NO_FATAL_FAILURE(expect_saved(work_dir_, frame));
+    const std::string report = program_->standard_error();
+    const std::string path = report.substr(report.find(work_dir_), report.find('\n') - report.find(work_dir_));
+    Screenshot shot;
+    const bool told = wait_for_screen(server_->display(), 10, shot,
+                                      [&](const Screenshot& s) { return shows_band(s, place, readout, "saved as " + path); });
+    EXPECT_TRUE(told) << "screen saved as " << save(shot);
+    // The message leaves after about four seconds.
+    const bool gone = wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) { return shows_band(s, place, readout); });
+    EXPECT_TRUE(gone) << "screen saved as " << save(shot);
+    program_->keys({"Escape"});
+    expect_clean_exit();
 }
 
 }  // namespace

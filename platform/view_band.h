@@ -1,0 +1,32 @@
+// The text around the picture: the readout of the view, and for a while the result of a save,
+// drawn in the black band a screen leaves beside or under the picture, never over it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "picture_place.h"
+
+// Lines of 8 x 8 text at `scale` drawable pixels per font pixel, the first line's top-left at
+// (x, y), each next line 10 font pixels lower. No lines: the band has no room for them.
+struct BandText {
+    int x = 0, y = 0, scale = 1;
+    std::vector<std::string> lines;
+    std::vector<uint8_t> colours;  // one palette index per line
+};
+
+// Where the text goes. Under the picture when the band below holds every line at the picture's
+// whole scale (down to 1 when a line is too long for it); else in the band left of the picture,
+// the readout broken into short lines, when the longest of them fits there; else nowhere. A
+// `message` ("" for none) follows the readout and is broken to the band's width.
+BandText band_text(int drawable_w, int drawable_h, const PicturePlace& picture, const std::string& readout,
+                   const std::string& message);
+
+// The lines as palette indices, black where no glyph pixel is set: `width` x `height` pixels at
+// one pixel per font pixel, 10 rows a line.
+struct BandBitmap {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+};
+BandBitmap band_bitmap(const BandText& text);
