@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The page's icons (web/icons, kept in the repository because the page is built by Emscripten,
-# without the desktop's libpng) are what the desktop's icon tool draws now.
-#   web_icons_test.sh MAKE_ICON ICON_DIR WORK_DIR SIZE...
+# Icons kept in the repository are what the desktop's icon tool draws now: the page's (web/icons,
+# kept because the page is built by Emscripten, without the desktop's libpng), and the drawing of
+# every size the desktop installs (tests/golden/icons), each size drawn on its own.
+#   icons_test.sh MAKE_ICON ICON_DIR WORK_DIR SIZE...
 set -eu
 make_icon=$1 icons=$2 work=$3
 shift 3
