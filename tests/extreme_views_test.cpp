@@ -51,7 +51,9 @@ TEST(ExtremeViews, AllSamplesEqualDrawAFlatCurveInTheMiddleRow) {
     const std::vector<uint8_t> frame = frame_after_keys(keys("plus", 80));
     EXPECT_EQ(y_start, y_end);
     EXPECT_EQ(y_start, 0.0f);
-    for (int c = 0; c <= 638; ++c) EXPECT_EQ(at(frame, c, 239), YELLOW) << c;
+    PixelChecks curve(frame, "flat_curve_after_80_plus");
+    for (int c = 0; c <= 638; ++c) curve.expect(c, 239, YELLOW);
+    EXPECT_TRUE(curve.result());
     EXPECT_EQ(std::count(frame.begin(), frame.end(), YELLOW), 639) << "one row, columns 0 to 638";
     // The value 0 is whole: its label (from both loops) at the axes' crossing, but no dotted line.
     const auto [label_pixels, dark] = text_pixels(frame, "0", 319 + 2, 239 + 2, DARKGRAY);
@@ -67,7 +69,9 @@ TEST(ExtremeViews, EqualEndsAndAWholeValue) {
     for (const Case c : {Case{1.5f, false}, Case{0.0f, true}}) {
         draw_view(c.x, c.x);
         const std::vector<uint8_t> frame = screen_now();
-        for (int col = 0; col <= 638; ++col) EXPECT_EQ(at(frame, col, 239), YELLOW) << c.x << " " << col;
+        PixelChecks curve(frame, "flat_curve_at_" + std::to_string(c.x));
+        for (int col = 0; col <= 638; ++col) curve.expect(col, 239, YELLOW);
+        EXPECT_TRUE(curve.result());
         const long dark = std::count(frame.begin(), frame.end(), DARKGRAY);
         const auto [zero_pixels, zero_dark] = text_pixels(frame, "0", 319 + 2, 239 + 2, DARKGRAY);
         EXPECT_EQ(zero_dark > 0, c.labelled) << c.x;

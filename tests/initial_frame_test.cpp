@@ -67,7 +67,11 @@ TEST_F(InitialFrame, CurveRunsFromTopLeftUnderThePanelToBottomRight) {
     EXPECT_EQ(getmaxy() - curve_height(y, 638), 479);
     EXPECT_EQ(getpixel(638, 479), YELLOW);
     EXPECT_EQ(getpixel(38, 56), YELLOW) << "where the curve leaves the panel";
-    for (int r = 56; r <= 479; ++r) EXPECT_NE(getpixel(37, int16_t(r)), YELLOW) << "column 37 is under the panel";
+    // Column 37 lies under the panel: the curve starts in the next one.
+    const std::vector<uint8_t> frame = screen_now();
+    PixelChecks column_37(frame, "initial_column_37");
+    for (int r = 56; r <= 479; ++r) column_37.expect_not(37, r, YELLOW);
+    EXPECT_TRUE(column_37.result());
     EXPECT_EQ(getpixel(639, 479), BLACK) << "column 639 gets no point";
 }
 

@@ -166,27 +166,48 @@ std::string update_command() {
     if (expected.width != SURFACE_WIDTH || expected.height != SURFACE_HEIGHT) {
         return ::testing::AssertionFailure() << golden << " is " << expected.width << " x " << expected.height;
     }
-    std::ostringstream first;
-    std::vector<uint8_t> diff(frame.size());
-    size_t differing = 0;
+    PixelChecks checks(frame, name);
     for (size_t i = 0; i < frame.size(); ++i) {
-        const bool same = frame[i] == expected.pixels[i];
-        diff[i] = same ? (frame[i] ? DARKGRAY : BLACK) : LIGHTMAGENTA;
-        if (same) continue;
-        if (differing < 5) {
-            first << " (" << i % SURFACE_WIDTH << ", " << i / SURFACE_WIDTH << "): " << int(frame[i]) << " instead of "
-                  << int(expected.pixels[i]) << ";";
-        }
-        ++differing;
+        checks.expect(static_cast<int>(i % SURFACE_WIDTH), static_cast<int>(i / SURFACE_WIDTH), expected.pixels[i]);
     }
-    if (differing == 0) return ::testing::AssertionSuccess();
-    const std::string actual_path = name + "_actual.png", diff_path = name + "_diff.png";
-    write_palette_png(actual_path, frame.data(), SURFACE_WIDTH, SURFACE_HEIGHT, WhenTaken::replace);
+    ::testing::AssertionResult result = checks.result();
+    if (result) return result;
+    return result << "\n  compared with " << golden
+                  << "\n  if the change is intended, rewrite this image alone and look at it: " << update_command();
+}
+
+const char* colour_name(uint8_t index) {
+    static const char* const names[] = {"BLACK",    "BLUE",      "GREEN",      "CYAN",      "RED",      "MAGENTA",
+                                        "BROWN",    "LIGHTGRAY", "DARKGRAY",   "LIGHTBLUE", "LIGHTGREEN",
+                                        "LIGHTCYAN", "LIGHTRED", "LIGHTMAGENTA", "YELLOW",  "WHITE"};
+    return index < 16 ? names[index] : "beyond the palette";
+}
+
+PixelChecks::PixelChecks(const std::vector<uint8_t>& frame, std::string name) : frame_(frame), name_(std::move(name)) {}
+
+void PixelChecks::check(int x, int y, uint8_t colour, bool equal) {
+    ++checked_;
+    const uint8_t actual = frame_[static_cast<size_t>(y) * SURFACE_WIDTH + static_cast<size_t>(x)];
+    if ((actual == colour) == equal) return;
+    if (wrong_.size() < 5) {
+        first_ << "\n    (" << x << ", " << y << ") is " << colour_name(actual) << (equal ? " instead of " : ", not ")
+               << colour_name(colour);
+    }
+    wrong_.push_back(static_cast<size_t>(y) * SURFACE_WIDTH + static_cast<size_t>(x));
+}
+
+::testing::AssertionResult PixelChecks::result() const {
+    if (wrong_.empty()) return ::testing::AssertionSuccess();
+    // The frame dimmed (dark grey where it is not black), the wrong pixels in light magenta.
+    std::vector<uint8_t> diff(frame_.size());
+    for (size_t i = 0; i < frame_.size(); ++i) diff[i] = frame_[i] ? DARKGRAY : BLACK;
+    for (const size_t i : wrong_) diff[i] = LIGHTMAGENTA;
+    const std::string actual_path = name_ + "_actual.png", diff_path = name_ + "_diff.png";
+    write_palette_png(actual_path, frame_.data(), SURFACE_WIDTH, SURFACE_HEIGHT, WhenTaken::replace);
     write_palette_png(diff_path, diff.data(), SURFACE_WIDTH, SURFACE_HEIGHT, WhenTaken::replace);
-    return ::testing::AssertionFailure() << differing << " pixels differ from " << golden << ", first:" << first.str()
-                                         << "\n  actual frame: " << actual_path << "\n  differences: " << diff_path
-                                         << "\n  if the change is intended, rewrite this image alone and look at it: "
-                                         << update_command();
+    return ::testing::AssertionFailure() << name_ << ": " << wrong_.size() << " of " << checked_
+                                         << " pixels checked are wrong, first:" << first_.str()
+                                         << "\n  actual frame: " << actual_path << "\n  wrong pixels: " << diff_path;
 }
 
 int presses_until_it_stops(void (*command)()) {

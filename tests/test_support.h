@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,3 +60,25 @@ TextPixels text_pixels(const std::vector<uint8_t>& frame, const std::string& tex
 // <name>_diff.png (differing pixels in light magenta) into the working directory and names the
 // first differing pixels. With KRIVON_UPDATE_GOLDEN=1 it writes the golden file instead and says so.
 ::testing::AssertionResult matches_golden(const std::vector<uint8_t>& frame, const std::string& name);
+
+// The palette's name of a colour, "YELLOW", for messages.
+const char* colour_name(uint8_t index);
+
+// Checks of single pixels of one frame, gathered and told in one message: how many are wrong, the
+// first few with their positions and colours by name, and the frame and its wrong pixels saved as
+// <name>_actual.png and <name>_diff.png in the working directory. EXPECT_TRUE(checks.result()).
+class PixelChecks {
+public:
+    PixelChecks(const std::vector<uint8_t>& frame, std::string name);
+    void expect(int x, int y, uint8_t colour) { check(x, y, colour, true); }       // the pixel is this colour
+    void expect_not(int x, int y, uint8_t colour) { check(x, y, colour, false); }  // any other colour
+    ::testing::AssertionResult result() const;
+
+private:
+    void check(int x, int y, uint8_t colour, bool equal);
+    const std::vector<uint8_t>& frame_;
+    std::string name_;
+    size_t checked_ = 0;
+    std::vector<size_t> wrong_;
+    std::ostringstream first_;
+};
