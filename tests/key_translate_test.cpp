@@ -100,13 +100,19 @@ SDL_Event wheel(Sint32 x, Sint32 y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
     return e;
 }
 
-TEST(KeyTranslation, WheelNotchesArePlusAndMinus) {
+TEST(KeyTranslation, WheelNotchesZoomUpAndDownAndPanSideways) {
     const Case cases[] = {
         {"away from the user", wheel(0, 1), {'+'}},
         {"towards the user", wheel(0, -1), {'-'}},
         {"several notches at once are one command", wheel(0, 3), {'+'}},
         {"flipped: the same finger movement, the other sign", wheel(0, -1, SDL_MOUSEWHEEL_FLIPPED), {'+'}},
-        {"sideways only", wheel(2, 0), {}},
+        {"sideways to the right: the right arrow", wheel(2, 0), {0, 77}},
+        {"sideways to the left: the left arrow", wheel(-1, 0), {0, 75}},
+        {"sideways, flipped", wheel(1, 0, SDL_MOUSEWHEEL_FLIPPED), {0, 75}},
+        {"more sideways than down: a pan", wheel(3, -1), {0, 77}},
+        {"more down than sideways: a zoom", wheel(1, -3), {'-'}},
+        {"as much either way: a zoom", wheel(-2, 2), {'+'}},
+        {"no movement", wheel(0, 0), {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(codes(c.event), c.expected) << c.name;

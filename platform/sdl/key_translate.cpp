@@ -1,5 +1,7 @@
 #include "key_translate.h"
 
+#include <cstdlib>
+
 #include "display.h"
 
 namespace {
@@ -112,9 +114,12 @@ KeyTranslation translate_key_event(const SDL_Event& event) {
             return {};
         }
         case SDL_MOUSEWHEEL: {
-            const Sint32 away = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-            if (away == 0) return {};
-            KeyTranslation t = code(away > 0 ? '+' : '-');
+            // A notch that goes more up or down than sideways zooms, the others pan.
+            const Sint32 flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            const Sint32 away = flip * event.wheel.y, right = flip * event.wheel.x;
+            if (away == 0 && right == 0) return {};
+            KeyTranslation t = std::abs(away) >= std::abs(right) ? code(away > 0 ? plus_key : minus_key)
+                                                                : scan_code(right > 0 ? right_scan_code : left_scan_code);
             t.from_wheel = true;
             return t;
         }

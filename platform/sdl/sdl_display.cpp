@@ -1,4 +1,5 @@
-// The SDL back end of display.h: the window, and the keys from its event queue.
+// The SDL back end of display.h: the window, and the keys, the wheel and the drags from its event
+// queue.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -10,34 +11,35 @@
 #include "display.h"
 #include "key_translate.h"
 #include "message_text.h"
+#include "pointer_pan.h"
 #include "screenshot.h"
 #include "sdl_window.h"
 #include "standard_streams.h"
 
 namespace {
 
-// The wheel's notches that follow one another within this gap are one flick; a flick is taken in
-// for at most the limit before its first notch is answered.
-constexpr int wheel_burst_gap_ms = 25;
-constexpr Uint32 wheel_burst_limit_ms = 120;
-
 // How long the band around the picture shows the result of a save.
 constexpr Uint32 save_message_ms = 4000;
 
 struct Keyboard {
-    struct Code {
-        int code;
-        bool from_wheel;
-    };
-    std::deque<Code> codes;  // codes translated but not yet returned, in order
+    std::deque<int> codes;  // codes translated but not yet returned, in order
     bool quitting = false;
     const uint8_t* shown = nullptr;  // the frame on the screen, for the screenshot key
-    bool wheel_waiting = false;      // a wheel command is queued, or read and not yet drawn
-    bool wheel_read = false;         // the wheel command has been read: the next present draws it
+    WheelFlick zoom_flick, pan_flick;  // the wheel's up-and-down and sideways flicks
     Uint32 message_until = 0;        // when the save's message leaves the band; 0: none shown
 };
 
 Keyboard keyboard;
+
+// A drag with the primary button that began on the picture.
+struct Drag {
+    bool active = false;
+    int start_x = 0;
+    double picture_width = 0;
+    int steps = 0;  // the pan steps delivered for it so far (drag_steps' sign)
+};
+
+Drag drag;
 
 bool quit_requested() {
     SDL_PumpEvents();
@@ -70,6 +72,29 @@ bool wait_event(SDL_Event& event) {
     return SDL_WaitEvent(&event) != 0;
 }
 
+void push_pan(bool left, int steps) {
+    for (int i = 0; i < steps; ++i) {
+        keyboard.codes.push_back(no_character_key);
+        keyboard.codes.push_back(left ? left_scan_code : right_scan_code);
+    }
+}
+
+void begin_drag(const SDL_MouseButtonEvent& button) {
+    if (button.button != SDL_BUTTON_LEFT) return;
+    const PicturePlace place = sdl_window_picture_place();
+    const bool on_picture = button.x >= place.x && button.x < place.x + place.w && button.y >= place.y &&
+                            button.y < place.y + place.h;
+    drag = {on_picture, button.x, double(place.w), 0};
+}
+
+// The steps the drag is worth now that the pointer is at x, less those already delivered.
+void follow_drag(int x, bool released) {
+    const int steps = drag_steps(x - drag.start_x, drag.picture_width, released);
+    push_pan(steps > drag.steps, std::abs(steps - drag.steps));
+    drag.steps = steps;
+    if (released) drag = {};
+}
+
 void handle(const SDL_Event& event) {
     if (event.type == SDL_WINDOWEVENT) {
         const Uint8 e = event.window.event;
@@ -78,6 +103,16 @@ void handle(const SDL_Event& event) {
         }
         return;
     }
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN: begin_drag(event.button); return;
+        case SDL_MOUSEMOTION:
+            if (drag.active) follow_drag(event.motion.x, false);
+            return;
+        case SDL_MOUSEBUTTONUP:
+            if (drag.active && event.button.button == SDL_BUTTON_LEFT) follow_drag(event.button.x, true);
+            return;
+        default: break;
+    }
     const KeyTranslation t = translate_key_event(event);
     switch (t.command) {
         case WindowCommand::toggle_fullscreen: sdl_window_toggle_fullscreen(); break;
@@ -85,17 +120,18 @@ void handle(const SDL_Event& event) {
         case WindowCommand::save_screenshot: save_frame(keyboard.shown); break;
         case WindowCommand::none: break;
     }
-    // A flick of the wheel sends many notches at once: while one is still waiting to be drawn, the
-    // others are dropped, so that the view follows the wheel instead of running on after it.
-    if (t.from_wheel && keyboard.wheel_waiting) return;
-    if (t.from_wheel) keyboard.wheel_waiting = true;
-    for (int i = 0; i < t.count; ++i) keyboard.codes.push_back({t.codes[i], t.from_wheel});
+    if (t.from_wheel) {
+        WheelFlick& flick = t.codes[0] == no_character_key ? keyboard.pan_flick : keyboard.zoom_flick;
+        if (!wheel_notch_steps(flick, event.wheel.timestamp)) return;
+    }
+    for (int i = 0; i < t.count; ++i) keyboard.codes.push_back(t.codes[i]);
 }
 
 }  // namespace
 
 bool display_open() {
     keyboard = {};
+    drag = {};
     return sdl_window_open();
 }
 
@@ -105,7 +141,6 @@ void display_show_view(const char* readout) { sdl_window_show_view(readout); }
 
 void display_present(const uint8_t* pixels) {
     keyboard.shown = pixels;
-    if (keyboard.wheel_read) keyboard.wheel_waiting = keyboard.wheel_read = false;
     sdl_window_present(pixels);
 }
 
@@ -121,17 +156,7 @@ int display_wait_key() {
         handle(event);
         if (keyboard.quitting) return esc_key;
     }
-    // A notch is mostly the first of a flick of the wheel, whose other notches come within
-    // milliseconds: they are taken in (and dropped) before the notch is answered.
-    if (keyboard.codes.front().from_wheel) {
-        const Uint32 start = SDL_GetTicks();
-        while (SDL_GetTicks() - start < wheel_burst_limit_ms && SDL_WaitEventTimeout(&event, wheel_burst_gap_ms)) {
-            handle(event);
-            if (keyboard.quitting) return esc_key;
-        }
-    }
-    const auto [c, from_wheel] = keyboard.codes.front();
+    const int c = keyboard.codes.front();
     keyboard.codes.pop_front();
-    if (from_wheel) keyboard.wheel_read = true;
     return c;
 }

@@ -17,7 +17,6 @@
 #include "krivon_version.h"
 #include "message_text.h"
 #include "palette.h"
-#include "picture_place.h"
 #include "startup_guard.h"
 #include "view_band.h"
 #include "x11_window_title.h"
@@ -218,6 +217,21 @@ void sdl_window_refresh() {
 }
 
 void sdl_window_show_message(const std::string& message) { band.message = message; }
+
+PicturePlace sdl_window_picture_place() {
+    int pixels_w = 0, pixels_h = 0, w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(win.renderer, &pixels_w, &pixels_h) != 0) return {};
+    SDL_GetWindowSize(win.window, &w, &h);
+    PicturePlace place = place_picture(pixels_w, pixels_h);
+    if (pixels_w > 0 && pixels_h > 0 && (w != pixels_w || h != pixels_h)) {
+        const auto to_window = [](int v, int window, int pixels) { return static_cast<int>(int64_t(v) * window / pixels); };
+        place.x = to_window(place.x, w, pixels_w);
+        place.w = to_window(place.w, w, pixels_w);
+        place.y = to_window(place.y, h, pixels_h);
+        place.h = to_window(place.h, h, pixels_h);
+    }
+    return place;
+}
 
 void sdl_window_show_view(const char* readout) {
     band.readout = readout;

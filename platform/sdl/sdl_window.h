@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "picture_place.h"
+
 struct SDL_Window;
 struct SDL_Renderer;
 
@@ -31,6 +33,10 @@ void sdl_window_show_message(const std::string& message);
 
 // Draws the surface into the window where place_picture puts it, centred on black.
 void sdl_window_present(const uint8_t* pixels);
+
+// Where the picture is in the window, in the window's coordinates (those of mouse events, which on
+// a high-density display are not its pixels).
+PicturePlace sdl_window_picture_place();
 
 // Shows the last presented surface again, for example after a resize.
 void sdl_window_refresh();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -399,11 +400,33 @@ void ProgramWindow::keys(const std::vector<std::string>& names, int delay_ms) {
     run_tool(argv, display_, 120);
 }
 
-void ProgramWindow::wheel(bool away, int notches) {
-    const Geometry g = geometry();
+namespace {
+
+// Clicks of an X pointer button over the middle of the window, all at once.
+void click_over_middle(const std::string& display, const Geometry& g, int button, int notches) {
     run_tool({"xdotool", "mousemove", std::to_string(g.x + g.width / 2), std::to_string(g.y + g.height / 2), "click",
-              "--repeat", std::to_string(notches), "--delay", "0", away ? "4" : "5"},
-             display_, 60);
+              "--repeat", std::to_string(notches), "--delay", "0", std::to_string(button)},
+             display, 60);
+}
+
+}  // namespace
+
+void ProgramWindow::wheel(bool away, int notches) { click_over_middle(display_, geometry(), away ? 4 : 5, notches); }
+
+void ProgramWindow::wheel_sideways(bool right, int notches) {
+    click_over_middle(display_, geometry(), right ? 7 : 6, notches);
+}
+
+void ProgramWindow::drag(int x, int distance) {
+    const Geometry g = geometry();
+    const std::string y = std::to_string(g.y + g.height / 2);
+    std::vector<std::string> argv = {"xdotool", "mousemove", std::to_string(g.x + x), y, "mousedown", "1"};
+    const int moves = (std::abs(distance) + 19) / 20;
+    for (int i = 1; i <= moves; ++i) {
+        argv.insert(argv.end(), {"mousemove", std::to_string(g.x + x + distance * i / moves), y});
+    }
+    argv.insert(argv.end(), {"mouseup", "1"});
+    run_tool(argv, display_, 60);
 }
 
 bool ProgramWindow::request_close() {

@@ -99,6 +99,11 @@ public:
     void keys(const std::vector<std::string>& names, int delay_ms = 30);
     // Notches of the mouse wheel over the middle of the window (X buttons 4 and 5), all at once.
     void wheel(bool away, int notches);
+    // Notches of the sideways wheel over the middle of the window (X buttons 7 and 6), all at once.
+    void wheel_sideways(bool right, int notches);
+    // A drag with the primary button along the window's middle row, from x to x + distance in
+    // window pixels, in moves of at most 20 pixels.
+    void drag(int x, int distance);
     // The ICCCM close request a window manager's close button sends.
     bool request_close();
     Geometry geometry();

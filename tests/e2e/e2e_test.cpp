@@ -546,6 +546,34 @@ TEST_F(Desktop, WheelNotchesZoomLikePlusAndMinus) {
     expect_clean_exit();
 }
 
+// The sideways wheel (X buttons 7 and 6, a trackpad's sideways scroll) pans, a notch a step.
+TEST_F(Desktop, SidewaysWheelPans) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    expect_screen(frame_after_keys({}));
+    program_->wheel_sideways(true, 1);
+    expect_screen(frame_after_keys(codes_for({"Right"})));
+    program_->wheel_sideways(false, 1);
+    expect_screen(frame_after_keys(codes_for({"Right", "Left"})));
+    program_->wheel_sideways(false, 1);
+    expect_screen(frame_after_keys(codes_for({"Right", "Left", "Left"})));
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+// A drag across the picture moves the graph with the hand, a step for each fifth of the picture's
+// width (128 pixels here); a drag of 40 pixels or more is at least one step, a shorter one none.
+TEST_F(Desktop, DragsPanWithTheHand) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    expect_screen(frame_after_keys({}));
+    program_->drag(100, 300);  // to the right: what lies to the left, two steps
+    expect_screen(frame_after_keys(codes_for({"Left", "Left"})));
+    program_->drag(400, -30);  // too short
+    program_->drag(400, -50);  // to the left: one step, what lies to the right
+    expect_screen(frame_after_keys(codes_for({"Left", "Left", "Right"})));
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
 // A flick of the wheel, 30 notches at once, zooms at most twice, and Esc is answered at once.
 TEST_F(Desktop, ABurstOfWheelNotchesZoomsAtMostTwice) {
     ASSERT_NO_FATAL_FAILURE(start());
