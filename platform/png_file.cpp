@@ -44,7 +44,8 @@ void on_warning(png_structp, png_const_charp) {}  // nothing a warning says chan
 
 enum class Colours { palette, rgb };
 
-Status write_png(int fd, const uint8_t* pixels, int width, int height, Colours colours) {
+Status write_png(int fd, const uint8_t* pixels, int width, int height, Colours colours,
+                 const std::vector<PngText>& texts = {}) {
     WriteState state;
     state.fd = fd;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, on_error, on_warning);
@@ -65,6 +66,14 @@ Status write_png(int fd, const uint8_t* pixels, int width, int height, Colours c
     png_color plte[vga_palette.size()];
     for (size_t i = 0; i < vga_palette.size(); ++i) plte[i] = {vga_palette[i].r, vga_palette[i].g, vga_palette[i].b};
     if (palette) png_set_PLTE(png, info, plte, static_cast<int>(vga_palette.size()));
+    std::vector<png_text> chunks(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
+        chunks[i].key = const_cast<char*>(texts[i].key.c_str());  // libpng copies them; it only reads
+        chunks[i].text = const_cast<char*>(texts[i].text.c_str());
+        chunks[i].text_length = texts[i].text.size();
+    }
+    if (!chunks.empty()) png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
     png_write_info(png, info);
     const size_t row_bytes = static_cast<size_t>(width) * (palette ? 1 : 3);
     for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<size_t>(y) * row_bytes);
@@ -126,8 +135,8 @@ Status read_png(const std::string& path, int& width, int& height, std::vector<ui
 
 }  // namespace
 
-Status write_palette_png_to(int fd, const uint8_t* pixels, int width, int height) {
-    return write_png(fd, pixels, width, height, Colours::palette);
+Status write_palette_png_to(int fd, const uint8_t* pixels, int width, int height, const std::vector<PngText>& texts) {
+    return write_png(fd, pixels, width, height, Colours::palette, texts);
 }
 
 Status write_palette_png(const std::string& path, const uint8_t* pixels, int width, int height, WhenTaken taken) {
@@ -156,4 +165,27 @@ Status read_png_rgb(const std::string& path, RgbImage& image) {
         png_read_update_info(png, info);
         return nullptr;
     });
+}
+
+Status read_png_texts(const std::string& path, std::vector<PngText>& texts) {
+    File file{std::fopen(path.c_str(), "rbe")};
+    if (!file.f) return Status::from_errno(errno);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return Status::from_errno(ENOMEM);
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Status::failure("not a readable PNG file");
+    }
+    png_init_io(png, file.f);
+    png_read_info(png, info);
+    png_textp chunks = nullptr;
+    const int count = png_get_text(png, info, &chunks, nullptr);
+    texts.clear();
+    for (int i = 0; i < count; ++i) texts.push_back({chunks[i].key, std::string(chunks[i].text, chunks[i].text_length)});
+    png_destroy_read_struct(&png, &info, nullptr);
+    return {};
 }

@@ -7,13 +7,20 @@
 
 #include "status.h"
 
+// A tEXt chunk: a keyword PNG names ("Title", "Description", "Software", "Creation Time", ...) and
+// its Latin-1 text.
+struct PngText {
+    std::string key, text;
+};
+
 // What writing to a path does when the name is taken already.
 enum class WhenTaken { fail, replace };
 
 // Writes `pixels` (palette indices 0..15, row by row) as an 8-bit palette PNG with the VGA colours
-// to the open file `fd`, from where it stands; the descriptor stays open. On failure the reason is
-// the system's (error_number its errno) or libpng's own (error_number 0).
-Status write_palette_png_to(int fd, const uint8_t* pixels, int width, int height);
+// to the open file `fd`, from where it stands, with `texts` as tEXt chunks before the pixels; the
+// descriptor stays open. On failure the reason is the system's (error_number its errno) or
+// libpng's own (error_number 0).
+Status write_palette_png_to(int fd, const uint8_t* pixels, int width, int height, const std::vector<PngText>& texts = {});
 
 // The same written to `path`, never through a symbolic link. A taken name fails with EEXIST (when
 // `taken` is fail) or is replaced. A failure leaves no file of this call's behind.
@@ -29,6 +36,9 @@ struct IndexedImage {
 
 // Reads an 8-bit palette PNG (as write_palette_png writes them) as its indices.
 Status read_palette_png(const std::string& path, IndexedImage& image);
+
+// The text chunks (tEXt, zTXt, iTXt) of a PNG file, in the file's order.
+Status read_png_texts(const std::string& path, std::vector<PngText>& texts);
 
 struct RgbImage {
     int width = 0, height = 0;

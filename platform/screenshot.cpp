@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "graphics.h"
+#include "krivon_version.h"
 #include "message_text.h"
 #include "png_file.h"
 
@@ -85,19 +86,38 @@ Status name_file(const char* stamp, GiveName give_name, std::string& name) {
     return Status::failure("every name for this second is taken");
 }
 
+// What a saved picture says of itself: the program's title, the view, the program and its version,
+// and when it was taken (RFC 1123, as PNG recommends).
+std::vector<PngText> screenshot_texts(const std::string& description, std::time_t when) {
+    std::vector<PngText> texts = {{"Title", krivon_title}};
+    if (!description.empty()) texts.push_back({"Description", description});
+    texts.push_back({"Software", std::string("krivon ") + krivon_version});
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    char created[64];
+    static constexpr const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::snprintf(created, sizeof created, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[utc.tm_wday % 7], utc.tm_mday,
+                  months[utc.tm_mon % 12], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    texts.push_back({"Creation Time", created});
+    return texts;
+}
+
 // Writes the frame to `fd`, complete and on the disk, before it gets a name.
-Status write_frame(int fd, const uint8_t* pixels) {
-    Status status = write_palette_png_to(fd, pixels, SURFACE_WIDTH, SURFACE_HEIGHT);
+Status write_frame(int fd, const uint8_t* pixels, const std::vector<PngText>& texts) {
+    Status status = write_palette_png_to(fd, pixels, SURFACE_WIDTH, SURFACE_HEIGHT, texts);
     if (status.ok() && fsync(fd) != 0) status = Status::from_errno(errno);
     return status;
 }
 
 // An unnamed file in `dir`: nothing is left of it when the program ends before it is named.
 // False when the file system makes no unnamed files (the caller then takes a temporary name).
-bool save_unnamed(int dir, const uint8_t* pixels, const char* stamp, Status& status, std::string& name) {
+bool save_unnamed(int dir, const uint8_t* pixels, const std::vector<PngText>& texts, const char* stamp, Status& status,
+                  std::string& name) {
     const int fd = openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    status = write_frame(fd, pixels);
+    status = write_frame(fd, pixels, texts);
     if (status.ok()) {
         char self[64];
         std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
@@ -130,7 +150,8 @@ private:
 
 // A hidden file in `dir` under a temporary name, renamed (or linked) into place when complete and
 // removed when not.
-Status save_temporary(int dir, const uint8_t* pixels, const char* stamp, std::string& name) {
+Status save_temporary(int dir, const uint8_t* pixels, const std::vector<PngText>& texts, const char* stamp,
+                      std::string& name) {
     static std::atomic<unsigned> count{0};
     std::string temporary;
     int fd = -1;
@@ -139,7 +160,7 @@ Status save_temporary(int dir, const uint8_t* pixels, const char* stamp, std::st
         fd = openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0 && errno != EEXIST) return Status::from_errno(errno);
     }
-    Status status = write_frame(fd, pixels);
+    Status status = write_frame(fd, pixels, texts);
     if (close(fd) != 0 && status.ok()) status = Status::from_errno(errno);
     if (status.ok()) {
         status = name_file(stamp, [&](const char* n) {
@@ -234,7 +255,7 @@ std::string ScreenshotResult::report() const {
 }
 
 ScreenshotResult save_screenshot(const uint8_t* pixels, const std::string& folder, std::time_t when,
-                                 ScreenshotFile file) {
+                                 const std::string& description, ScreenshotFile file) {
     std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];
@@ -254,8 +275,9 @@ ScreenshotResult save_screenshot(const uint8_t* pixels, const std::string& folde
     }
     std::string name;
     if (dir >= 0) {
-        if (file == ScreenshotFile::temporary_name || !save_unnamed(dir, pixels, stamp, result.status, name)) {
-            result.status = save_temporary(dir, pixels, stamp, name);
+        const std::vector<PngText> texts = screenshot_texts(description, when);
+        if (file == ScreenshotFile::temporary_name || !save_unnamed(dir, pixels, texts, stamp, result.status, name)) {
+            result.status = save_temporary(dir, pixels, texts, stamp, name);
         }
         close(dir);
     }

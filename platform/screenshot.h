@@ -48,5 +48,8 @@ enum class ScreenshotFile {
 // no existing file or link is ever replaced or followed. Signals that would end the program (all
 // but the faults) are held in the calling thread during the save, so that it ends with the file
 // named or removed.
+// The file's tEXt chunks say what it shows: Title "Krivon v1.2", Description `description` (the
+// view's readout; left out when empty), Software "krivon 1.2", Creation Time `when` (RFC 1123).
 ScreenshotResult save_screenshot(const uint8_t* pixels, const std::string& folder, std::time_t when,
+                                 const std::string& description = "",
                                  ScreenshotFile file = ScreenshotFile::unnamed_first);

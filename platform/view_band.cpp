@@ -89,11 +89,11 @@ BandText band_text(int drawable_w, int drawable_h, const PicturePlace& picture, 
         if (columns < static_cast<int>(longest(short_lines))) continue;
         std::vector<std::string> lines = short_lines;
         for (std::string& l : broken(message, static_cast<size_t>(columns))) lines.push_back(std::move(l));
-        if (text_height(lines.size()) > picture.h / scale) continue;
+        if (text_height(lines.size()) + margin > picture.h / scale) continue;
         BandText text;
         text.scale = scale;
         text.x = margin * scale;
-        text.y = picture.y + picture.h - text_height(lines.size()) * scale;
+        text.y = picture.y + picture.h - (text_height(lines.size()) + margin) * scale;
         text.colours.assign(lines.size(), message_colour);
         std::fill_n(text.colours.begin(), short_lines.size(), readout_colour);
         text.lines = std::move(lines);

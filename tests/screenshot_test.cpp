@@ -395,7 +395,7 @@ TEST_P(ScreenshotFiles, ASaveStoppedHalfWayLeavesNoScreenshot) {
         setrlimit(RLIMIT_CORE, &no_core);
         signal(SIGXFSZ, SIG_DFL);
         setrlimit(RLIMIT_FSIZE, &limit);
-        save_screenshot(surface_pixels(), folder.path() + "/new", 1766400000, GetParam());
+        save_screenshot(surface_pixels(), folder.path() + "/new", 1766400000, "", GetParam());
         _exit(0);
     }
     int status = 0;
@@ -408,8 +408,8 @@ TEST_P(ScreenshotFiles, ASaveStoppedHalfWayLeavesNoScreenshot) {
 TEST_P(ScreenshotFiles, SavesUnderTheFirstFreeNameAndNothingElse) {
     draw_view(-5.0f, 5.0f);
     Folder folder;
-    const ScreenshotResult first = save_screenshot(surface_pixels(), folder.path(), 1766400000, GetParam());
-    const ScreenshotResult second = save_screenshot(surface_pixels(), folder.path(), 1766400000, GetParam());
+    const ScreenshotResult first = save_screenshot(surface_pixels(), folder.path(), 1766400000, "", GetParam());
+    const ScreenshotResult second = save_screenshot(surface_pixels(), folder.path(), 1766400000, "", GetParam());
     ASSERT_TRUE(first.saved()) << first.report();
     ASSERT_TRUE(second.saved()) << second.report();
     EXPECT_EQ(second.path, first.path.substr(0, first.path.size() - 4) + "-2.png");
@@ -421,6 +421,30 @@ TEST_P(ScreenshotFiles, SavesUnderTheFirstFreeNameAndNothingElse) {
     std::sort(names.begin(), names.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
+}
+
+// Either way, the file says what it shows: the program, the view, the version, and when.
+TEST_P(ScreenshotFiles, CarriesTheViewInItsTextChunks) {
+    draw_view(-5.0f, 5.0f);
+    Folder folder;
+    const std::string readout = "x -5 to 5, y -5.98266 to 5.9932766";
+    const ScreenshotResult saved = save_screenshot(surface_pixels(), folder.path(), 1766400000, readout, GetParam());
+    ASSERT_TRUE(saved.saved()) << saved.report();
+    std::vector<PngText> texts;
+    ASSERT_TRUE(read_png_texts(saved.path, texts).ok());
+    std::map<std::string, std::string> chunks;
+    for (const PngText& t : texts) chunks[t.key] = t.text;
+    const std::map<std::string, std::string> expected = {
+        {"Title", "Krivon v1.2"},
+        {"Description", readout},
+        {"Software", "krivon 1.2"},
+        {"Creation Time", "Mon, 22 Dec 2025 10:40:00 GMT"},
+    };
+    EXPECT_EQ(chunks, expected);
+    EXPECT_EQ(texts.size(), expected.size()) << "each chunk once";
+    IndexedImage image;
+    ASSERT_TRUE(read_palette_png(saved.path, image).ok());
+    EXPECT_EQ(image.pixels, screen_now()) << "the chunks leave the pixels as they are";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screenshot, ScreenshotFiles,

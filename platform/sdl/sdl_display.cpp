@@ -27,6 +27,7 @@ struct Keyboard {
     const uint8_t* shown = nullptr;  // the frame on the screen, for the screenshot key
     WheelFlick zoom_flick, pan_flick;  // the wheel's up-and-down and sideways flicks
     Uint32 message_until = 0;        // when the save's message leaves the band; 0: none shown
+    std::string view;                // the readout of the frame on the screen, for a saved picture
 };
 
 Keyboard keyboard;
@@ -48,7 +49,7 @@ bool quit_requested() {
 
 void save_frame(const uint8_t* pixels) {
     if (!pixels) return;  // no frame has been shown yet
-    const ScreenshotResult result = save_screenshot(pixels, pictures_folder(std::getenv), std::time(nullptr));
+    const ScreenshotResult result = save_screenshot(pixels, pictures_folder(std::getenv), std::time(nullptr), keyboard.view);
     message_line(result.report());
     const std::string folder = result.folder.empty() ? "the current directory" : printable(result.folder);
     sdl_window_show_message(result.saved() ? "saved as " + printable(result.path)
@@ -137,7 +138,10 @@ bool display_open() {
 
 void display_close() { sdl_window_close(); }
 
-void display_show_view(const char* readout) { sdl_window_show_view(readout); }
+void display_show_view(const char* readout) {
+    keyboard.view = readout;
+    sdl_window_show_view(readout);
+}
 
 void display_present(const uint8_t* pixels) {
     keyboard.shown = pixels;

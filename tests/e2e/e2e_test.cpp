@@ -898,6 +898,14 @@ TEST_F(Desktop, TheBandSaysWhereTheFrameWasSaved) {
     ASSERT_NO_FATAL_FAILURE(expect_saved(work_dir_, frame));
     const std::string report = program_->standard_error();
     const std::string path = report.substr(report.find(work_dir_), report.find('\n') - report.find(work_dir_));
+    std::vector<PngText> texts;
+    ASSERT_TRUE(read_png_texts(path, texts).ok()) << path;
+    std::map<std::string, std::string> chunks;
+    for (const PngText& t : texts) chunks[t.key] = t.text;
+    EXPECT_EQ(chunks["Title"], krivon_title);
+    EXPECT_EQ(chunks["Description"], readout) << "the saved picture names its view";
+    EXPECT_EQ(chunks["Software"], std::string("krivon ") + krivon_version);
+    EXPECT_EQ(chunks.count("Creation Time"), 1u);
     Screenshot shot;
     const bool told = wait_for_screen(server_->display(), 10, shot,
                                       [&](const Screenshot& s) { return shows_band(s, place, readout, "saved as " + path); });
