@@ -97,10 +97,27 @@ void draw_straight_stroke(const Stroke& s, int64_t k_first, int64_t k_last) {
             std::memset(pixels + index(s.major_step > 0 ? k_first : k_last), color,
                         static_cast<size_t>(k_last - k_first + 1));
         } else if (s.x_major) {
-            // Along a row, one pass per set bit of the pattern, 16 pixels apart: no test per pixel.
-            for (int64_t bit = 0; bit < 16; ++bit) {
-                if (!on(bit)) continue;
-                for (int64_t k = k_first + ((bit - k_first) % 16 + 16) % 16; k <= k_last; k += 16) pixels[index(k)] = color;
+            // Along a row, eight pixels at a time from the leftmost: the pattern repeats every 16
+            // pixels, so two byte masks, used in turn, hold it.
+            const int64_t k_left = s.major_step > 0 ? k_first : k_last;
+            uint8_t* const left = pixels + index(k_left);
+            auto k_at = [&](int64_t offset) { return k_left + s.major_step * offset; };
+            uint64_t masks[2] = {};
+            for (int64_t j = 0; j < 16; ++j) {
+                if (on(k_at(j))) masks[j / 8] |= UINT64_C(0xFF) << (8 * (j % 8));
+            }
+            const uint64_t fill = color * UINT64_C(0x0101010101010101);
+            const int64_t count = k_last - k_first + 1;
+            int64_t j = 0;
+            for (; j + 8 <= count; j += 8) {
+                const uint64_t mask = masks[(j / 8) & 1];
+                uint64_t eight;
+                std::memcpy(&eight, left + j, 8);
+                eight = (eight & ~mask) | (fill & mask);
+                std::memcpy(left + j, &eight, 8);
+            }
+            for (; j < count; ++j) {
+                if (on(k_at(j))) left[j] = color;
             }
         } else {
             // Down a column the rows are walked in order, which the cache prefers, 16 at a time.
@@ -288,6 +305,21 @@ void putmask8x8(int16_t x, int16_t y, const uint8_t rows[8]) {
     }
 }
 
+namespace {
+
+// For each byte of a bit row, the eight pixel bytes it selects: its top bit the first.
+constexpr std::array<uint64_t, 256> byte_masks = [] {
+    std::array<uint64_t, 256> masks{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        for (int i = 0; i < 8; ++i) {
+            if ((byte >> (7 - i)) & 1u) masks[byte] |= UINT64_C(0xFF) << (8 * i);
+        }
+    }
+    return masks;
+}();
+
+}  // namespace
+
 void putbits(int16_t y, const uint64_t words[SURFACE_WIDTH / 64]) {
     if (y < 0 || y > max_y) return;
     uint8_t* row = &screen_pixels[static_cast<size_t>(y * SURFACE_WIDTH)];
@@ -299,8 +331,7 @@ void putbits(int16_t y, const uint64_t words[SURFACE_WIDTH / 64]) {
         for (int b = 0; b < 8; ++b) {
             const auto byte = static_cast<uint8_t>(bits >> (56 - 8 * b));
             if (byte == 0) continue;
-            uint64_t mask = 0;
-            for (int i = 0; i < 8; ++i) mask |= ((byte >> (7 - i)) & 1u) ? UINT64_C(0xFF) << (8 * i) : 0;
+            const uint64_t mask = byte_masks[byte];
             uint64_t pixels8;
             uint8_t* at = row + w * 64 + b * 8;
             std::memcpy(&pixels8, at, 8);

@@ -14,6 +14,7 @@
 #include "grid.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -67,14 +68,11 @@ public:
     // The labels of every whole number from lo to hi.
     void add_range(int64_t lo, int64_t hi) { cells_ = std::max(cells_, add_label_characters(lo, hi, sets_)); }
 
-    void draw_into(LabelLayer& layer, int64_t x, int64_t y) {
+    // Hands place(cell, glyph) the union of each cell's glyphs, and empties the labels.
+    template <typename Place>
+    void draw_into(Place place) {
         for (size_t i = 0; i < cells_; ++i) {
-            uint8_t rows[8] = {};
-            for (unsigned set = sets_[i]; set != 0; set &= set - 1) {
-                const uint8_t* glyph = font8x8_glyph(label_character(std::countr_zero(set)));
-                for (int r = 0; r < 8; ++r) rows[r] = static_cast<uint8_t>(rows[r] | glyph[r]);
-            }
-            layer.add_glyph(x + static_cast<int64_t>(i) * FONT_CELL, y, rows);
+            if (sets_[i] != 0) place(i, glyph_of(sets_[i]));
             sets_[i] = 0;
         }
         cells_ = 0;
@@ -86,14 +84,37 @@ public:
     }
 
 private:
+    // The union of the glyphs of a set of characters, for every set, made once.
+    static const PackedGlyph& glyph_of(unsigned set) {
+        static const auto unions = [] {
+            std::array<PackedGlyph, 1u << (minus_symbol + 1)> made;
+            for (unsigned s = 0; s < made.size(); ++s) {
+                uint8_t rows[8] = {};
+                for (unsigned rest = s; rest != 0; rest &= rest - 1) {
+                    const uint8_t* glyph = font8x8_glyph(label_character(std::countr_zero(rest)));
+                    for (int r = 0; r < 8; ++r) rows[r] = static_cast<uint8_t>(rows[r] | glyph[r]);
+                }
+                made[s] = pack_glyph(rows);
+            }
+            return made;
+        }();
+        return unions[set];
+    }
+
     uint16_t sets_[label_capacity] = {};
     size_t cells_ = 0;
 };
 
 class GridDrawing {
 public:
-    GridDrawing(const GridScreen& screen, const AxisMap& along, LabelLayer& layer)
-        : screen_(screen), along_(along), layer_(layer) {}
+    GridDrawing(const GridScreen& screen, const AxisMap& along, LabelColumn& column, LabelRow& row)
+        : screen_(screen), along_(along), column_(column), row_(row) {
+        if (screen_.horizontal()) {
+            column_.start(screen_.label_offset);
+        } else {
+            row_.start(screen_.label_offset);
+        }
+    }
 
     // Every whole number from `from` to `to` (both inside ±2^62), run by run of values that share
     // a line: each run's labels are merged from the run's range, not counted value by value.
@@ -128,8 +149,12 @@ public:
     }
 
     void finish() {
-        draw_column_run();
-        layer_.draw();
+        if (screen_.horizontal()) {
+            column_.draw();
+        } else {
+            draw_columns();
+            row_.draw();
+        }
     }
 
 private:
@@ -154,55 +179,43 @@ private:
 
     void finish_line(int64_t at, bool has_line) {
         if (has_line && screen_.horizontal()) screen_.draw_line(at);
-        if (has_line && !screen_.horizontal() && at >= 0 && at <= screen_.max_x) add_to_column_run(at);
-        if (screen_.labels_placed) {
-            labels_.draw_into(layer_, screen_.label_x(at), screen_.label_y(at));
+        if (has_line && !screen_.horizontal() && at >= 0 && at <= screen_.max_x) add_column(at);
+        if (screen_.labels_placed && screen_.horizontal()) {
+            const int64_t y = screen_.label_y(at);
+            labels_.draw_into([&](size_t cell, const PackedGlyph& glyph) { column_.add(cell, y, glyph); });
+        } else if (screen_.labels_placed) {
+            const int64_t x = screen_.label_x(at);
+            labels_.draw_into([&](size_t cell, const PackedGlyph& glyph) {
+                row_.add(x + static_cast<int64_t>(cell) * FONT_CELL, glyph);
+            });
         } else {
             labels_.clear();
         }
     }
 
-    // Vertical lines in neighbouring columns are gathered into runs.
-    void add_to_column_run(int64_t column) {
-        if (run_first_ <= run_last_ && column == run_last_ + 1) {
-            run_last_ = column;
-            return;
-        }
-        draw_column_run();
-        run_first_ = run_last_ = column;
-    }
+    // The vertical lines are gathered as one row of bits and drawn at the end, row by dotted row:
+    // the same pixels as a dotted line from row 1 in each column, at a cost that does not grow with
+    // the number of lines.
+    void add_column(int64_t column) { columns_[column / 64] |= uint64_t{1} << (63 - column % 64); }
 
-    // A dense run's dotted lines are the same pixels as a solid row span in each dotted row: drawn
-    // so, a screen full of vertical lines costs a few hundred spans instead of a pixel at a time.
-    void draw_column_run() {
-        if (run_first_ > run_last_) return;
-        constexpr int64_t shortest_merged_run = 8;
-        if (run_last_ - run_first_ + 1 < shortest_merged_run) {
-            for (int64_t c = run_first_; c <= run_last_; ++c) screen_.draw_line(c);
-        } else {
-            setlinestyle(SOLID_LINE, 1, NORM_WIDTH);
-            for (int64_t r = 1; r <= screen_.max_y; ++r) {
-                // Row r is step r - 1 of a line drawn from row 1.
-                if ((DOTTED_PATTERN >> (15 - ((r - 1) & 15))) & 1u) {
-                    line(static_cast<int16_t>(run_first_), static_cast<int16_t>(r), static_cast<int16_t>(run_last_),
-                         static_cast<int16_t>(r));
-                }
-            }
-            setlinestyle(DOTTED_LINE, 1, NORM_WIDTH);
+    void draw_columns() {
+        for (int64_t r = 1; r <= screen_.max_y; ++r) {
+            // Row r is step r - 1 of a line drawn from row 1.
+            if ((DOTTED_PATTERN >> (15 - ((r - 1) & 15))) & 1u) putbits(static_cast<int16_t>(r), columns_);
         }
-        run_first_ = 0;
-        run_last_ = -1;
     }
 
     const GridScreen& screen_;
     const AxisMap& along_;
-    int64_t run_first_ = 0, run_last_ = -1;
+    uint64_t columns_[SURFACE_WIDTH / 64] = {};
     SharedLabels labels_;
-    LabelLayer& layer_;
+    LabelColumn& column_;
+    LabelRow& row_;
 };
 
-// The layer is left empty after every grid: one serves them all, with no clearing of its own.
-LabelLayer shared_layer;
+// The layers are left empty after every grid: one of each serves them all.
+LabelColumn label_column;
+LabelRow label_row;
 
 }  // namespace
 
@@ -223,7 +236,7 @@ void draw_grid(GridLines lines, const AxisMap& along, const AxisMap& across, flo
     const real hi = std::trunc(static_cast<real>(end));
     if (!(lo <= hi)) return;
 
-    GridDrawing grid(screen, along, shared_layer);
+    GridDrawing grid(screen, along, label_column, label_row);
     if (along.flat) {
         if (along.flat_value == std::trunc(along.flat_value)) grid.draw_value(along.flat_at, along.flat_value);
         grid.finish();

@@ -1,40 +1,122 @@
 #include "label_layer.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "font8x8.h"
+namespace {
 
-void LabelLayer::add_glyph(int64_t x, int64_t y, const uint8_t rows[8]) {
-    if (x <= -FONT_CELL || x >= SURFACE_WIDTH || y <= -FONT_CELL || y >= SURFACE_HEIGHT) return;
+void or_into(uint8_t* at, uint64_t bits) {
+    uint64_t held;
+    std::memcpy(&held, at, 8);
+    held |= bits;
+    std::memcpy(at, &held, 8);
+}
+
+// The 8 x 8 bit matrix with bit 8 i + j moved to bit 8 j + i.
+uint64_t transpose8(uint64_t m) {
+    uint64_t t = (m ^ (m >> 7)) & 0x00AA00AA00AA00AAu;
+    m ^= t ^ (t << 7);
+    t = (m ^ (m >> 14)) & 0x0000CCCC0000CCCCu;
+    m ^= t ^ (t << 14);
+    t = (m ^ (m >> 28)) & 0x00000000F0F0F0F0u;
+    m ^= t ^ (t << 28);
+    return m;
+}
+
+// Each byte's bits in reverse order.
+uint64_t reverse_bits_of_bytes(uint64_t m) {
+    m = ((m >> 1) & 0x5555555555555555u) | ((m & 0x5555555555555555u) << 1);
+    m = ((m >> 2) & 0x3333333333333333u) | ((m & 0x3333333333333333u) << 2);
+    return ((m >> 4) & 0x0F0F0F0F0F0F0F0Fu) | ((m & 0x0F0F0F0F0F0F0F0Fu) << 4);
+}
+
+// Sets the 8 pixels from column x (x a multiple of 8 on the screen) of a row's bit words.
+void or_byte_at(uint64_t (&words)[SURFACE_WIDTH / 64], int64_t x, uint8_t byte) {
+    words[x / 64] |= uint64_t{byte} << (56 - x % 64);
+}
+
+// The same for any x, cut at the screen's edges.
+void or_byte_anywhere(uint64_t (&words)[SURFACE_WIDTH / 64], int64_t x, uint8_t byte) {
+    const uint64_t top = uint64_t{byte} << 56;
+    if (x < 0) {
+        words[0] |= top << -x;
+        return;
+    }
+    const int64_t word = x / 64, offset = x % 64;
+    words[word] |= top >> offset;
+    if (offset > 56 && word + 1 < SURFACE_WIDTH / 64) words[word + 1] |= top << (64 - offset);
+}
+
+}  // namespace
+
+PackedGlyph pack_glyph(const uint8_t rows[8]) {
+    PackedGlyph glyph;
+    for (int r = 0; r < 8; ++r) glyph.rows |= uint64_t{rows[r]} << (8 * r);
+    // Row r's top bit is column 0: reversed, bit c of byte r is column c; transposed, byte c holds
+    // column c with row r in bit r.
+    glyph.columns = transpose8(reverse_bits_of_bytes(glyph.rows));
+    return glyph;
+}
+
+void LabelColumn::start(int64_t x) {
+    x_ = x;
+    cells_ = 0;
+    first_row_ = SURFACE_HEIGHT;
+    last_row_ = -1;
+}
+
+void LabelColumn::add(size_t cell, int64_t y, const PackedGlyph& glyph) {
+    const int64_t x = x_ + static_cast<int64_t>(cell) * FONT_CELL;
+    if (x <= -FONT_CELL || x >= SURFACE_WIDTH || y <= -FONT_CELL || y >= SURFACE_HEIGHT || glyph.rows == 0) return;
+    or_into(&bytes_[cell][y + margin], glyph.rows);
+    cells_ = std::max(cells_, cell + 1);
+    first_row_ = std::min(first_row_, std::max<int64_t>(y, 0));
+    last_row_ = std::max(last_row_, std::min<int64_t>(y + FONT_CELL - 1, SURFACE_HEIGHT - 1));
+}
+
+void LabelColumn::draw() {
+    for (int64_t y = first_row_; y <= last_row_; ++y) {
+        uint64_t words[SURFACE_WIDTH / 64] = {};
+        bool any = false;
+        for (size_t cell = 0; cell < cells_; ++cell) {
+            const uint8_t byte = bytes_[cell][y + margin];
+            if (byte == 0) continue;
+            or_byte_anywhere(words, x_ + static_cast<int64_t>(cell) * FONT_CELL, byte);
+            any = true;
+        }
+        if (any) putbits(static_cast<int16_t>(y), words);
+    }
+    for (size_t cell = 0; cell < cells_; ++cell) std::memset(bytes_[cell], 0, sizeof bytes_[cell]);
+    start(x_);
+}
+
+void LabelRow::start(int64_t y) {
+    y_ = y;
+    empty_ = true;
+}
+
+void LabelRow::add(int64_t x, const PackedGlyph& glyph) {
+    if (x <= -FONT_CELL || x >= SURFACE_WIDTH || y_ <= -FONT_CELL || y_ >= SURFACE_HEIGHT || glyph.columns == 0) return;
+    or_into(&columns_[x + margin], glyph.columns);
+    empty_ = false;
+}
+
+void LabelRow::draw() {
+    if (empty_) return;
+    uint64_t rows[FONT_CELL][SURFACE_WIDTH / 64] = {};
+    for (int64_t x = 0; x < SURFACE_WIDTH; x += 8) {
+        uint64_t block;
+        std::memcpy(&block, &columns_[x + margin], 8);
+        if (block == 0) continue;
+        // Byte r of the transposed block is row r with column x + c in bit c; reversed, the
+        // leftmost pixel is its top bit, as the surface's bit rows hold it.
+        const uint64_t by_row = reverse_bits_of_bytes(transpose8(block));
+        for (int r = 0; r < FONT_CELL; ++r) or_byte_at(rows[r], x, static_cast<uint8_t>(by_row >> (8 * r)));
+    }
     for (int r = 0; r < FONT_CELL; ++r) {
-        const int64_t row = y + r;
-        if (rows[r] == 0 || row < 0 || row >= SURFACE_HEIGHT) continue;
-        if (!touched_[row]) {
-            touched_[row] = true;
-            touched_rows_[touched_count_++] = static_cast<int16_t>(row);
-        }
-        uint64_t* line = bits_[row];
-        const uint64_t top = uint64_t{rows[r]} << 56;  // the glyph row in the word's top byte
-        if (x < 0) {
-            line[0] |= top << -x;
-            continue;
-        }
-        const int64_t word = x / 64, offset = x % 64;
-        line[word] |= top >> offset;
-        if (offset > 56 && word + 1 < words) line[word + 1] |= top << (64 - offset);
+        const int64_t y = y_ + r;
+        if (y >= 0 && y < SURFACE_HEIGHT) putbits(static_cast<int16_t>(y), rows[r]);
     }
-}
-
-void LabelLayer::add_text(int64_t x, int64_t y, const char* text, size_t length) {
-    for (size_t i = 0; i < length; ++i) add_glyph(x + static_cast<int64_t>(i) * FONT_CELL, y, font8x8_glyph(text[i]));
-}
-
-void LabelLayer::draw() {
-    for (int i = 0; i < touched_count_; ++i) {
-        const int16_t row = touched_rows_[i];
-        putbits(row, bits_[row]);
-        std::memset(bits_[row], 0, sizeof bits_[row]);
-        touched_[row] = false;
-    }
-    touched_count_ = 0;
+    std::memset(columns_, 0, sizeof columns_);
+    empty_ = true;
 }

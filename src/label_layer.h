@@ -1,25 +1,56 @@
-// Label glyphs gathered as one layer of pixels and drawn at once. Labels share one colour and are
-// drawn transparently, so drawing their union gives the same pixels as drawing them one by one.
+// Label glyphs gathered as pixels and drawn at once. Labels share one colour and are drawn
+// transparently, so drawing their union gives the same pixels as drawing them one by one. A grid's
+// labels stand either in one column of cells (the horizontal grid's, beside the y axis) or along
+// one row (the vertical grid's, below the x axis): each shape has a layer that takes a glyph with
+// one 64-bit OR, whatever the number of labels that overlap.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "graphics.h"
+#include "label_text.h"
 
-class LabelLayer {
+// An 8 x 8 glyph packed two ways: `rows` holds row r in byte r (its top bit the leftmost pixel),
+// `columns` holds column c in byte c (bit r the pixel of row r).
+struct PackedGlyph {
+    uint64_t rows = 0, columns = 0;
+};
+
+// Packs a glyph mask given as putmask8x8 takes it.
+PackedGlyph pack_glyph(const uint8_t rows[8]);
+
+// Glyphs whose cells stand at the columns x, x + 8, x + 16 ... of one label column, at any rows.
+class LabelColumn {
 public:
-    // Adds an 8 x 8 glyph mask (as putmask8x8 takes it) at (x, y); what lies off the screen is dropped.
-    void add_glyph(int64_t x, int64_t y, const uint8_t rows[8]);
-    // Adds the glyphs of a text, one cell every 8 pixels from (x, y).
-    void add_text(int64_t x, int64_t y, const char* text, size_t length);
+    // Empties the layer and places its first cell at column x.
+    void start(int64_t x);
+    // Adds a glyph in cell `cell` with its top row at y; what lies off the screen is dropped.
+    void add(size_t cell, int64_t y, const PackedGlyph& glyph);
     // Draws the layer in the current colour and empties it.
     void draw();
 
 private:
-    static constexpr int words = SURFACE_WIDTH / 64;
-    uint64_t bits_[SURFACE_HEIGHT][words]{};
-    bool touched_[SURFACE_HEIGHT]{};
-    int16_t touched_rows_[SURFACE_HEIGHT]{};  // the rows that hold pixels, so that only they are drawn
-    int touched_count_ = 0;
+    static constexpr int margin = FONT_CELL;  // a glyph may start up to 7 rows above the screen
+    int64_t x_ = 0;
+    size_t cells_ = 0;
+    int64_t first_row_ = SURFACE_HEIGHT, last_row_ = -1;
+    uint8_t bytes_[label_capacity][SURFACE_HEIGHT + 2 * margin]{};  // cell, then row + margin
+};
+
+// Glyphs whose cells have their top rows at row y, at any columns.
+class LabelRow {
+public:
+    // Empties the layer and places its glyphs' top rows at row y.
+    void start(int64_t y);
+    // Adds a glyph with its leftmost column at x; what lies off the screen is dropped.
+    void add(int64_t x, const PackedGlyph& glyph);
+    // Draws the layer in the current colour and empties it.
+    void draw();
+
+private:
+    static constexpr int margin = FONT_CELL;
+    int64_t y_ = 0;
+    bool empty_ = true;
+    uint8_t columns_[SURFACE_WIDTH + 2 * margin]{};  // column + margin, bit r the pixel of row y + r
 };
