@@ -51,6 +51,11 @@ void setlinestyle(int16_t linestyle, uint16_t pattern, int16_t thickness);
 // its right for a y-major one; thickness 3 adds both neighbours on that axis.
 void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
+// The polyline through (x, rows[x]) for x = 0 .. count - 1 (count at most 640): the same pixels
+// as line(x - 1, rows[x - 1], x, rows[x]) for x = 1 .. count - 1, in their order, drawn a row at a
+// time when the line style is SOLID_LINE, NORM_WIDTH.
+void column_polyline(const int16_t rows[], int count);
+
 // The four sides as line(): top, right, bottom, left.
 void rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom);
 

@@ -180,6 +180,18 @@ void draw_stroke(const Stroke& s) {
         const int64_t y = s.x_major ? s.minor0 + s.minor_step * minor_offset : s.major0 + s.major_step * k_first;
         int64_t at = y * SURFACE_WIDTH + x;
         const int64_t major_move = s.major_step * major_stride, minor_move = s.minor_step * minor_stride;
+        if (4 * s.minor_extent <= s.steps) {
+            // Steep against its major axis (a zoomed-out curve's strokes): walked in runs of equal
+            // minor offset m, each ending before the first step k with steps + 2 k e >= 2 (m + 1) steps.
+            const uint8_t color = surface.color;
+            int64_t k = k_first;
+            for (int64_t m = minor_offset; k <= k_last; ++m, at += minor_move) {
+                const int64_t e2 = 2 * s.minor_extent;
+                const int64_t end = std::min(((2 * m + 1) * s.steps + e2 - 1) / e2, k_last + 1);
+                for (; k < end; ++k, at += major_move) screen_pixels[static_cast<size_t>(at)] = color;
+            }
+            return;
+        }
         for (int64_t k = k_first; k <= k_last; ++k, at += major_move) {
             screen_pixels[static_cast<size_t>(at)] = surface.color;
             remainder += 2 * s.minor_extent;
@@ -269,6 +281,64 @@ void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     s.steps = std::abs(major_delta);
     s.minor_extent = std::abs(minor_delta);
     draw_stroke(s);
+}
+
+void column_polyline(const int16_t rows[], int count) {
+    count = std::min(count, SURFACE_WIDTH);
+    if (surface.line_pattern != 0xFFFF || surface.thickness != NORM_WIDTH) {
+        for (int x = 1; x < count; ++x) line(static_cast<int16_t>(x - 1), rows[x - 1], static_cast<int16_t>(x), rows[x]);
+        return;
+    }
+    // Each stroke puts its steps k with 2k < |dy| in its first column and the rest in its second (as
+    // line() walks it), so each column's pixels are one span through its own point: gathered as
+    // spans, they are drawn a row at a time.
+    int64_t top[SURFACE_WIDTH], bottom[SURFACE_WIDTH];
+    for (int x = 0; x < count; ++x) top[x] = bottom[x] = rows[x];
+    auto take = [&](int x, int64_t y) {
+        top[x] = std::min(top[x], y);
+        bottom[x] = std::max(bottom[x], y);
+    };
+    for (int x = 1; x < count; ++x) {
+        const int64_t y1 = rows[x - 1], y2 = rows[x], n = std::abs(y2 - y1), sy = y2 < y1 ? -1 : 1;
+        if (n <= 1) continue;  // one pixel in each column: their own points
+        const int64_t last_first = (n - 1) / 2;
+        take(x - 1, y1 + sy * last_first);
+        take(x, y1 + sy * (last_first + 1));
+    }
+    int64_t pixels = 0;
+    for (int x = 0; x < count; ++x) {
+        top[x] = std::max<int64_t>(top[x], 0);
+        bottom[x] = std::min<int64_t>(bottom[x], max_y);
+        pixels += std::max<int64_t>(bottom[x] - top[x] + 1, 0);
+    }
+    // A short curve is cheaper drawn down its columns than a row at a time.
+    constexpr int64_t fewest_by_rows = 16 * SURFACE_WIDTH;
+    if (pixels < fewest_by_rows) {
+        for (int x = 0; x < count && count > 1; ++x) {
+            for (int64_t y = top[x]; y <= bottom[x]; ++y) screen_pixels[static_cast<size_t>(y * SURFACE_WIDTH + x)] = surface.color;
+        }
+        return;
+    }
+    static uint64_t starts[SURFACE_HEIGHT][SURFACE_WIDTH / 64], ends[SURFACE_HEIGHT][SURFACE_WIDTH / 64];
+    int64_t first_row = SURFACE_HEIGHT, last_row = -1;
+    for (int x = 0; x < count; ++x) {
+        const int64_t from = top[x], to = bottom[x];
+        if (from > to) continue;
+        const uint64_t bit = uint64_t{1} << (63 - x % 64);
+        starts[from][x / 64] |= bit;
+        ends[to][x / 64] |= bit;
+        first_row = std::min(first_row, from);
+        last_row = std::max(last_row, to);
+    }
+    uint64_t active[SURFACE_WIDTH / 64] = {};
+    for (int64_t y = first_row; y <= last_row; ++y) {
+        for (int w = 0; w < SURFACE_WIDTH / 64; ++w) active[w] |= starts[y][w];
+        putbits(static_cast<int16_t>(y), active);
+        for (int w = 0; w < SURFACE_WIDTH / 64; ++w) {
+            active[w] &= ~ends[y][w];
+            starts[y][w] = ends[y][w] = 0;
+        }
+    }
 }
 
 void rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom) {

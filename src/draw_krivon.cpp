@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "credits.h"
@@ -17,9 +18,7 @@ void draw_curve() {
     int16_t rows[SURFACE_WIDTH];
     for (int16_t ix1 = 0; ix1 < maxx && ix1 < SURFACE_WIDTH; ++ix1) rows[ix1] = to_coord16(maxy - curve_height(y, ix1));
     setcolor(YELLOW);
-    for (int16_t ix1 = 1; ix1 < maxx && ix1 < SURFACE_WIDTH; ++ix1) {
-        line(static_cast<int16_t>(ix1 - 1), rows[ix1 - 1], ix1, rows[ix1]);
-    }
+    column_polyline(rows, std::min<int>(maxx, SURFACE_WIDTH));
 }
 
 }  // namespace

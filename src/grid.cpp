@@ -199,6 +199,16 @@ private:
     void add_column(int64_t column) { columns_[column / 64] |= uint64_t{1} << (63 - column % 64); }
 
     void draw_columns() {
+        int lines = 0;
+        for (uint64_t word : columns_) lines += std::popcount(word);
+        // A few lines are cheaper drawn one by one.
+        constexpr int fewest_gathered = 48;
+        if (lines < fewest_gathered) {
+            for (int64_t c = 0; c < SURFACE_WIDTH; ++c) {
+                if ((columns_[c / 64] >> (63 - c % 64)) & 1u) screen_.draw_line(c);
+            }
+            return;
+        }
         for (int64_t r = 1; r <= screen_.max_y; ++r) {
             // Row r is step r - 1 of a line drawn from row 1.
             if ((DOTTED_PATTERN >> (15 - ((r - 1) & 15))) & 1u) putbits(static_cast<int16_t>(r), columns_);

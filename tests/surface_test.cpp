@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <set>
@@ -114,6 +115,29 @@ TEST_F(SurfaceTest, RandomFarLinesMatchTheWholeLineDottedToo) {
         cleardevice();
         line(int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2));
         EXPECT_EQ(lit(), reference_line(x1, y1, x2, y2, 0xCCCC)) << x1 << "," << y1 << " " << x2 << "," << y2;
+    }
+}
+
+// The curve's polyline, drawn a row at a time, against its strokes drawn one by one: points near
+// the screen, far beyond it, flat runs and steps of one row, in both line styles it may meet.
+TEST_F(SurfaceTest, ColumnPolylineIsItsStrokesDrawnInTurn) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> far(-32768, 32767), near(-40, 520), step(-2, 2);
+    for (int trial = 0; trial < 12; ++trial) {
+        int16_t rows[SURFACE_WIDTH];
+        for (int x = 0; x < SURFACE_WIDTH; ++x) {
+            const int kind = (x / 37 + trial) % 4;
+            const int previous = x > 0 ? rows[x - 1] : 240;
+            rows[x] = int16_t(kind == 0 ? far(rng) : kind == 1 ? near(rng) : std::clamp(previous + step(rng), -32768, 32767));
+        }
+        const int count = trial == 0 ? 1 : trial == 1 ? 2 : SURFACE_WIDTH - trial;
+        setlinestyle(trial % 3 == 2 ? DOTTED_LINE : SOLID_LINE, 1, NORM_WIDTH);
+        cleardevice();
+        column_polyline(rows, count);
+        const std::set<Pixel> gathered = lit();
+        cleardevice();
+        for (int x = 1; x < count; ++x) line(int16_t(x - 1), rows[x - 1], int16_t(x), rows[x]);
+        EXPECT_EQ(gathered, lit()) << "trial " << trial;
     }
 }
 
