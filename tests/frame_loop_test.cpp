@@ -6,6 +6,7 @@
 
 #include "credits.h"
 #include "graphics.h"
+#include "key_codes.h"
 #include "headless_display.h"
 #include "test_support.h"
 #include "view_state.h"
@@ -23,7 +24,7 @@ TEST(CreditLines, FitThePanel) {
 }
 
 TEST(FrameLoop, EscAsFirstKeyDrawsOneFrameThenPrintsTheClosingText) {
-    const ScriptedRun run = run_with_keys({27});
+    const ScriptedRun run = run_with_keys({esc_key});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.key_waits, 1);
     EXPECT_FALSE(run.keys_ran_out);
@@ -42,7 +43,9 @@ TEST(FrameLoop, NoGraphicsPrintsGrErrorAndReadsNoKey) {
 
 TEST(FrameLoop, KeysThatAreNoCommandRedrawTheSameView) {
     // 'K' and 'M' as letters, the up arrow, Ctrl-C, F1, a key the PC lacks, Enter.
-    const std::vector<int> codes = {75, 77, 0, 72, 3, 0, 59, 0, 0, 13, 27};
+    const std::vector<int> codes = {'K',           'M',          no_character_key, up_scan_code,
+                                    ctrl_a_key + 2, no_character_key, f1_scan_code, no_character_key,
+                                    unknown_scan_code, enter_key, esc_key};
     std::vector<std::pair<float, float>> ranges;
     int redrawn = 0;
     const ScriptedRun run = run_with_keys(codes, [&](const uint8_t*) {
@@ -64,7 +67,7 @@ TEST(FrameLoop, KeysThatAreNoCommandRedrawTheSameView) {
 
 TEST(FrameLoop, InvertedRangeIsReportedOncePerFrameAndEqualEndsAreNot) {
     int wait = 0;
-    const ScriptedRun run = run_with_keys({3, 3, 3, 27}, [&](const uint8_t*) {
+    const ScriptedRun run = run_with_keys({ctrl_a_key + 2, ctrl_a_key + 2, ctrl_a_key + 2, esc_key}, [&](const uint8_t*) {
         ++wait;
         if (wait == 1 || wait == 2) x_start = 1.0f, x_end = -1.0f;  // the next two frames are inverted
         if (wait == 3) x_start = x_end = 2.0f;
@@ -74,7 +77,7 @@ TEST(FrameLoop, InvertedRangeIsReportedOncePerFrameAndEqualEndsAreNot) {
 }
 
 TEST(FrameLoop, ClosingTextAfterCommands) {
-    const ScriptedRun run = run_with_keys(keys("plus", 3) + keys("left", 2) + std::vector<int>{27});
+    const ScriptedRun run = run_with_keys(keys("plus", 3) + keys("left", 2) + std::vector<int>{esc_key});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, closing_text);
     EXPECT_FALSE(run.keys_ran_out);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "key_codes.h"
 #include "key_translate.h"
 
 namespace {
@@ -38,43 +39,43 @@ struct Case {
 
 TEST(KeyTranslation, EventsGiveTheConsoleCodes) {
     const Case cases[] = {
-        {"Escape", key_down(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), {27}},
-        {"Enter", key_down(SDL_SCANCODE_RETURN, SDLK_RETURN), {13}},
-        {"keypad Enter", key_down(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER), {13}},
-        {"Backspace", key_down(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE), {8}},
-        {"Tab", key_down(SDL_SCANCODE_TAB, SDLK_TAB), {9}},
-        {"Ctrl-C", key_down(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL), {3}},
-        {"Ctrl-A", key_down(SDL_SCANCODE_A, SDLK_a, KMOD_RCTRL), {1}},
-        {"Ctrl-Shift-Z", key_down(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL | KMOD_LSHIFT), {26}},
-        {"Ctrl-Z on a German layout (Y key)", key_down(SDL_SCANCODE_Y, SDLK_z, KMOD_LCTRL), {26}},
+        {"Escape", key_down(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), {esc_key}},
+        {"Enter", key_down(SDL_SCANCODE_RETURN, SDLK_RETURN), {enter_key}},
+        {"keypad Enter", key_down(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER), {enter_key}},
+        {"Backspace", key_down(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE), {backspace_key}},
+        {"Tab", key_down(SDL_SCANCODE_TAB, SDLK_TAB), {tab_key}},
+        {"Ctrl-C", key_down(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL), {ctrl_a_key + 2}},
+        {"Ctrl-A", key_down(SDL_SCANCODE_A, SDLK_a, KMOD_RCTRL), {ctrl_a_key}},
+        {"Ctrl-Shift-Z", key_down(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL | KMOD_LSHIFT), {ctrl_a_key + 25}},
+        {"Ctrl-Z on a German layout (Y key)", key_down(SDL_SCANCODE_Y, SDLK_z, KMOD_LCTRL), {ctrl_a_key + 25}},
         {"letter key press waits for its text", key_down(SDL_SCANCODE_K, SDLK_k, KMOD_LSHIFT), {}},
         {"'=' press before Shift's text", key_down(SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_LSHIFT), {}},
         {"non-ASCII layout key waits for its text", key_down(SDL_SCANCODE_2, 0xE9), {}},
         {"keypad plus press waits for its text", key_down(SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS), {}},
         {"keypad minus press waits for its text", key_down(SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS), {}},
         {"keypad 4 with Num Lock types", key_down(SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM), {}},
-        {"text '+'", text("+"), {43}},
-        {"text '-'", text("-"), {45}},
-        {"text 'K'", text("K"), {75}},
-        {"text 'M'", text("M"), {77}},
+        {"text '+'", text("+"), {plus_key}},
+        {"text '-'", text("-"), {minus_key}},
+        {"text 'K'", text("K"), {'K'}},
+        {"text 'M'", text("M"), {'M'}},
         {"non-ASCII text has no code", text("\xc3\xa9"), {}},
-        {"left", key_down(SDL_SCANCODE_LEFT, SDLK_LEFT), {0, 75}},
-        {"right", key_down(SDL_SCANCODE_RIGHT, SDLK_RIGHT), {0, 77}},
-        {"up", key_down(SDL_SCANCODE_UP, SDLK_UP), {0, 72}},
-        {"down", key_down(SDL_SCANCODE_DOWN, SDLK_DOWN), {0, 80}},
-        {"Home", key_down(SDL_SCANCODE_HOME, SDLK_HOME), {0, 71}},
-        {"End", key_down(SDL_SCANCODE_END, SDLK_END), {0, 79}},
-        {"PgUp", key_down(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP), {0, 73}},
-        {"PgDn", key_down(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN), {0, 81}},
-        {"Insert", key_down(SDL_SCANCODE_INSERT, SDLK_INSERT), {0, 82}},
-        {"Delete", key_down(SDL_SCANCODE_DELETE, SDLK_DELETE), {0, 83}},
-        {"F1", key_down(SDL_SCANCODE_F1, SDLK_F1), {0, 59}},
-        {"F10", key_down(SDL_SCANCODE_F10, SDLK_F10), {0, 68}},
-        {"F11", key_down(SDL_SCANCODE_F11, SDLK_F11), {0, 133}},
+        {"left", key_down(SDL_SCANCODE_LEFT, SDLK_LEFT), {no_character_key, left_scan_code}},
+        {"right", key_down(SDL_SCANCODE_RIGHT, SDLK_RIGHT), {no_character_key, right_scan_code}},
+        {"up", key_down(SDL_SCANCODE_UP, SDLK_UP), {no_character_key, up_scan_code}},
+        {"down", key_down(SDL_SCANCODE_DOWN, SDLK_DOWN), {no_character_key, down_scan_code}},
+        {"Home", key_down(SDL_SCANCODE_HOME, SDLK_HOME), {no_character_key, home_scan_code}},
+        {"End", key_down(SDL_SCANCODE_END, SDLK_END), {no_character_key, end_scan_code}},
+        {"PgUp", key_down(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP), {no_character_key, page_up_scan_code}},
+        {"PgDn", key_down(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN), {no_character_key, page_down_scan_code}},
+        {"Insert", key_down(SDL_SCANCODE_INSERT, SDLK_INSERT), {no_character_key, insert_scan_code}},
+        {"Delete", key_down(SDL_SCANCODE_DELETE, SDLK_DELETE), {no_character_key, delete_scan_code}},
+        {"F1", key_down(SDL_SCANCODE_F1, SDLK_F1), {no_character_key, f1_scan_code}},
+        {"F10", key_down(SDL_SCANCODE_F10, SDLK_F10), {no_character_key, f1_scan_code + 9}},
+        {"F11", key_down(SDL_SCANCODE_F11, SDLK_F11), {no_character_key, f11_scan_code}},
         {"F12 is the window's, as Print Screen", key_down(SDL_SCANCODE_F12, SDLK_F12), {}},
-        {"keypad 4 without Num Lock is left", key_down(SDL_SCANCODE_KP_4, SDLK_KP_4), {0, 75}},
-        {"keypad 6 without Num Lock is right", key_down(SDL_SCANCODE_KP_6, SDLK_KP_6), {0, 77}},
-        {"a key the PC lacks", key_down(SDL_SCANCODE_MENU, SDLK_MENU), {0, 0}},
+        {"keypad 4 without Num Lock is left", key_down(SDL_SCANCODE_KP_4, SDLK_KP_4), {no_character_key, left_scan_code}},
+        {"keypad 6 without Num Lock is right", key_down(SDL_SCANCODE_KP_6, SDLK_KP_6), {no_character_key, right_scan_code}},
+        {"a key the PC lacks", key_down(SDL_SCANCODE_MENU, SDLK_MENU), {no_character_key, unknown_scan_code}},
         {"Shift alone", key_down(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT), {}},
         {"Ctrl alone", key_down(SDL_SCANCODE_RCTRL, SDLK_RCTRL, KMOD_RCTRL), {}},
         {"Alt alone", key_down(SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT), {}},
@@ -133,7 +134,7 @@ TEST(KeyTranslation, WindowCommandsAndQuit) {
     quit.type = SDL_QUIT;
     const KeyTranslation t = translate_key_event(quit);
     EXPECT_EQ(t.command, WindowCommand::quit);
-    EXPECT_EQ(std::vector<int>(t.codes, t.codes + t.count), std::vector<int>{27});
+    EXPECT_EQ(std::vector<int>(t.codes, t.codes + t.count), std::vector<int>{esc_key});
 }
 
 }  // namespace

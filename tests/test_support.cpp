@@ -94,16 +94,16 @@ ScriptedRun run_with_keys(const std::vector<int>& codes, const KeyWaitObserver& 
 }
 
 std::vector<uint8_t> frame_after_keys(const std::vector<int>& codes) {
-    return run_with_keys(codes + std::vector<int>{27}).last_frame;
+    return run_with_keys(codes + std::vector<int>{esc_key}).last_frame;
 }
 
 std::vector<int> keys(const std::string& name, int times) {
     std::vector<int> one;
-    if (name == "plus") one = {'+'};
-    if (name == "minus") one = {'-'};
+    if (name == "plus") one = {plus_key};
+    if (name == "minus") one = {minus_key};
     if (name == "home") one = {no_character_key, home_scan_code};
-    if (name == "left") one = {0, 75};
-    if (name == "right") one = {0, 77};
+    if (name == "left") one = {no_character_key, left_scan_code};
+    if (name == "right") one = {no_character_key, right_scan_code};
     if (one.empty()) ADD_FAILURE() << "no key named " << name;
     std::vector<int> all;
     for (int i = 0; i < times; ++i) all.insert(all.end(), one.begin(), one.end());

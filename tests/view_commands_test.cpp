@@ -10,6 +10,7 @@
 #include "fit.h"
 #include "frame_geometry.h"
 #include "graphics.h"
+#include "key_codes.h"
 #include "headless_display.h"
 #include "test_support.h"
 #include "view_commands.h"
@@ -25,7 +26,7 @@ struct Range {
 // The x range after typing `codes` from the initial view, as the last frame shows it.
 Range range_after(const std::vector<int>& codes) {
     Range shown{};
-    const ScriptedRun run = run_with_keys(codes + std::vector<int>{27});
+    const ScriptedRun run = run_with_keys(codes + std::vector<int>{esc_key});
     EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(run.keys_ran_out);
     shown = {x_start, x_end};
@@ -52,7 +53,7 @@ TEST(ViewCommands, KeysMoveTheRangeFromTheInitialView) {
         {"right", keys("right"), {-3.0f, 7.0f}},
         {"two plus", keys("plus", 2), {-1.8f, 1.8f}},
         {"three left", keys("left", 3), {-11.0f, -1.0f}},
-        {"keypad-style and main-key codes are one key", std::vector<int>{43, 45}, {-4.2f, 4.2f}},
+        {"keypad-style and main-key codes are one key", std::vector<int>{plus_key, minus_key}, {-4.2f, 4.2f}},
     };
     for (const Case& c : cases) {
         const Range r = range_after(c.codes);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "key_codes.h"
 #include "web_keys.h"
 
 namespace {
@@ -20,14 +21,14 @@ TEST(WebKeys, KeydownEventsGiveTheConsoleCodes) {
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {"Escape", false, {27}},     {"Enter", false, {13}},        {"Backspace", false, {8}},
-        {"+", false, {43}},          {"-", false, {45}},            {" ", false, {32}},
-        {"K", false, {75}},          {"M", false, {77}},            {"ArrowLeft", false, {0, 75}},
-        {"ArrowRight", false, {0, 77}}, {"ArrowUp", false, {0, 72}}, {"ArrowDown", false, {0, 80}},
-        {"Home", false, {0, 71}},    {"End", false, {0, 79}},       {"PageUp", false, {0, 73}},
-        {"PageDown", false, {0, 81}}, {"Insert", false, {0, 82}},   {"Delete", false, {0, 83}},
+        {"Escape", false, {esc_key}},     {"Enter", false, {enter_key}},        {"Backspace", false, {backspace_key}},
+        {"+", false, {plus_key}},    {"-", false, {minus_key}},            {" ", false, {32}},
+        {"K", false, {'K'}},          {"M", false, {'M'}},            {"ArrowLeft", false, {no_character_key, left_scan_code}},
+        {"ArrowRight", false, {no_character_key, right_scan_code}}, {"ArrowUp", false, {no_character_key, up_scan_code}}, {"ArrowDown", false, {no_character_key, down_scan_code}},
+        {"Home", false, {no_character_key, home_scan_code}},    {"End", false, {no_character_key, end_scan_code}},       {"PageUp", false, {no_character_key, page_up_scan_code}},
+        {"PageDown", false, {no_character_key, page_down_scan_code}}, {"Insert", false, {no_character_key, insert_scan_code}},   {"Delete", false, {no_character_key, delete_scan_code}},
         {"Shift", false, {}},        {"Control", true, {}},         {"Alt", false, {}},
-        {"\xc3\xa9", false, {}},      {"ContextMenu", false, {0, 0}},
+        {"\xc3\xa9", false, {}},      {"ContextMenu", false, {no_character_key, unknown_scan_code}},
         // Not delivered: the browser keeps them (a deliberate change from the desktop, where they
         // redraw the frame): Tab for the page's buttons, the F-keys, every key with Ctrl held.
         {"Tab", false, {}},          {"F1", false, {}},             {"F5", false, {}},

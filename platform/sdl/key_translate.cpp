@@ -15,7 +15,7 @@ KeyTranslation code(int c) {
 
 KeyTranslation scan_code(int scan) {
     KeyTranslation t;
-    t.codes[0] = 0;
+    t.codes[0] = no_character_key;
     t.codes[1] = scan;
     t.count = 2;
     return t;
@@ -39,24 +39,24 @@ bool is_modifier(SDL_Scancode sc) {
     }
 }
 
-// The PC scan code of a key without a character; 0 where the PC keyboard has no such key.
+// The PC scan code of a key without a character; unknown_scan_code where the PC keyboard has no
+// such key. (F12 never comes here: it saves a screenshot.)
 int pc_scan_code(SDL_Scancode sc) {
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return 59 + (sc - SDL_SCANCODE_F1);
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return f1_scan_code + (sc - SDL_SCANCODE_F1);
     switch (sc) {
-        case SDL_SCANCODE_F11: return 133;
-        case SDL_SCANCODE_F12: return 134;
-        case SDL_SCANCODE_HOME: case SDL_SCANCODE_KP_7: return 71;
-        case SDL_SCANCODE_UP: case SDL_SCANCODE_KP_8: return 72;
-        case SDL_SCANCODE_PAGEUP: case SDL_SCANCODE_KP_9: return 73;
-        case SDL_SCANCODE_LEFT: case SDL_SCANCODE_KP_4: return 75;
-        case SDL_SCANCODE_KP_5: return 76;
-        case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_KP_6: return 77;
-        case SDL_SCANCODE_END: case SDL_SCANCODE_KP_1: return 79;
-        case SDL_SCANCODE_DOWN: case SDL_SCANCODE_KP_2: return 80;
-        case SDL_SCANCODE_PAGEDOWN: case SDL_SCANCODE_KP_3: return 81;
-        case SDL_SCANCODE_INSERT: case SDL_SCANCODE_KP_0: return 82;
-        case SDL_SCANCODE_DELETE: case SDL_SCANCODE_KP_PERIOD: return 83;
-        default: return 0;
+        case SDL_SCANCODE_F11: return f11_scan_code;
+        case SDL_SCANCODE_HOME: case SDL_SCANCODE_KP_7: return home_scan_code;
+        case SDL_SCANCODE_UP: case SDL_SCANCODE_KP_8: return up_scan_code;
+        case SDL_SCANCODE_PAGEUP: case SDL_SCANCODE_KP_9: return page_up_scan_code;
+        case SDL_SCANCODE_LEFT: case SDL_SCANCODE_KP_4: return left_scan_code;
+        case SDL_SCANCODE_KP_5: return keypad_5_scan_code;
+        case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_KP_6: return right_scan_code;
+        case SDL_SCANCODE_END: case SDL_SCANCODE_KP_1: return end_scan_code;
+        case SDL_SCANCODE_DOWN: case SDL_SCANCODE_KP_2: return down_scan_code;
+        case SDL_SCANCODE_PAGEDOWN: case SDL_SCANCODE_KP_3: return page_down_scan_code;
+        case SDL_SCANCODE_INSERT: case SDL_SCANCODE_KP_0: return insert_scan_code;
+        case SDL_SCANCODE_DELETE: case SDL_SCANCODE_KP_PERIOD: return delete_scan_code;
+        default: return unknown_scan_code;
     }
 }
 
@@ -86,13 +86,13 @@ KeyTranslation translate_key_down(const SDL_Keysym& key) {
     if (sc == SDL_SCANCODE_PRINTSCREEN || sc == SDL_SCANCODE_F12) return command(WindowCommand::save_screenshot);
 
     if (sc == SDL_SCANCODE_ESCAPE) return code(esc_key);
-    if (enter) return code(13);
-    if (sc == SDL_SCANCODE_BACKSPACE) return code(8);
-    if (sc == SDL_SCANCODE_TAB) return code(9);
+    if (enter) return code(enter_key);
+    if (sc == SDL_SCANCODE_BACKSPACE) return code(backspace_key);
+    if (sc == SDL_SCANCODE_TAB) return code(tab_key);
 
     // Control characters never come as text: Ctrl+letter is delivered here, by the letter of the
     // layout, whatever else is held with it.
-    if ((mod & KMOD_CTRL) && sym >= SDLK_a && sym <= SDLK_z) return code(sym - SDLK_a + 1);
+    if ((mod & KMOD_CTRL) && sym >= SDLK_a && sym <= SDLK_z) return code(ctrl_a_key + (sym - SDLK_a));
 
     if (is_keypad_text_key(sc, mod)) return {};
     const bool character_key = (sym & SDLK_SCANCODE_MASK) == 0 && sym >= ' ' && sym != SDLK_DELETE;

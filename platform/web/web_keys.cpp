@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "key_codes.h"
+
 namespace {
 
 struct NamedKey {
@@ -11,10 +13,21 @@ struct NamedKey {
 };
 
 constexpr NamedKey named_keys[] = {
-    {"Escape", 27, -1},   {"Enter", 13, -1},     {"Backspace", 8, -1},  {"Tab", 9, -1},
-    {"ArrowLeft", 0, 75}, {"ArrowRight", 0, 77}, {"ArrowUp", 0, 72},    {"ArrowDown", 0, 80},
-    {"Home", 0, 71},      {"End", 0, 79},        {"PageUp", 0, 73},     {"PageDown", 0, 81},
-    {"Insert", 0, 82},    {"Delete", 0, 83},     {"Clear", 0, 76},
+    {"Escape", esc_key, -1},
+    {"Enter", enter_key, -1},
+    {"Backspace", backspace_key, -1},
+    {"Tab", tab_key, -1},
+    {"ArrowLeft", no_character_key, left_scan_code},
+    {"ArrowRight", no_character_key, right_scan_code},
+    {"ArrowUp", no_character_key, up_scan_code},
+    {"ArrowDown", no_character_key, down_scan_code},
+    {"Home", no_character_key, home_scan_code},
+    {"End", no_character_key, end_scan_code},
+    {"PageUp", no_character_key, page_up_scan_code},
+    {"PageDown", no_character_key, page_down_scan_code},
+    {"Insert", no_character_key, insert_scan_code},
+    {"Delete", no_character_key, delete_scan_code},
+    {"Clear", no_character_key, keypad_5_scan_code},
 };
 
 // Keys the browser keeps: Tab moves between the page's buttons, F1 to F12 are the browser's own.
@@ -51,8 +64,8 @@ WebKeyCodes translate_web_key(const char* key, bool ctrl, bool alt, bool meta) {
         return t;
     }
     if (k.size() > 1 && static_cast<unsigned char>(k[0]) >= 0x80) return t;  // a character outside ASCII
-    t.codes[0] = 0;  // any other key without a character: one the PC keyboard does not have
-    t.codes[1] = 0;
+    t.codes[0] = no_character_key;  // any other key without a character: one the PC keyboard does not have
+    t.codes[1] = unknown_scan_code;
     t.count = 2;
     return t;
 }
