@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* usage_line = "Usage: krivon [--view=A:B | -h | --help | -V | --version]";
+constexpr const char* usage_line = "Usage: krivon [--view=A:B] [--terminal] | -h | --help | -V | --version";
 
 constexpr const char* description =
     "Krivon shows the graph of f(x) = sin(x) * x^2 / 4 full screen, the vertical scale fitted\n"
@@ -19,6 +19,7 @@ constexpr const char* description =
     "Options:\n"
     "  --view=A:B                     start with x from A to B (the numbers the title shows),\n"
     "                                 for example --view=-1.8:1.8; Home comes back to it\n"
+    "  --terminal                     show the picture in the terminal even where a display opens\n"
     "  -h, --help                     this text\n"
     "  -V, --version                  the version\n"
     "\n"
@@ -34,7 +35,14 @@ constexpr const char* description =
     "  DISPLAY, WAYLAND_DISPLAY       the display to open\n"
     "  SDL_VIDEODRIVER                x11, wayland or kmsdrm\n"
     "  XDG_PICTURES_DIR               where screenshots go (else the XDG user dirs, else ~/Pictures);\n"
-    "                                 a relative path is ignored\n";
+    "                                 a relative path is ignored\n"
+    "\n"
+    "Where it shows the picture:\n"
+    "  In a window where a display opens; else, started from a terminal that shows pictures\n"
+    "  (kitty graphics: kitty, konsole; sixel: xterm -ti vt340, mlterm, foot), in the terminal,\n"
+    "  over SSH too. There F12 saves the frame on the machine krivon runs on, Ctrl-C quits as\n"
+    "  Esc does and Ctrl-Z stops it. Otherwise it prints \"gr. error\", with the reasons on\n"
+    "  standard error, and ends with status 1.\n";
 
 }  // namespace
 
@@ -60,6 +68,9 @@ CommandLine read_command_line(int argc, const char* const* argv) {
             view_text = argument.substr(view_option.size() + 1);
         } else if (argument == view_option && i + 1 < argc) {
             view_text = argv[++i];
+        } else if (argument == "--terminal") {
+            command_line.terminal = true;
+            continue;
         } else {
             message_line("krivon: unexpected argument '" + printable(argument) + "'\n" + usage_line);
             return {false, 2};

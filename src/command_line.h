@@ -1,4 +1,4 @@
-// The command line: the view to start at, or --help and --version.
+// The command line: the view to start at, where to show it, or --help and --version.
 #pragma once
 
 #include "view_argument.h"
@@ -9,11 +9,13 @@ struct CommandLine {
     bool run_viewer = true;
     int status = 0;  // the exit status when the viewer is not run
     XRange start = initial_view;
+    bool terminal = false;  // --terminal: the picture in the terminal even where a display opens
 };
 
 // Reads the arguments. --help or -h alone prints the usage on standard output (status 0), --version
 // or -V alone "krivon <version>" (status 0). --view=A:B (or --view A:B) starts at x from A to B;
 // a view read_view_argument refuses prints "krivon: --view: <reason>" on standard error (status 2).
+// --terminal asks for the terminal's pictures.
 // Any other argument prints "krivon: unexpected argument 'X'" and the usage line on standard error
 // (status 2). Control characters of the arguments are escaped in every message.
 CommandLine read_command_line(int argc, const char* const* argv);

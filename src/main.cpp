@@ -1,3 +1,4 @@
+#include "back_end.h"
 #include "command_line.h"
 #include "icon.h"
 #include "sdl_window.h"
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     standard_streams_open();
     const CommandLine command_line = read_command_line(argc, argv);
     if (!command_line.run_viewer) return standard_output_finish(command_line.status);
+    if (command_line.terminal) choose_display(DisplayChoice::terminal);
     constexpr int window_icon_size = 256;  // the largest size the build draws for the icon theme
     sdl_window_use_icon(draw_icon(window_icon_size), window_icon_size);
     return standard_output_finish(krivon_main(command_line.start));

@@ -1,4 +1,4 @@
-// The SDL back end of display.h: the window, and the keys, the wheel and the drags from its event
+// The SDL back end (back_end.h): the window, and the keys, the wheel and the drags from its event
 // queue.
 #include <SDL.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "back_end.h"
 #include "display.h"
 #include "key_translate.h"
 #include "message_text.h"
@@ -128,27 +129,25 @@ void handle(const SDL_Event& event) {
     for (int i = 0; i < t.count; ++i) keyboard.codes.push_back(t.codes[i]);
 }
 
-}  // namespace
-
-bool display_open() {
+bool sdl_open() {
     keyboard = {};
     drag = {};
     return sdl_window_open();
 }
 
-void display_close() { sdl_window_close(); }
+void sdl_close() { sdl_window_close(); }
 
-void display_show_view(const char* readout) {
+void sdl_show_view(const char* readout) {
     keyboard.view = readout;
     sdl_window_show_view(readout);
 }
 
-void display_present(const uint8_t* pixels) {
+void sdl_present(const uint8_t* pixels) {
     keyboard.shown = pixels;
     sdl_window_present(pixels);
 }
 
-int display_wait_key() {
+int sdl_wait_key() {
     // A close request overtakes the keys still queued: the program ends now, not after them.
     if (keyboard.quitting || quit_requested()) {
         keyboard.quitting = true;
@@ -164,3 +163,7 @@ int display_wait_key() {
     keyboard.codes.pop_front();
     return c;
 }
+
+}  // namespace
+
+const DisplayBackEnd sdl_back_end = {sdl_open, sdl_close, sdl_present, sdl_show_view, sdl_wait_key};

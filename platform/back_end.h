@@ -1,0 +1,24 @@
+// The back ends of display.h that one program can choose between when it starts: each is a table
+// of its calls, and display_chooser.cpp implements display.h by the one that opened.
+#pragma once
+
+#include <cstdint>
+
+struct DisplayBackEnd {
+    bool (*open)();  // as display_open; says why on standard error when it fails
+    void (*close)();
+    void (*present)(const uint8_t* pixels);
+    void (*show_view)(const char* readout);
+    int (*wait_key)();
+};
+
+extern const DisplayBackEnd sdl_back_end;       // the desktop window
+extern const DisplayBackEnd terminal_back_end;  // pictures in the controlling terminal
+
+enum class DisplayChoice {
+    window_else_terminal,  // the window where a display opens, else the terminal when there is one
+    terminal,              // the terminal only
+};
+
+// Which back ends display_open tries; window_else_terminal unless said otherwise.
+void choose_display(DisplayChoice choice);

@@ -1,0 +1,48 @@
+// display.h by the back end that opens: the window where a display opens, else the terminal on
+// standard input. Without a terminal (a pipe, a desktop launcher) nothing is asked of one.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "back_end.h"
+#include "display.h"
+
+namespace {
+
+DisplayChoice choice = DisplayChoice::window_else_terminal;
+const DisplayBackEnd* active = nullptr;
+
+bool open_back_end(const DisplayBackEnd& back_end) {
+    if (!back_end.open()) return false;
+    active = &back_end;
+    return true;
+}
+
+}  // namespace
+
+void choose_display(DisplayChoice c) { choice = c; }
+
+bool display_open() {
+    active = nullptr;
+    if (choice == DisplayChoice::window_else_terminal && open_back_end(sdl_back_end)) return true;
+    if (!isatty(STDIN_FILENO)) {
+        if (choice == DisplayChoice::terminal) std::fprintf(stderr, "krivon: --terminal: standard input is not a terminal\n");
+        return false;
+    }
+    return open_back_end(terminal_back_end);
+}
+
+void display_close() {
+    if (active) active->close();
+    active = nullptr;
+}
+
+void display_present(const uint8_t* pixels) {
+    if (active) active->present(pixels);
+}
+
+void display_show_view(const char* readout) {
+    if (active) active->show_view(readout);
+}
+
+int display_wait_key() { return active ? active->wait_key() : esc_key; }

@@ -1,0 +1,244 @@
+// The terminal back end of display.h: the frame as a picture in the controlling terminal (kitty
+// graphics or sixel, whichever it offers), a line of text under it, keys from its raw bytes.
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <string>
+
+#include "back_end.h"
+#include "key_codes.h"
+#include "kitty_image.h"
+#include "krivon_version.h"
+#include "screenshot.h"
+#include "sixel_image.h"
+#include "terminal_input.h"
+#include "terminal_layout.h"
+#include "terminal_offer.h"
+#include "terminal_session.h"
+
+namespace {
+
+// How long the terminal may take to answer what it offers.
+constexpr int answer_timeout_ms = 2000;
+// A frame's query that stays unanswered this long (its reply lost) no longer holds back the next.
+constexpr int frame_reply_timeout_ms = 5000;
+// The largest whole scale for each protocol: kitty's PNG grows little with the scale; sixel's
+// bytes grow with the square of it, and xterm draws no sixel image beyond 1000 x 1000.
+constexpr int kitty_max_scale = 2;
+constexpr int sixel_max_scale = 1;
+
+int64_t now_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
+}
+
+struct Terminal {
+    TerminalInput input;
+    PictureProtocol protocol = PictureProtocol::none;
+    std::deque<int> codes;  // keys read, not yet returned
+    bool quitting = false;
+    const uint8_t* frame = nullptr;
+    std::string readout;
+    std::string message;  // what F12 did, shown in place of the readout until the next frame
+    std::string title;    // the title last sent
+    TerminalSize size;
+    PictureLayout layout;
+    int image_id = 1;
+    bool screen_stale = true;  // cleared and laid out anew before the next picture
+    bool picture_stale = false;
+    bool line_stale = false;
+    bool awaiting_reply = false;
+    int64_t reply_due = 0;
+};
+
+Terminal terminal;
+
+TerminalSize read_size() {
+    winsize w{};
+    if (ioctl(terminal_fd(), TIOCGWINSZ, &w) != 0) return {};
+    return {w.ws_col, w.ws_row, w.ws_xpixel, w.ws_ypixel};
+}
+
+std::string cursor_to(int row, int column) {
+    return "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+}
+
+void take_events(const std::vector<TerminalEvent>& events) {
+    for (const TerminalEvent& e : events) {
+        switch (e.kind) {
+            case TerminalEventKind::key:
+                for (const int c : e.codes) terminal.codes.push_back(c);
+                break;
+            case TerminalEventKind::device_attributes: terminal.awaiting_reply = false; break;
+            case TerminalEventKind::save_screenshot:
+                if (!terminal.frame) break;  // nothing shown yet
+                terminal.message = save_screenshot(terminal.frame, pictures_folder(std::getenv), std::time(nullptr));
+                terminal.line_stale = true;
+                break;
+            case TerminalEventKind::suspend:
+                terminal_session_suspend();
+                terminal.screen_stale = true;
+                terminal.awaiting_reply = false;  // its reply may have gone to the shell
+                terminal.title.clear();
+                break;
+            default: break;
+        }
+    }
+}
+
+// Reads what the terminal has sent, without waiting. False when the terminal is gone.
+bool read_available() {
+    for (;;) {
+        pollfd p{terminal_fd(), POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) return true;
+        char buffer[4096];
+        const ssize_t n = read(terminal_fd(), buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return false;
+        take_events(terminal.input.feed(std::string(buffer, static_cast<size_t>(n)), now_ms()));
+    }
+}
+
+// Waits up to `timeout_ms` (-1: no limit) for the terminal or a signal.
+void wait_for_input(int timeout_ms) {
+    pollfd p[2] = {{terminal_fd(), POLLIN, 0}, {terminal_signal_fd(), POLLIN, 0}};
+    poll(p, 2, timeout_ms);
+}
+
+void send_frame() {
+    std::string out;
+    if (terminal.screen_stale) {
+        terminal.size = read_size();
+        const int max_scale = terminal.protocol == PictureProtocol::kitty ? kitty_max_scale : sixel_max_scale;
+        terminal.layout = lay_out_picture(terminal.size, max_scale);
+        out += "\x1b[2J";
+        if (terminal.protocol == PictureProtocol::kitty) out += "\x1b_Ga=d,d=A,q=2\x1b\\";
+        terminal.picture_stale = terminal.line_stale = true;
+        terminal.screen_stale = false;
+    }
+    const PictureLayout& layout = terminal.layout;
+    if (terminal.picture_stale && layout.fits && terminal.frame) {
+        out += cursor_to(layout.row, layout.column);
+        if (terminal.protocol == PictureProtocol::kitty) {
+            // The new image goes over the old one before that is removed: no blank moment.
+            const int old_id = terminal.image_id;
+            terminal.image_id = 3 - old_id;
+            out += kitty_image(sixteen_colour_png(terminal.frame, layout.scale), terminal.image_id);
+            out += kitty_delete_image(old_id);
+        } else {
+            out += sixel_image(terminal.frame, layout.scale);
+        }
+    }
+    if (terminal.line_stale) {
+        const std::string& text =
+            !layout.fits ? layout.too_small : !terminal.message.empty() ? terminal.message : terminal.readout;
+        out += cursor_to(layout.line_row, 0) + "\x1b[2K" + centred_line(text, terminal.size.columns);
+    }
+    const std::string title = std::string(krivon_title) + " \u2014 " + terminal.readout;
+    if (title != terminal.title) {
+        out += "\x1b]2;" + title + "\x1b\\";
+        terminal.title = title;
+    }
+    out += frame_sync_query;
+    terminal.picture_stale = terminal.line_stale = false;
+    terminal.awaiting_reply = true;
+    terminal.reply_due = now_ms() + frame_reply_timeout_ms;
+    if (!terminal_write(out)) terminal.quitting = true;
+}
+
+void take_signals() {
+    const unsigned noted = terminal_take_signals();
+    if (noted & quit_signal) terminal.quitting = true;
+    if (noted & suspend_signal) take_events({{TerminalEventKind::suspend, {}, {}}});
+    if (noted & (resize_signal | continued_signal)) terminal.screen_stale = true;
+}
+
+bool terminal_open() {
+    std::string reason;
+    if (!terminal_session_open(reason)) {
+        std::fprintf(stderr, "krivon: %s\n", reason.c_str());
+        return false;
+    }
+    terminal = {};
+    TerminalOffer offer;
+    terminal_write(terminal_queries);
+    const int64_t give_up = now_ms() + answer_timeout_ms;
+    std::vector<TerminalEvent> keys;
+    while (!offer.answered && now_ms() < give_up) {
+        wait_for_input(static_cast<int>(give_up - now_ms()));
+        pollfd p{terminal_fd(), POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = read(terminal_fd(), buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) break;
+        read_replies(terminal.input.feed(std::string(buffer, static_cast<size_t>(n)), now_ms()), offer, keys);
+    }
+    if (offer.pictures == PictureProtocol::none) {
+        terminal_session_close();
+        const char* tmux = std::getenv("TMUX");
+        std::fprintf(stderr, "krivon: %s\n",
+                     offer.answered ? no_pictures_reason(tmux && *tmux).c_str()
+                                    : "the terminal did not answer what it shows (no reply in 2 s)");
+        return false;
+    }
+    terminal.protocol = offer.pictures;
+    terminal_session_take_screen(offer.kitty_keyboard, offer.pictures == PictureProtocol::kitty);
+    take_events(keys);  // keys typed while the terminal was asked
+    return true;
+}
+
+void terminal_close() { terminal_session_close(); }
+
+void terminal_present(const uint8_t* pixels) {
+    terminal.frame = pixels;
+    terminal.picture_stale = true;
+    if (!terminal.message.empty()) terminal.message.clear();
+    terminal.line_stale = true;
+}
+
+void terminal_show_view(const char* readout) {
+    terminal.readout = readout;
+    terminal.line_stale = true;
+}
+
+int terminal_wait_key() {
+    for (;;) {
+        take_signals();
+        if (terminal.quitting) return esc_key;
+        if (!read_available()) terminal.quitting = true;
+        if (terminal.quitting) return esc_key;
+        if (!terminal.codes.empty()) {
+            const int c = terminal.codes.front();
+            terminal.codes.pop_front();
+            return c;
+        }
+        // A key on its way (an unfinished sequence) or a frame the terminal is still taking in:
+        // the next frame waits, so that a burst of keys draws once, at its end.
+        const bool stale = terminal.screen_stale || terminal.picture_stale || terminal.line_stale;
+        if (stale && !terminal.awaiting_reply && !terminal.input.waiting()) {
+            send_frame();
+            continue;
+        }
+        const int64_t now = now_ms();
+        int64_t due = terminal.input.deadline();
+        if (terminal.awaiting_reply && (due < 0 || terminal.reply_due < due)) due = terminal.reply_due;
+        wait_for_input(due < 0 ? -1 : static_cast<int>(due > now ? due - now : 0));
+        const int64_t after = now_ms();
+        take_events(terminal.input.expire(after));
+        if (terminal.awaiting_reply && after >= terminal.reply_due) terminal.awaiting_reply = false;
+    }
+}
+
+}  // namespace
+
+const DisplayBackEnd terminal_back_end = {terminal_open, terminal_close, terminal_present, terminal_show_view,
+                                          terminal_wait_key};

@@ -1,0 +1,258 @@
+#include "terminal_input.h"
+
+#include <string_view>
+
+#include "key_codes.h"
+
+namespace {
+
+constexpr char esc = '\x1b';
+constexpr int ctrl_c = 3;
+constexpr int ctrl_z = 26;
+
+// The scan codes of console.h for the keys terminals send as sequences.
+constexpr int f1_scan_code = 59;
+constexpr int up_scan_code = 72;
+constexpr int page_up_scan_code = 73;
+constexpr int end_scan_code = 79;
+constexpr int down_scan_code = 80;
+constexpr int page_down_scan_code = 81;
+constexpr int insert_scan_code = 82;
+constexpr int delete_scan_code = 83;
+constexpr int f11_scan_code = 133;
+
+enum class Parse { done, need_more };
+
+TerminalEvent key(int code) { return {TerminalEventKind::key, {code}, {}}; }
+TerminalEvent scan(int scan_code) { return {TerminalEventKind::key, {no_character_key, scan_code}, {}}; }
+TerminalEvent event(TerminalEventKind kind) { return {kind, {}, {}}; }
+
+// A plain byte, or the key number of a kitty keyboard report, as the console's key.
+std::vector<TerminalEvent> character_key(int c) {
+    if (c == ctrl_c) return {key(esc_key)};
+    if (c == ctrl_z) return {event(TerminalEventKind::suspend)};
+    if (c == 127) return {key(8)};  // Backspace sends DEL
+    return {key(c)};
+}
+
+// The numbers of a sequence's parameters, "1;5" -> {1, 5}; an empty field is 0. Sub-parameters
+// after ':' are skipped.
+std::vector<int> numbers(std::string_view params) {
+    std::vector<int> out{0};
+    bool skipping = false;
+    for (const char ch : params) {
+        if (ch == ';') {
+            out.push_back(0);
+            skipping = false;
+        } else if (ch == ':') {
+            skipping = true;
+        } else if (ch >= '0' && ch <= '9' && !skipping && out.back() < 100000) {
+            out.back() = out.back() * 10 + (ch - '0');
+        }
+    }
+    return out;
+}
+
+// The final byte of a cursor or function key in CSI and SS3 form, as the console's key.
+std::vector<TerminalEvent> final_byte_key(char final) {
+    switch (final) {
+        case 'A': return {scan(up_scan_code)};
+        case 'B': return {scan(down_scan_code)};
+        case 'C': return {scan(right_scan_code)};
+        case 'D': return {scan(left_scan_code)};
+        case 'H': return {scan(home_scan_code)};
+        case 'F': return {scan(end_scan_code)};
+        case 'P': case 'Q': case 'R': case 'S': return {scan(f1_scan_code + (final - 'P'))};
+        default: return {};
+    }
+}
+
+// The keypad in application mode (ESC O and a letter).
+std::vector<TerminalEvent> ss3_key(char final) {
+    switch (final) {
+        case 'k': return {key(plus_key)};
+        case 'm': return {key(minus_key)};
+        case 'j': return {key('*')};
+        case 'o': return {key('/')};
+        case 'l': return {key(',')};
+        case 'n': return {key('.')};
+        case 'X': return {key('=')};
+        case 'M': return {key(13)};
+        default:
+            if (final >= 'p' && final <= 'y') return {key('0' + (final - 'p'))};
+            return final_byte_key(final);
+    }
+}
+
+// ESC [ n ~ : the editing and function keys.
+std::vector<TerminalEvent> tilde_key(int n) {
+    switch (n) {
+        case 1: case 7: return {scan(home_scan_code)};
+        case 4: case 8: return {scan(end_scan_code)};
+        case 2: return {scan(insert_scan_code)};
+        case 3: return {scan(delete_scan_code)};
+        case 5: return {scan(page_up_scan_code)};
+        case 6: return {scan(page_down_scan_code)};
+        case 11: case 12: case 13: case 14: case 15: return {scan(f1_scan_code + (n - 11))};
+        case 17: case 18: case 19: case 20: case 21: return {scan(f1_scan_code + 5 + (n - 17))};
+        case 23: return {scan(f11_scan_code)};
+        case 24: return {event(TerminalEventKind::save_screenshot)};
+        default: return {};
+    }
+}
+
+// ESC [ key ; modifiers u : a key of the kitty keyboard protocol.
+std::vector<TerminalEvent> kitty_key(const std::vector<int>& n) {
+    const int code = n[0];
+    const int modifiers = n.size() > 1 && n[1] > 0 ? n[1] - 1 : 0;
+    const bool ctrl = (modifiers & 4) != 0;
+    // The keypad's own key numbers.
+    switch (code) {
+        case 57413: return {key(plus_key)};
+        case 57412: return {key(minus_key)};
+        case 57411: return {key('*')};
+        case 57410: return {key('/')};
+        case 57414: return {key(13)};
+        case 57417: return {scan(left_scan_code)};
+        case 57418: return {scan(right_scan_code)};
+        case 57419: return {scan(up_scan_code)};
+        case 57420: return {scan(down_scan_code)};
+        case 57423: return {scan(home_scan_code)};
+        case 57424: return {scan(end_scan_code)};
+        default: break;
+    }
+    if (code >= 57399 && code <= 57408) return {key('0' + (code - 57399))};
+    if (ctrl && code >= 'a' && code <= 'z') return character_key(code - 'a' + 1);
+    if (code == esc_key || code == 13 || code == 9 || code == 127) return character_key(code);
+    if (code >= ' ' && code < 127) return {key(code)};
+    return {key(0xFF)};  // a key beyond ASCII: a key all the same
+}
+
+std::vector<TerminalEvent> csi(std::string_view body) {
+    // body: parameter bytes, intermediate bytes, final byte.
+    const char final = body.back();
+    std::string_view params = body.substr(0, body.size() - 1);
+    const char prefix = params.empty() ? '\0' : params.front();
+    if (prefix == '?' || prefix == '>' || prefix == '<' || prefix == '=') {
+        const std::vector<int> values = numbers(params.substr(1));
+        if (prefix == '?' && final == 'c') return {{TerminalEventKind::device_attributes, {}, values}};
+        if (prefix == '?' && final == 'u') return {event(TerminalEventKind::keyboard_flags)};
+        return {};
+    }
+    const std::vector<int> n = numbers(params);
+    if (final == '~') return tilde_key(n[0]);
+    if (final == 'u') return kitty_key(n);
+    // With modifiers an arrow comes as ESC [ 1 ; 5 D; a report of the cursor (ESC [ r ; c R) is
+    // no key.
+    if (final == 'R' && n.size() > 1 && n[0] != 1) return {};
+    return final_byte_key(final);
+}
+
+// Reads one event's bytes from the start of `s`; `used` is how many it took.
+Parse parse_one(std::string_view s, size_t& used, std::vector<TerminalEvent>& out) {
+    const unsigned char first = static_cast<unsigned char>(s[0]);
+    if (first != esc) {
+        used = 1;
+        if (first < 0x80) {
+            const std::vector<TerminalEvent> k = character_key(first);
+            out.insert(out.end(), k.begin(), k.end());
+            return Parse::done;
+        }
+        // One key for a whole UTF-8 character: its continuation bytes are skipped.
+        while (used < s.size() && (static_cast<unsigned char>(s[used]) & 0xC0) == 0x80) ++used;
+        const int expected = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+        if (static_cast<int>(used) < expected && used == s.size()) return Parse::need_more;
+        out.push_back(key(0xFF));
+        return Parse::done;
+    }
+    if (s.size() < 2) return Parse::need_more;
+    const char second = s[1];
+    if (second == '[') {
+        for (size_t i = 2; i < s.size(); ++i) {
+            const unsigned char ch = static_cast<unsigned char>(s[i]);
+            if (ch >= 0x40 && ch <= 0x7E) {
+                used = i + 1;
+                const std::vector<TerminalEvent> e = csi(s.substr(2, i - 1));
+                out.insert(out.end(), e.begin(), e.end());
+                return Parse::done;
+            }
+            if (ch < 0x20 || ch > 0x3F) {  // not a CSI after all: drop what came so far
+                used = i;
+                return Parse::done;
+            }
+        }
+        return Parse::need_more;
+    }
+    if (second == 'O') {
+        if (s.size() < 3) return Parse::need_more;
+        used = 3;
+        const std::vector<TerminalEvent> e = ss3_key(s[2]);
+        out.insert(out.end(), e.begin(), e.end());
+        return Parse::done;
+    }
+    if (second == '_' || second == 'P' || second == ']' || second == '^' || second == 'X') {
+        // A string (APC, DCS, OSC, PM, SOS), ended by ST (ESC \), or BEL for OSC.
+        for (size_t i = 2; i < s.size(); ++i) {
+            const bool st = s[i] == esc && i + 1 < s.size() && s[i + 1] == '\\';
+            const bool bel = s[i] == '\a' && second == ']';
+            if (s[i] == esc && i + 1 == s.size()) return Parse::need_more;
+            if (!st && !bel) continue;
+            used = i + (st ? 2 : 1);
+            const std::string_view content = s.substr(2, i - 2);
+            if (second == '_' && !content.empty() && content[0] == 'G') {
+                const size_t semicolon = content.find(';');
+                const bool ok = semicolon != std::string_view::npos && content.substr(semicolon + 1) == "OK";
+                out.push_back(event(ok ? TerminalEventKind::graphics_ok : TerminalEventKind::graphics_error));
+            }
+            return Parse::done;
+        }
+        return Parse::need_more;
+    }
+    if (second == esc) {  // Esc, then the start of whatever follows
+        used = 1;
+        out.push_back(key(esc_key));
+        return Parse::done;
+    }
+    // Alt and a key: the key.
+    size_t inner = 0;
+    if (parse_one(s.substr(1), inner, out) == Parse::need_more) return Parse::need_more;
+    used = 1 + inner;
+    return Parse::done;
+}
+
+}  // namespace
+
+std::vector<TerminalEvent> TerminalInput::feed(const std::string& bytes, int64_t now_ms) {
+    if (bytes.empty()) return {};
+    if (pending_.empty()) pending_since_ = now_ms;
+    pending_ += bytes;
+    std::vector<TerminalEvent> out;
+    size_t start = 0;
+    while (start < pending_.size()) {
+        size_t used = 0;
+        std::vector<TerminalEvent> events;
+        if (parse_one(std::string_view(pending_).substr(start), used, events) == Parse::need_more) break;
+        out.insert(out.end(), events.begin(), events.end());
+        start += used;
+    }
+    if (start > 0) {
+        pending_.erase(0, start);
+        pending_since_ = now_ms;
+    }
+    return out;
+}
+
+std::vector<TerminalEvent> TerminalInput::expire(int64_t now_ms) {
+    if (pending_.empty()) return {};
+    if (pending_ == std::string(1, esc) && now_ms - pending_since_ >= lone_esc_ms) {
+        pending_.clear();
+        return {key(esc_key)};
+    }
+    if (now_ms - pending_since_ >= unfinished_sequence_ms) pending_.clear();
+    return {};
+}
+
+int64_t TerminalInput::deadline() const {
+    if (pending_.empty()) return -1;
+    return pending_since_ + (pending_ == std::string(1, esc) ? lone_esc_ms : unfinished_sequence_ms);
+}

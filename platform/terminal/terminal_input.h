@@ -1,0 +1,51 @@
+// What arrives from a terminal, byte by byte: the user's keys in every form terminals send them,
+// and the terminal's replies to the program's queries, mixed in any order and split anywhere.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class TerminalEventKind {
+    key,                // `codes` holds the console's codes: one, or 0 and a scan code
+    save_screenshot,    // F12: terminals send nothing for Print Screen
+    suspend,            // Ctrl-Z
+    device_attributes,  // the reply to the primary device attributes query, `values` its numbers
+    graphics_ok,        // a kitty graphics reply that says OK
+    graphics_error,     // any other kitty graphics reply
+    keyboard_flags,     // the reply to the kitty keyboard protocol's query
+};
+
+struct TerminalEvent {
+    TerminalEventKind kind;
+    std::vector<int> codes;   // for key
+    std::vector<int> values;  // for device_attributes
+};
+
+// How long a lone ESC byte waits for the rest of a sequence before it counts as the Esc key.
+inline constexpr int lone_esc_ms = 50;
+// A sequence left unfinished this long (the rest of it lost) is dropped.
+inline constexpr int unfinished_sequence_ms = 1000;
+
+// Turns the bytes into events. Ctrl-C arrives as esc_key (it ends the program as Esc does), in
+// its byte form and in the kitty keyboard protocol's. Sequences the program has no use for (mouse
+// reports, other replies) give nothing; bytes of a character beyond ASCII give one key.
+class TerminalInput {
+public:
+    // Takes bytes that arrived at `now_ms` and returns the events they complete, in order.
+    std::vector<TerminalEvent> feed(const std::string& bytes, int64_t now_ms);
+
+    // Returns what time has settled by `now_ms`: a lone ESC older than lone_esc_ms becomes the Esc
+    // key; a longer unfinished sequence older than unfinished_sequence_ms is dropped.
+    std::vector<TerminalEvent> expire(int64_t now_ms);
+
+    // When expire has something to do (-1: nothing is waiting).
+    int64_t deadline() const;
+
+    // True while bytes of an unfinished sequence wait: a key is on its way.
+    bool waiting() const { return !pending_.empty(); }
+
+private:
+    std::string pending_;
+    int64_t pending_since_ = 0;
+};

@@ -1,0 +1,184 @@
+#include "terminal_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr const char* take_screen_bytes = "\x1b[22;2t\x1b[?1049h\x1b[?25l";
+constexpr const char* push_keyboard_bytes = "\x1b[>1u";
+constexpr const char* pop_keyboard_bytes = "\x1b[<u";
+constexpr const char* remove_images_bytes = "\x1b_Ga=d,d=A,q=2\x1b\\";
+constexpr const char* give_back_screen_bytes = "\x1b[?25h\x1b[?1049l\x1b[23;2t";
+
+// The signals that end the program at once: the terminal is given back first.
+constexpr int ending_signals[] = {SIGHUP, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV,
+                                  SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGSYS};
+
+struct Session {
+    int fd = -1;
+    termios saved{};
+    termios raw{};
+    bool screen_taken = false;
+    // What gives the screen back, ready for a signal handler to write.
+    char give_back[128] = {};
+    size_t give_back_length = 0;
+    std::string take;
+    int wake_read = -1, wake_write = -1;
+};
+
+Session session;
+std::atomic<unsigned> noted_signals{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free, "the signal handlers need a lock-free flag");
+
+bool write_raw(int fd, const char* bytes, size_t length) {
+    while (length > 0) {
+        const ssize_t n = write(fd, bytes, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        length -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Async-signal-safe: write(2) and tcsetattr(3) only.
+void give_back_terminal() {
+    if (session.fd < 0) return;
+    if (session.screen_taken) write_raw(session.fd, session.give_back, session.give_back_length);
+    tcsetattr(session.fd, TCSANOW, &session.saved);
+}
+
+void on_ending_signal(int sig) {
+    const int saved_errno = errno;
+    give_back_terminal();
+    // The handler was reset to the default on entry: the signal, blocked until this returns,
+    // then ends the program as it would have.
+    raise(sig);
+    errno = saved_errno;
+}
+
+void on_noted_signal(int sig) {
+    const int saved_errno = errno;
+    unsigned bit = 0;
+    switch (sig) {
+        case SIGINT: case SIGTERM: bit = quit_signal; break;
+        case SIGWINCH: bit = resize_signal; break;
+        case SIGTSTP: bit = suspend_signal; break;
+        case SIGCONT: bit = continued_signal; break;
+        default: break;
+    }
+    noted_signals.fetch_or(bit);
+    if (session.wake_write >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t ignored = write(session.wake_write, &byte, 1);
+    }
+    errno = saved_errno;
+}
+
+void handle(int sig, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(sig, &action, nullptr);
+}
+
+void handle_signals() {
+    for (const int sig : {SIGINT, SIGTERM, SIGWINCH, SIGTSTP, SIGCONT}) handle(sig, on_noted_signal, SA_RESTART);
+    for (const int sig : ending_signals) handle(sig, on_ending_signal, SA_RESETHAND);
+}
+
+void default_signals() {
+    for (const int sig : {SIGINT, SIGTERM, SIGWINCH, SIGTSTP, SIGCONT}) handle(sig, SIG_DFL, 0);
+    for (const int sig : ending_signals) handle(sig, SIG_DFL, 0);
+}
+
+}  // namespace
+
+bool terminal_session_open(std::string& reason) {
+    const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::string("no terminal: /dev/tty: ") + std::strerror(errno);
+        return false;
+    }
+    termios saved{};
+    if (tcgetattr(fd, &saved) != 0) {
+        reason = std::string("no terminal: /dev/tty: ") + std::strerror(errno);
+        close(fd);
+        return false;
+    }
+    int wake[2];
+    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        reason = std::string("no terminal: ") + std::strerror(errno);
+        close(fd);
+        return false;
+    }
+    session = {};
+    session.fd = fd;
+    session.saved = saved;
+    session.raw = saved;
+    session.raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    session.raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    session.raw.c_cflag |= CS8;
+    session.raw.c_cc[VMIN] = 1;
+    session.raw.c_cc[VTIME] = 0;
+    session.wake_read = wake[0];
+    session.wake_write = wake[1];
+    noted_signals = 0;
+    // Until the screen is taken, a signal that ends the program must still put the modes back.
+    for (const int sig : ending_signals) handle(sig, on_ending_signal, SA_RESETHAND);
+    for (const int sig : {SIGINT, SIGTERM}) handle(sig, on_ending_signal, SA_RESETHAND);
+    tcsetattr(fd, TCSANOW, &session.raw);
+    return true;
+}
+
+int terminal_fd() { return session.fd; }
+
+int terminal_signal_fd() { return session.wake_read; }
+
+void terminal_session_take_screen(bool kitty_keyboard, bool kitty_graphics) {
+    session.take = std::string(take_screen_bytes) + (kitty_keyboard ? push_keyboard_bytes : "");
+    std::string back = std::string(kitty_keyboard ? pop_keyboard_bytes : "") +
+                       (kitty_graphics ? remove_images_bytes : "") + give_back_screen_bytes;
+    back.copy(session.give_back, sizeof session.give_back - 1);
+    session.give_back_length = back.size();
+    terminal_write(session.take);
+    session.screen_taken = true;
+    handle_signals();
+}
+
+void terminal_session_close() {
+    if (session.fd < 0) return;
+    default_signals();
+    give_back_terminal();
+    close(session.fd);
+    close(session.wake_read);
+    close(session.wake_write);
+    session = {};
+}
+
+void terminal_session_suspend() {
+    give_back_terminal();
+    handle(SIGTSTP, SIG_DFL, 0);
+    raise(SIGTSTP);  // stopped here until continued
+    handle(SIGTSTP, on_noted_signal, SA_RESTART);
+    tcsetattr(session.fd, TCSANOW, &session.raw);
+    terminal_write(session.take);
+    noted_signals.fetch_and(~static_cast<unsigned>(continued_signal));
+}
+
+unsigned terminal_take_signals() {
+    char drained[64];
+    while (session.wake_read >= 0 && read(session.wake_read, drained, sizeof drained) > 0) {
+    }
+    return noted_signals.exchange(0);
+}
+
+bool terminal_write(const std::string& bytes) { return write_raw(session.fd, bytes.data(), bytes.size()); }

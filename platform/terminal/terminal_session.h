@@ -1,0 +1,36 @@
+// The controlling terminal, taken for the picture and always given back as it was: its modes,
+// the main screen, the cursor, the keyboard protocol and the title. Signals that end the program
+// give it back first; only async-signal-safe calls run in the handlers.
+#pragma once
+
+#include <string>
+
+// Opens /dev/tty in raw mode (no echo, no line editing, no signals from keys: Ctrl-C and Ctrl-Z
+// arrive as bytes). False, with `reason` set and nothing changed, without one.
+bool terminal_session_open(std::string& reason);
+
+// The terminal's file descriptor, for its bytes both ways; -1 when closed.
+int terminal_fd();
+
+// Takes the screen: the alternate screen, the cursor hidden, the title saved, and the kitty
+// keyboard protocol pushed when `kitty_keyboard` (kitty's images are removed at the end when
+// `kitty_graphics`). From here on the handlers of SIGINT, SIGTERM,
+// SIGWINCH, SIGTSTP and SIGCONT only note the signal (terminal_take_signals), and SIGHUP and the
+// crash signals give the terminal back and end the program by the same signal.
+void terminal_session_take_screen(bool kitty_keyboard, bool kitty_graphics);
+
+// Gives the terminal back as it was at terminal_session_open and closes it.
+void terminal_session_close();
+
+// Gives the terminal back and stops the program as Ctrl-Z does in a shell; when it is continued,
+// takes the terminal again as before. The caller redraws.
+void terminal_session_suspend();
+
+// The signals noted since the last call (a bit each), and a file descriptor that turns readable
+// when one is noted, for poll.
+enum TerminalSignal : unsigned { quit_signal = 1, resize_signal = 2, suspend_signal = 4, continued_signal = 8 };
+unsigned terminal_take_signals();
+int terminal_signal_fd();
+
+// Writes all of `bytes` to the terminal; false if it is gone.
+bool terminal_write(const std::string& bytes);

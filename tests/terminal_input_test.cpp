@@ -1,0 +1,197 @@
+// The terminal's bytes to the console's key codes, and its replies to what it offers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "key_codes.h"
+#include "terminal_input.h"
+#include "terminal_offer.h"
+
+namespace {
+
+constexpr int up = 72, down = 80, end = 79, page_up = 73, page_down = 81, insert = 82, del = 83;
+constexpr int f1 = 59, f5 = 63, f10 = 68, f11 = 133;
+
+// The codes (and, for other events, a negative stand-in) the bytes give, fed at once.
+std::vector<int> codes_of(const std::vector<TerminalEvent>& events) {
+    std::vector<int> out;
+    for (const TerminalEvent& e : events) {
+        switch (e.kind) {
+            case TerminalEventKind::key: out.insert(out.end(), e.codes.begin(), e.codes.end()); break;
+            case TerminalEventKind::save_screenshot: out.push_back(-1); break;
+            case TerminalEventKind::suspend: out.push_back(-2); break;
+            case TerminalEventKind::device_attributes: out.push_back(-3); break;
+            case TerminalEventKind::graphics_ok: out.push_back(-4); break;
+            case TerminalEventKind::graphics_error: out.push_back(-5); break;
+            case TerminalEventKind::keyboard_flags: out.push_back(-6); break;
+        }
+    }
+    return out;
+}
+
+constexpr int save = -1, suspend = -2, attributes = -3;
+
+std::vector<int> codes(const std::string& bytes) {
+    TerminalInput input;
+    return codes_of(input.feed(bytes, 0));
+}
+
+struct KeyCase {
+    const char* name;
+    std::string bytes;
+    std::vector<int> expected;
+};
+
+TEST(TerminalKeys, EveryFormGivesTheConsolesCodes) {
+    const KeyCase cases[] = {
+        {"plus", "+", {plus_key}},
+        {"minus", "-", {minus_key}},
+        {"keypad plus, application mode", "\x1bOk", {plus_key}},
+        {"keypad minus, application mode", "\x1bOm", {minus_key}},
+        {"keypad plus, kitty protocol", "\x1b[57413u", {plus_key}},
+        {"keypad minus, kitty protocol", "\x1b[57412u", {minus_key}},
+        {"left", "\x1b[D", {no_character_key, left_scan_code}},
+        {"right", "\x1b[C", {no_character_key, right_scan_code}},
+        {"left, application mode", "\x1bOD", {no_character_key, left_scan_code}},
+        {"right, application mode", "\x1bOC", {no_character_key, right_scan_code}},
+        {"ctrl+left", "\x1b[1;5D", {no_character_key, left_scan_code}},
+        {"up", "\x1b[A", {no_character_key, up}},
+        {"down, application mode", "\x1bOB", {no_character_key, down}},
+        {"home", "\x1b[H", {no_character_key, home_scan_code}},
+        {"home, application mode", "\x1bOH", {no_character_key, home_scan_code}},
+        {"home, vt220", "\x1b[1~", {no_character_key, home_scan_code}},
+        {"home, rxvt", "\x1b[7~", {no_character_key, home_scan_code}},
+        {"keypad home, kitty protocol", "\x1b[57423u", {no_character_key, home_scan_code}},
+        {"end", "\x1b[F", {no_character_key, end}},
+        {"end, vt220", "\x1b[4~", {no_character_key, end}},
+        {"page up", "\x1b[5~", {no_character_key, page_up}},
+        {"page down", "\x1b[6~", {no_character_key, page_down}},
+        {"insert", "\x1b[2~", {no_character_key, insert}},
+        {"delete", "\x1b[3~", {no_character_key, del}},
+        {"F1", "\x1bOP", {no_character_key, f1}},
+        {"F5", "\x1b[15~", {no_character_key, f5}},
+        {"F10", "\x1b[21~", {no_character_key, f10}},
+        {"F11", "\x1b[23~", {no_character_key, f11}},
+        {"F12 saves", "\x1b[24~", {save}},
+        {"shift+F12 saves", "\x1b[24;2~", {save}},
+        {"esc, kitty protocol", "\x1b[27u", {esc_key}},
+        {"ctrl-c", "\x03", {esc_key}},
+        {"ctrl-c, kitty protocol", "\x1b[99;5u", {esc_key}},
+        {"ctrl-z", "\x1a", {suspend}},
+        {"ctrl-z, kitty protocol", "\x1b[122;5u", {suspend}},
+        {"enter", "\r", {13}},
+        {"backspace", "\x7f", {8}},
+        {"a letter", "a", {'a'}},
+        {"alt+letter", "\x1bx", {'x'}},
+        {"esc esc", "\x1b\x1b[D", {esc_key, no_character_key, left_scan_code}},
+        {"a character beyond ASCII is one key", "\xc3\xa9", {0xFF}},
+        {"two keys in one read", "+\x1b[D", {plus_key, no_character_key, left_scan_code}},
+        {"a cursor report is no key", "\x1b[12;40R", {}},
+        {"a mouse or other private report is no key", "\x1b[>1;2;3c", {}},
+        {"an OSC reply is no key", "\x1b]11;rgb:0000/0000/0000\x1b\\", {}},
+        {"device attributes", "\x1b[?62;4;22c", {attributes}},
+    };
+    for (const KeyCase& c : cases) EXPECT_EQ(codes(c.bytes), c.expected) << c.name;
+}
+
+TEST(TerminalKeys, SequencesSplitAnywhereGiveTheSameKeys) {
+    const std::string bytes = "\x1b[D\x1bOk\x1b[24~\x1b[?63;1;4c\x1b_Gi=31;OK\x1b\\\xc3\xa9-";
+    const std::vector<int> whole = codes(bytes);
+    ASSERT_EQ(whole.size(), 8u);
+    for (size_t split = 1; split < bytes.size(); ++split) {
+        TerminalInput input;
+        std::vector<int> got = codes_of(input.feed(bytes.substr(0, split), 0));
+        const std::vector<int> rest = codes_of(input.feed(bytes.substr(split), 10));
+        got.insert(got.end(), rest.begin(), rest.end());
+        EXPECT_EQ(got, whole) << "split after byte " << split;
+    }
+}
+
+TEST(TerminalKeys, ALoneEscIsTheEscKeyOnlyWhenNothingFollowsInTime) {
+    struct Case {
+        const char* name;
+        int rest_after_ms;  // when the rest arrives; -1: it never does
+        std::string rest;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"nothing follows", -1, "", {esc_key}},
+        {"the rest of an arrow within the wait", lone_esc_ms - 1, "[D", {no_character_key, left_scan_code}},
+        {"a key after the wait", lone_esc_ms, "+", {esc_key, plus_key}},
+    };
+    for (const Case& c : cases) {
+        TerminalInput input;
+        std::vector<int> got = codes_of(input.feed("\x1b", 1000));
+        EXPECT_TRUE(input.waiting()) << c.name;
+        EXPECT_EQ(input.deadline(), 1000 + lone_esc_ms) << c.name;
+        const int64_t arrival = c.rest_after_ms < 0 ? 1000 + lone_esc_ms : 1000 + c.rest_after_ms;
+        EXPECT_TRUE(codes_of(input.expire(arrival - 1)).empty()) << c.name;
+        const std::vector<int> settled = codes_of(input.expire(arrival));
+        got.insert(got.end(), settled.begin(), settled.end());
+        const std::vector<int> rest = codes_of(input.feed(c.rest, arrival));
+        got.insert(got.end(), rest.begin(), rest.end());
+        EXPECT_EQ(got, c.expected) << c.name;
+        EXPECT_FALSE(input.waiting()) << c.name;
+    }
+}
+
+TEST(TerminalKeys, AnUnfinishedSequenceIsNoEscAndIsDroppedInTheEnd) {
+    TerminalInput input;
+    EXPECT_TRUE(input.feed("\x1b[1;", 0).empty());
+    EXPECT_TRUE(input.expire(unfinished_sequence_ms - 1).empty());
+    EXPECT_TRUE(input.waiting());
+    EXPECT_TRUE(input.expire(unfinished_sequence_ms).empty());
+    EXPECT_FALSE(input.waiting());
+    EXPECT_EQ(codes_of(input.feed("+", unfinished_sequence_ms + 1)), std::vector<int>{plus_key});
+}
+
+struct ReplyCase {
+    const char* terminal;
+    std::string replies;
+    PictureProtocol pictures;
+    bool kitty_keyboard;
+};
+
+TEST(TerminalOffer, RecordedRepliesSayWhatEachTerminalShows) {
+    const ReplyCase cases[] = {
+        {"xterm", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", PictureProtocol::none, false},
+        {"xterm as VT340", "\x1b[?63;1;2;4;6;9;15;16;22;28c", PictureProtocol::sixel, false},
+        {"mlterm", "\x1b[?63;1;2;3;4;6;7;15;18;22;29c", PictureProtocol::sixel, false},
+        {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?0u\x1b[?62;c", PictureProtocol::kitty, true},
+        {"foot", "\x1b[?0u\x1b[?62;4;22c", PictureProtocol::sixel, true},
+        {"konsole", "\x1b_Gi=31;OK\x1b\\\x1b[?62;1;4c", PictureProtocol::kitty, false},
+        {"tmux", "\x1b[?1;2c", PictureProtocol::none, false},
+        {"a kitty graphics error", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c", PictureProtocol::none, false},
+        {"34 is not 4", "\x1b[?62;34;44c", PictureProtocol::none, false},
+    };
+    for (const ReplyCase& c : cases) {
+        TerminalOffer offer;
+        std::vector<TerminalEvent> keys;
+        TerminalInput input;
+        read_replies(input.feed(c.replies, 0), offer, keys);
+        EXPECT_TRUE(offer.answered) << c.terminal;
+        EXPECT_EQ(offer.pictures, c.pictures) << c.terminal;
+        EXPECT_EQ(offer.kitty_keyboard, c.kitty_keyboard) << c.terminal;
+        EXPECT_TRUE(keys.empty()) << c.terminal;
+    }
+}
+
+TEST(TerminalOffer, RepliesInPiecesAndKeysAmongThemAreKept) {
+    TerminalOffer offer;
+    std::vector<TerminalEvent> keys;
+    TerminalInput input;
+    read_replies(input.feed("+\x1b_Gi=31;OK\x1b\\", 0), offer, keys);
+    EXPECT_FALSE(offer.answered);
+    read_replies(input.feed("\x1b[D\x1b[?62;c", 1), offer, keys);
+    EXPECT_TRUE(offer.answered);
+    EXPECT_EQ(offer.pictures, PictureProtocol::kitty);
+    EXPECT_EQ(codes_of(keys), (std::vector<int>{plus_key, no_character_key, left_scan_code}));
+}
+
+TEST(TerminalOffer, NoPicturesReasonNamesTmuxInsideIt) {
+    EXPECT_EQ(no_pictures_reason(false), "this terminal shows no pictures (it offers neither sixel nor kitty graphics)");
+    EXPECT_NE(no_pictures_reason(true).find("tmux"), std::string::npos);
+}
+
+}  // namespace
