@@ -1,0 +1,331 @@
+#include "terminal_player.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "terminal_pictures.h"
+
+namespace {
+
+constexpr int cell_width = 8, cell_height = 16;
+
+struct Report {
+    char kind;  // 'P' the program's pid, 'S' it stopped, 'X' it ended (value: its wait status)
+    int value;
+};
+
+int64_t now_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
+}
+
+winsize cells(int columns, int rows) {
+    winsize w{};
+    w.ws_col = static_cast<unsigned short>(columns);
+    w.ws_row = static_cast<unsigned short>(rows);
+    w.ws_xpixel = static_cast<unsigned short>(columns * cell_width);
+    w.ws_ypixel = static_cast<unsigned short>(rows * cell_height);
+    return w;
+}
+
+void send_report(int fd, char kind, int value) {
+    const Report r{kind, value};
+    [[maybe_unused]] const ssize_t n = write(fd, &r, sizeof r);
+}
+
+// The job-control shell, in the pseudo-terminal's session: runs the program in a process group
+// of its own in the foreground, reports its stops and its end, and continues it when asked.
+[[noreturn]] void run_shell(const std::string& binary, const std::vector<std::string>& arguments, int output_fd,
+                            int report_fd, int control_fd) {
+    ::signal(SIGTTOU, SIG_IGN);
+    const pid_t program = fork();
+    if (program == 0) {
+        setpgid(0, 0);
+        tcsetpgrp(STDIN_FILENO, getpid());
+        ::signal(SIGTTOU, SIG_DFL);
+        dup2(output_fd, STDOUT_FILENO);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("TMUX");
+        std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    setpgid(program, program);
+    tcsetpgrp(STDIN_FILENO, program);
+    send_report(report_fd, 'P', program);
+    for (;;) {
+        int status = 0;
+        if (waitpid(program, &status, WUNTRACED) < 0 && errno == EINTR) continue;
+        if (WIFSTOPPED(status)) {
+            tcsetpgrp(STDIN_FILENO, getpgrp());
+            send_report(report_fd, 'S', WSTOPSIG(status));
+            char c = 0;
+            if (read(control_fd, &c, 1) != 1) _exit(1);
+            tcsetpgrp(STDIN_FILENO, program);
+            kill(-program, SIGCONT);
+            continue;
+        }
+        send_report(report_fd, 'X', status);
+        char c = 0;
+        while (read(control_fd, &c, 1) == 1 && c != 'Q') {
+        }
+        _exit(0);
+    }
+}
+
+}  // namespace
+
+PlayedTerminal::PlayedTerminal(PlayedKind kind, const std::string& binary, const std::vector<std::string>& arguments,
+                               int columns, int rows)
+    : kind_(kind) {
+    char path[] = "/tmp/krivon-terminal-stdout-XXXXXX";
+    const int output_fd = mkstemp(path);
+    output_path_ = path;
+    int report[2], control[2];
+    if (output_fd < 0 || pipe2(report, O_CLOEXEC) != 0 || pipe2(control, O_CLOEXEC) != 0) std::abort();
+    termios modes{};
+    cfmakeraw(&modes);  // then the usual cooked modes of a new terminal, as a shell leaves them
+    modes.c_iflag = ICRNL | IXON | IUTF8;
+    modes.c_oflag = OPOST | ONLCR;
+    modes.c_cflag = CS8 | CREAD;
+    modes.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN | ECHOCTL | ECHOKE;
+    modes.c_cc[VINTR] = 3;
+    modes.c_cc[VSUSP] = 26;
+    modes.c_cc[VERASE] = 127;
+    modes.c_cc[VMIN] = 1;
+    cfsetspeed(&modes, B38400);
+    winsize size = cells(columns, rows);
+    shell_ = forkpty(&master_, nullptr, &modes, &size);
+    if (shell_ < 0) std::abort();
+    if (shell_ == 0) run_shell(binary, arguments, output_fd, report[1], control[0]);
+    close(output_fd);
+    close(report[1]);
+    close(control[0]);
+    report_fd_ = report[0];
+    control_fd_ = control[1];
+    tcgetattr(master_, &modes_before_);
+    run_until([this] { return program_ > 0; }, 10000);
+}
+
+PlayedTerminal::~PlayedTerminal() {
+    if (!exited_ && program_ > 0) {
+        kill(program_, SIGKILL);
+        if (stopped_) continue_in_foreground();
+        run_until([this] { return exited_; }, 10000);
+    }
+    [[maybe_unused]] const ssize_t n = write(control_fd_, "Q", 1);
+    close(control_fd_);
+    int status = 0;
+    waitpid(shell_, &status, 0);
+    close(report_fd_);
+    close(master_);
+    unlink(output_path_.c_str());
+}
+
+void PlayedTerminal::type(const std::string& bytes) {
+    [[maybe_unused]] const ssize_t n = write(master_, bytes.data(), bytes.size());
+}
+
+void PlayedTerminal::reply(const std::string& bytes) { type(bytes); }
+
+void PlayedTerminal::release_replies() {
+    for (; replies_held > 0; --replies_held) reply(kind_ == PlayedKind::kitty ? "\x1b[?62;c" : "\x1b[?63;1;2;4;6;9;15;16;22;28c");
+}
+
+void PlayedTerminal::resize(int columns, int rows) {
+    const winsize size = cells(columns, rows);
+    ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PlayedTerminal::signal(int sig) { kill(program_, sig); }
+
+void PlayedTerminal::continue_in_foreground() {
+    stopped_ = false;
+    [[maybe_unused]] const ssize_t n = write(control_fd_, "C", 1);
+}
+
+termios PlayedTerminal::modes() const {
+    termios t{};
+    tcgetattr(master_, &t);
+    return t;
+}
+
+std::string PlayedTerminal::standard_output() const {
+    std::ifstream in(output_path_, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void PlayedTerminal::read_shell_report() {
+    Report r{};
+    if (read(report_fd_, &r, sizeof r) != sizeof r) return;
+    if (r.kind == 'P') program_ = r.value;
+    if (r.kind == 'S') stopped_ = true;
+    if (r.kind == 'X') {
+        exited_ = true;
+        wait_status_ = r.value;
+    }
+}
+
+bool PlayedTerminal::run_until(const std::function<bool()>& done, int timeout_ms) {
+    const int64_t end = now_ms() + timeout_ms;
+    while (!done()) {
+        const int64_t left = end - now_ms();
+        if (left <= 0) return false;
+        pollfd p[2] = {{master_, POLLIN, 0}, {report_fd_, POLLIN, 0}};
+        if (poll(p, 2, static_cast<int>(left)) <= 0) continue;
+        if (p[0].revents & POLLIN) {
+            char buffer[65536];
+            const ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n > 0) take(std::string(buffer, static_cast<size_t>(n)));
+        }
+        if (p[1].revents & (POLLIN | POLLHUP)) read_shell_report();
+        if ((p[0].revents & (POLLHUP | POLLERR)) && !(p[0].revents & POLLIN) && !(p[1].revents & POLLIN)) {
+            // The program has let go of the terminal: only the shell's report may still come.
+            pollfd r{report_fd_, POLLIN, 0};
+            if (poll(&r, 1, static_cast<int>(std::max<int64_t>(0, end - now_ms()))) > 0) read_shell_report();
+        }
+    }
+    return true;
+}
+
+void PlayedTerminal::run_for(int ms) {
+    const int64_t end = now_ms() + ms;
+    run_until([end] { return now_ms() >= end; }, ms + 1000);
+}
+
+void PlayedTerminal::take(const std::string& bytes) {
+    unread_ += bytes;
+    size_t at = 0;
+    while (at < unread_.size()) {
+        if (unread_[at] != '\x1b') {
+            if (line_row_ >= 0) {
+                lines[line_row_] += unread_[at];
+            } else {
+                stray += unread_[at];
+            }
+            ++at;
+            continue;
+        }
+        if (at + 1 >= unread_.size()) break;
+        const char kind = unread_[at + 1];
+        size_t end = std::string::npos;
+        if (kind == '[') {
+            for (size_t i = at + 2; i < unread_.size(); ++i) {
+                if (unread_[i] >= 0x40 && unread_[i] <= 0x7E) {
+                    end = i + 1;
+                    break;
+                }
+            }
+        } else if (kind == 'P' || kind == '_' || kind == ']') {
+            const size_t st = unread_.find("\x1b\\", at + 2);
+            if (st != std::string::npos) end = st + 2;
+        } else {
+            end = at + 2;
+        }
+        if (end == std::string::npos) break;
+        sequence(unread_.substr(at, end - at));
+        at = end;
+    }
+    unread_.erase(0, at);
+}
+
+void PlayedTerminal::sequence(const std::string& s) {
+    const char kind = s[1];
+    if (kind == '[') {
+        const std::string params = s.substr(2, s.size() - 3);
+        const char final = s.back();
+        if (final == 'H') {
+            line_row_ = -1;
+            const size_t semicolon = params.find(';');
+            cursor_row_ = params.empty() ? 0 : std::atoi(params.c_str()) - 1;
+            cursor_column_ = semicolon == std::string::npos ? 0 : std::atoi(params.c_str() + semicolon + 1) - 1;
+        } else if (final == 'K' && params == "2") {
+            line_row_ = cursor_row_;
+            lines[line_row_].clear();
+        } else if (final == 'J' && params == "2") {
+            lines.clear();
+        } else if (final == 'c' && (params.empty() || params == "0")) {
+            const std::string answer = kind_ == PlayedKind::kitty   ? "\x1b[?62;c"
+                                       : kind_ == PlayedKind::sixel ? "\x1b[?63;1;2;4;6;9;15;16;22;28c"
+                                                                    : "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+            if (!first_query_seen_) {
+                first_query_seen_ = true;
+                reply(answer);
+            } else {
+                ++frame_queries;
+                if (hold_replies) {
+                    ++replies_held;
+                } else {
+                    reply(answer);
+                }
+            }
+        } else if (final == 'u' && params == "?") {
+            if (kind_ == PlayedKind::kitty) reply("\x1b[?0u");
+        } else if (final == 'u' && params == ">1") {
+            ++keyboard_pushes;
+        } else if (final == 'u' && params == "<") {
+            --keyboard_pushes;
+        } else if (params == "?1049" && (final == 'h' || final == 'l')) {
+            alternate_screen = final == 'h';
+        } else if (params == "?25" && (final == 'h' || final == 'l')) {
+            cursor_hidden = final == 'l';
+        } else if (final == 't' && params == "22;2") {
+            ++title_pushes;
+        } else if (final == 't' && params == "23;2") {
+            --title_pushes;
+        }
+        return;
+    }
+    if (kind == ']') {
+        if (s.compare(0, 4, "\x1b]2;") == 0) title = s.substr(4, s.size() - 6);
+        return;
+    }
+    if (kind == 'P') {
+        ShownPicture shown;
+        shown.row = cursor_row_;
+        shown.column = cursor_column_;
+        const DecodedPicture picture = decode_sixel(s);
+        shown.scale = picture.width / 640;
+        shown.frame = frame_of(picture, shown.scale > 0 ? shown.scale : 1, shown.error);
+        pictures.push_back(shown);
+        return;
+    }
+    if (kind == '_' && s.size() > 4 && s[2] == 'G' && kind_ == PlayedKind::kitty) {
+        const size_t semicolon = s.find(';');
+        const std::string keys = s.substr(3, (semicolon == std::string::npos ? s.size() - 2 : semicolon) - 3);
+        const std::string payload = semicolon == std::string::npos ? "" : s.substr(semicolon + 1, s.size() - semicolon - 3);
+        if (keys.find("a=q") != std::string::npos) {
+            reply("\x1b_Gi=31;OK\x1b\\");
+            return;
+        }
+        const bool first = keys.find("a=T") != std::string::npos;
+        if (!first && keys.find("a=") != std::string::npos) return;  // a deletion
+        if (first) image_pieces_.clear();
+        image_pieces_.push_back(payload);
+        if (keys.find("m=1") != std::string::npos) return;
+        ShownPicture shown;
+        shown.row = cursor_row_;
+        shown.column = cursor_column_;
+        const DecodedPicture picture = decode_png(kitty_payload(image_pieces_));
+        shown.scale = picture.width / 640;
+        shown.frame = frame_of(picture, shown.scale > 0 ? shown.scale : 1, shown.error);
+        pictures.push_back(shown);
+    }
+}

@@ -1,0 +1,88 @@
+// A terminal played by the test: the built program runs in a pseudo-terminal (no X), started by a
+// small job-control shell, and what it writes is read as a sixel or a kitty terminal would: the
+// queries answered, the pictures decoded, the line under them, the title and the modes kept.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+enum class PlayedKind { sixel, kitty, no_pictures };
+
+struct ShownPicture {
+    std::vector<uint8_t> frame;  // the frame's indices, the picture's scale undone
+    int row = 0, column = 0, scale = 0;
+    std::string error;  // why the picture is not a frame, empty when it is
+};
+
+class PlayedTerminal {
+public:
+    // Starts `binary` with `arguments` in a terminal of `columns` x `rows` cells of 8 x 16 pixels,
+    // DISPLAY and WAYLAND_DISPLAY unset, its standard output into a file of its own.
+    PlayedTerminal(PlayedKind kind, const std::string& binary, const std::vector<std::string>& arguments, int columns,
+                   int rows);
+    ~PlayedTerminal();
+    PlayedTerminal(const PlayedTerminal&) = delete;
+    PlayedTerminal& operator=(const PlayedTerminal&) = delete;
+
+    // Types bytes as keys, in one write.
+    void type(const std::string& bytes);
+    // Reads and answers what the program sends until `done` holds; false after `timeout_ms`.
+    bool run_until(const std::function<bool()>& done, int timeout_ms = 20000);
+    // Reads for `ms`, a chance for the program to do what it must not.
+    void run_for(int ms);
+    // A new size: the kernel tells the program by SIGWINCH.
+    void resize(int columns, int rows);
+    // Sends a signal to the program.
+    void signal(int sig);
+    // Lets the program, stopped, go on in the foreground (as the shell's fg).
+    void continue_in_foreground();
+
+    bool exited() const { return exited_; }
+    bool stopped() const { return stopped_; }
+    int wait_status() const { return wait_status_; }
+    // The modes of the terminal now, and as they were before the program started.
+    termios modes() const;
+    const termios& modes_before() const { return modes_before_; }
+    std::string standard_output() const;
+
+    // What the program has drawn and said.
+    std::vector<ShownPicture> pictures;
+    std::map<int, std::string> lines;  // text written to each row after erasing it
+    std::string title;
+    bool alternate_screen = false, cursor_hidden = false;
+    int keyboard_pushes = 0, title_pushes = 0;
+    int frame_queries = 0;           // queries of device attributes after the first
+    bool hold_replies = false;       // while true, those queries are not answered
+    int replies_held = 0;
+    std::string stray;               // bytes that were neither a sequence nor text of a line
+
+    // Answers the queries held back so far.
+    void release_replies();
+
+private:
+    void take(const std::string& bytes);
+    void sequence(const std::string& s);
+    void reply(const std::string& bytes);
+    void read_shell_report();
+
+    PlayedKind kind_;
+    int master_ = -1;
+    pid_t shell_ = -1;
+    pid_t program_ = -1;
+    int report_fd_ = -1, control_fd_ = -1;
+    bool exited_ = false, stopped_ = false;
+    int wait_status_ = -1;
+    termios modes_before_{};
+    std::string output_path_;
+    std::string unread_;  // bytes of an unfinished sequence
+    int cursor_row_ = 0, cursor_column_ = 0;
+    int line_row_ = -1;  // the row whose text is being written
+    bool first_query_seen_ = false;
+    std::vector<std::string> image_pieces_;
+};

@@ -1,0 +1,200 @@
+// The built program in a pseudo-terminal that plays a sixel terminal and a kitty terminal: the
+// frames of a key walk, flow control, resizing, and every way out giving the terminal back.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "credits.h"
+#include "terminal_pictures.h"
+#include "terminal_player.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr int wide_columns = 200, wide_rows = 70;  // 1600 x 1120 pixels: room for the picture at 2x
+
+struct Key {
+    std::string bytes;
+    const char* name;
+};
+
+const Key walk[] = {{"+", "plus"}, {"\x1b[D", "left"}, {"\x1bOC", "right"}, {"\x1bOk", "plus"}, {"-", "minus"},
+                    {"\x1b[C", "right"}};
+
+std::string modes_differ(const termios& a, const termios& b) {
+    std::string out;
+    if (a.c_iflag != b.c_iflag) out += " c_iflag";
+    if (a.c_oflag != b.c_oflag) out += " c_oflag";
+    if (a.c_cflag != b.c_cflag) out += " c_cflag";
+    if (a.c_lflag != b.c_lflag) out += " c_lflag";
+    for (size_t i = 0; i < NCCS; ++i) {
+        if (a.c_cc[i] != b.c_cc[i]) out += " c_cc[" + std::to_string(i) + "]";
+    }
+    return out;
+}
+
+// Everything the program took is given back: the modes, the main screen, the cursor, the
+// keyboard protocol's stack and the title's.
+void expect_given_back(const PlayedTerminal& t, const char* how) {
+    EXPECT_EQ(modes_differ(t.modes(), t.modes_before()), "") << how;
+    EXPECT_FALSE(t.alternate_screen) << how;
+    EXPECT_FALSE(t.cursor_hidden) << how;
+    EXPECT_EQ(t.keyboard_pushes, 0) << how;
+    EXPECT_EQ(t.title_pushes, 0) << how;
+}
+
+const std::string closing_text = std::string(credit_line_1) + credit_line_2 + "\n\n";
+
+class TerminalRun : public ::testing::TestWithParam<PlayedKind> {};
+
+std::string kind_name(const ::testing::TestParamInfo<PlayedKind>& info) {
+    return info.param == PlayedKind::kitty ? "Kitty" : "Sixel";
+}
+
+TEST_P(TerminalRun, AKeyWalkShowsEachFrameThenEscGivesTheTerminalBack) {
+    PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
+    // A frame is all in once its query (the last of its bytes) has come.
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; })) << t.stray;
+    EXPECT_TRUE(t.alternate_screen);
+    EXPECT_TRUE(t.cursor_hidden);
+    EXPECT_EQ(t.keyboard_pushes, GetParam() == PlayedKind::kitty ? 1 : 0);
+    std::vector<int> codes;
+    for (size_t i = 0; i <= std::size(walk); ++i) {
+        const ShownPicture& shown = t.pictures.back();
+        const std::vector<uint8_t> expected = frame_after_keys(codes);
+        EXPECT_EQ(shown.error, "") << "after " << i << " keys";
+        EXPECT_EQ(differences(shown.frame, expected), "") << "after " << i << " keys";
+        // kitty's picture at 2x, sixel's at 1x, centred above the line.
+        const int scale = GetParam() == PlayedKind::kitty ? 2 : 1;
+        EXPECT_EQ(shown.scale, scale);
+        EXPECT_EQ(shown.column, (wide_columns - 80 * scale) / 2);
+        EXPECT_EQ(shown.row, (wide_rows - 30 * scale - 1) / 2);
+        const std::string& line = t.lines[shown.row + 30 * scale];
+        EXPECT_NE(line.find("x "), std::string::npos) << line;
+        EXPECT_EQ(t.title.rfind("Krivon v1.2 \u2014 x ", 0), 0u) << t.title;
+        EXPECT_NE(t.title.find(line.substr(line.find_first_not_of(' '))), std::string::npos) << t.title << " / " << line;
+        if (i == std::size(walk)) break;
+        t.type(walk[i].bytes);
+        codes = codes + keys(walk[i].name);
+        ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == i + 2 && t.frame_queries == static_cast<int>(i) + 2; }))
+            << walk[i].name;
+    }
+    t.type("\x1b");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 0) << t.wait_status();
+    expect_given_back(t, "Esc");
+    EXPECT_EQ(t.standard_output(), closing_text);
+}
+
+TEST_P(TerminalRun, TwoKeysInOneReadGiveOneFrame) {
+    PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; }));
+    t.type("++");
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2 && t.frame_queries == 2; }));
+    t.type("\x03");  // Ctrl-C ends it as Esc does, and a third frame would have come before it
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    ASSERT_EQ(t.pictures.size(), 2u);
+    EXPECT_EQ(differences(t.pictures[1].frame, frame_after_keys(keys("plus", 2))), "");
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 0) << t.wait_status();
+    expect_given_back(t, "Ctrl-C");
+    EXPECT_EQ(t.standard_output(), closing_text);
+}
+
+TEST_P(TerminalRun, NoFrameIsSentBeforeTheTerminalAnsweredTheLastOne) {
+    PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; }));
+    t.hold_replies = true;
+    t.type("+");
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2 && t.replies_held == 1; }));
+    // Keys one at a time, each with time to be drawn if the program did not wait.
+    for (const char* k : {"+", "-", "\x1b[D", "-"}) {
+        t.type(k);
+        t.run_for(150);
+    }
+    EXPECT_EQ(t.pictures.size(), 2u);
+    t.hold_replies = false;
+    t.release_replies();
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 3 && t.frame_queries == 3; }));
+    t.run_for(300);
+    EXPECT_EQ(t.pictures.size(), 3u) << "the frame after the keys is drawn once";
+    EXPECT_EQ(differences(t.pictures.back().frame, frame_after_keys(keys("plus", 2) + keys("minus") + keys("left") + keys("minus"))), "");
+}
+
+TEST_P(TerminalRun, AResizeRedrawsCentredAndATerminalTooSmallSaysSo) {
+    PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1; }));
+    t.resize(100, 41);
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2; }));
+    EXPECT_EQ(t.pictures[1].scale, 1);
+    EXPECT_EQ(t.pictures[1].column, 10);
+    EXPECT_EQ(t.pictures[1].row, 5);
+    EXPECT_EQ(differences(t.pictures[1].frame, frame_after_keys({})), "");
+    t.resize(80, 24);
+    ASSERT_TRUE(t.run_until([&] { return t.lines[23].find("640 x 384") != std::string::npos; })) << t.lines[23];
+    EXPECT_EQ(t.lines[23], "   The terminal has 640 x 384 pixels; the picture and its line need 640 x 496");
+    t.type("+");  // keys still work, without a picture
+    t.run_for(200);
+    EXPECT_EQ(t.pictures.size(), 2u);
+    t.resize(wide_columns, wide_rows);
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 3; }));
+    EXPECT_EQ(differences(t.pictures[2].frame, frame_after_keys(keys("plus"))), "");
+}
+
+TEST_P(TerminalRun, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
+    PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; }));
+    t.type("\x1a");
+    ASSERT_TRUE(t.run_until([&] { return t.stopped(); }));
+    expect_given_back(t, "Ctrl-Z");
+    t.continue_in_foreground();
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2; }));
+    EXPECT_TRUE(t.alternate_screen);
+    EXPECT_EQ(differences(t.pictures[1].frame, frame_after_keys({})), "");
+    t.type("+");
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 3; }));
+    t.signal(SIGTERM);  // ends as Esc does
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 0) << t.wait_status();
+    expect_given_back(t, "SIGTERM after Ctrl-Z");
+    EXPECT_EQ(t.standard_output(), closing_text);
+}
+
+TEST_P(TerminalRun, AHangUpOrACrashGivesTheTerminalBackAndEndsByItsSignal) {
+    for (const int sig : {SIGHUP, SIGSEGV, SIGABRT}) {
+        PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
+        ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1; }));
+        t.signal(sig);
+        ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+        EXPECT_TRUE(WIFSIGNALED(t.wait_status()) && WTERMSIG(t.wait_status()) == sig) << sig << ": " << t.wait_status();
+        expect_given_back(t, strsignal(sig));
+        EXPECT_EQ(t.standard_output(), "") << sig;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, TerminalRun, ::testing::Values(PlayedKind::sixel, PlayedKind::kitty), kind_name);
+
+TEST(TerminalChoice, ATerminalWithoutPicturesIsGrErrorWithItsReason) {
+    PlayedTerminal t(PlayedKind::no_pictures, KRIVON_BINARY, {}, wide_columns, wide_rows);
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 1) << t.wait_status();
+    EXPECT_EQ(t.standard_output(), "gr. error\n");
+    EXPECT_NE(t.stray.find("krivon: no display: DISPLAY and WAYLAND_DISPLAY are unset"), std::string::npos) << t.stray;
+    EXPECT_NE(t.stray.find("krivon: this terminal shows no pictures (it offers neither sixel nor kitty graphics)"),
+              std::string::npos)
+        << t.stray;
+    expect_given_back(t, "no pictures");
+}
+
+TEST(TerminalChoice, WithoutADisplayTheTerminalIsUsedUnasked) {
+    PlayedTerminal t(PlayedKind::sixel, KRIVON_BINARY, {}, wide_columns, wide_rows);
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1; }));
+    t.type("\x1b[27u");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 0) << t.wait_status();
+}
+
+}  // namespace
