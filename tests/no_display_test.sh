@@ -42,6 +42,16 @@ else
   echo "FAIL wayland naming no server: status $status, output '$out', $(cat "$work/err")"; fail=1
 fi
 
+# --terminal without a terminal: the window is not tried, and the one reason says so.
+out=$(timeout 10 "$krivon" --terminal 2>"$work/err" </dev/null)
+status=$?
+if [ "$out" = "gr. error" ] && [ $status -eq 1 ] &&
+   [ "$(cat "$work/err")" = "krivon: --terminal: standard input is not a terminal" ]; then
+  echo "ok   --terminal without a terminal"
+else
+  echo "FAIL --terminal without a terminal: status $status, output '$out', $(cat "$work/err")"; fail=1
+fi
+
 # Closed standard streams are opened on /dev/null; "gr. error" that cannot be written is reported.
 result() {  # NAME STATUS WANTED_STATUS TEXT WANTED_TEXT
   if [ "$2" -ne "$3" ] || [ "$4" != "$5" ]; then
@@ -53,10 +63,10 @@ result() {  # NAME STATUS WANTED_STATUS TEXT WANTED_TEXT
 unset DISPLAY WAYLAND_DISPLAY
 out=$(timeout 10 "$krivon" <&- 2>/dev/null); result "standard input closed" $? 1 "$out" "gr. error"
 out=$(timeout 10 "$krivon" 2>&-); result "standard error closed" $? 1 "$out" "gr. error"
-err=$(timeout 10 "$krivon" 2>&1 >&-)
+err=$(timeout 10 "$krivon" 2>&1 >&- </dev/null)
 result "standard output closed" $? 1 "$(printf '%s' "$err" | tail -1)" \
   "krivon: could not write to standard output: it was closed"
-err=$(timeout 10 "$krivon" 2>&1 >/dev/full)
+err=$(timeout 10 "$krivon" 2>&1 >/dev/full </dev/null)
 result "standard output on a full disk" $? 1 "$(printf '%s' "$err" | tail -1)" \
   "krivon: could not write to standard output: No space left on device"
 exit $fail
