@@ -2,10 +2,9 @@
 // standard input. Without a terminal (a pipe, a desktop launcher) nothing is asked of one.
 #include <unistd.h>
 
-#include <cstdio>
-
 #include "back_end.h"
 #include "display.h"
+#include "standard_streams.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ bool display_open() {
     active = nullptr;
     if (choice == DisplayChoice::window_else_terminal && open_back_end(sdl_back_end)) return true;
     if (!isatty(STDIN_FILENO)) {
-        if (choice == DisplayChoice::terminal) std::fprintf(stderr, "krivon: --terminal: standard input is not a terminal\n");
+        if (choice == DisplayChoice::terminal) message_line("krivon: --terminal: standard input is not a terminal");
         return false;
     }
     return open_back_end(terminal_back_end);

@@ -43,7 +43,7 @@ TEST(CommandLine, AnswersTextsAndStatuses) {
         int status;
         std::string output_starts, error;
     };
-    const std::string usage = "Usage: krivon [--view=A:B | -h | --help | -V | --version]";
+    const std::string usage = "Usage: krivon [--view=A:B] [--terminal] | -h | --help | -V | --version";
     const Case cases[] = {
         {{}, true, 0, "", ""},
         {{"--help"}, false, 0, usage + "\n\nKrivon shows the graph", ""},
@@ -51,6 +51,9 @@ TEST(CommandLine, AnswersTextsAndStatuses) {
         {{"--version"}, false, 0, std::string("krivon ") + krivon_version + "\n", ""},
         {{"-V"}, false, 0, std::string("krivon ") + krivon_version + "\n", ""},
         {{"--view=-1:1"}, true, 0, "", ""},
+        {{"--terminal"}, true, 0, "", ""},
+        {{"--terminal", "--view=-1:1"}, true, 0, "", ""},
+        {{"--terminal", "--help"}, false, 2, "", "krivon: unexpected argument '--help'\n" + usage + "\n"},
         {{"--bogus"}, false, 2, "", "krivon: unexpected argument '--bogus'\n" + usage + "\n"},
         {{"--help", "more"}, false, 2, "", "krivon: unexpected argument 'more'\n" + usage + "\n"},
         {{"\x9d" "2;t\x9c"}, false, 2, "", "krivon: unexpected argument '\\x9d2;t\\x9c'\n" + usage + "\n"},
@@ -74,6 +77,20 @@ TEST(CommandLine, AnswersTextsAndStatuses) {
         }
         EXPECT_EQ(error, c.error) << name;
     }
+}
+
+TEST(CommandLine, TerminalGoesWithTheView) {
+    const struct {
+        std::vector<const char*> argv;
+        bool terminal;
+    } cases[] = {{{"krivon"}, false}, {{"krivon", "--terminal"}, true}, {{"krivon", "--view=-1:1", "--terminal"}, true}};
+    for (const auto& c : cases) {
+        const CommandLine answer = read_command_line(static_cast<int>(c.argv.size()), c.argv.data());
+        EXPECT_EQ(answer.terminal, c.terminal) << c.argv.size();
+        EXPECT_TRUE(answer.run_viewer);
+    }
+    const char* view_then_terminal[] = {"krivon", "--view=-1:1", "--terminal"};
+    EXPECT_EQ(read_command_line(3, view_then_terminal).start.end, 1.0f);
 }
 
 // Runs `body` in a child with standard output and error on the given descriptors and returns how

@@ -20,8 +20,8 @@ const char* const golden_frames[] = {"initial", "above_zero", "pan_right_40", "p
 
 std::vector<uint8_t> golden(const std::string& name) {
     IndexedImage image;
-    std::string error;
-    EXPECT_TRUE(read_palette_png(std::string(KRIVON_GOLDEN_DIR) + "/" + name + ".png", image, error)) << error;
+    const Status read = read_palette_png(std::string(KRIVON_GOLDEN_DIR) + "/" + name + ".png", image);
+    EXPECT_TRUE(read.ok()) << read.reason;
     return image.pixels;
 }
 

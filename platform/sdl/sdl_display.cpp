@@ -11,8 +11,8 @@
 #include "back_end.h"
 #include "display.h"
 #include "key_translate.h"
-#include "message_text.h"
 #include "pointer_pan.h"
+#include "save_message.h"
 #include "screenshot.h"
 #include "sdl_window.h"
 #include "standard_streams.h"
@@ -52,9 +52,7 @@ void save_frame(const uint8_t* pixels) {
     if (!pixels) return;  // no frame has been shown yet
     const ScreenshotResult result = save_screenshot(pixels, pictures_folder(std::getenv), std::time(nullptr), keyboard.view);
     message_line(result.report());
-    const std::string folder = result.folder.empty() ? "the current directory" : printable(result.folder);
-    sdl_window_show_message(result.saved() ? "saved as " + printable(result.path)
-                                           : "not saved in " + folder + ": " + printable(result.status.reason));
+    sdl_window_show_message(save_message(result));
     keyboard.message_until = SDL_GetTicks() + save_message_ms;
     if (keyboard.message_until == 0) keyboard.message_until = 1;
     sdl_window_refresh();

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -16,7 +15,9 @@
 #include "key_codes.h"
 #include "kitty_image.h"
 #include "krivon_version.h"
+#include "save_message.h"
 #include "screenshot.h"
+#include "standard_streams.h"
 #include "sixel_image.h"
 #include "terminal_input.h"
 #include "terminal_layout.h"
@@ -80,8 +81,14 @@ void take_events(const std::vector<TerminalEvent>& events) {
             case TerminalEventKind::device_attributes: terminal.awaiting_reply = false; break;
             case TerminalEventKind::save_screenshot:
                 if (!terminal.frame) break;  // nothing shown yet
-                terminal.message = save_screenshot(terminal.frame, pictures_folder(std::getenv), std::time(nullptr));
+            {
+                const ScreenshotResult result =
+                    save_screenshot(terminal.frame, pictures_folder(std::getenv), std::time(nullptr), terminal.readout);
+                // Standard error is mostly this terminal: there the line says it.
+                if (!isatty(STDERR_FILENO)) message_line(result.report());
+                terminal.message = save_message(result);
                 terminal.line_stale = true;
+            }
                 break;
             case TerminalEventKind::suspend:
                 terminal_session_suspend();
@@ -164,7 +171,7 @@ void take_signals() {
 bool terminal_open() {
     std::string reason;
     if (!terminal_session_open(reason)) {
-        std::fprintf(stderr, "krivon: %s\n", reason.c_str());
+        message_line("krivon: " + reason);
         return false;
     }
     terminal = {};
@@ -185,9 +192,8 @@ bool terminal_open() {
     if (offer.pictures == PictureProtocol::none) {
         terminal_session_close();
         const char* tmux = std::getenv("TMUX");
-        std::fprintf(stderr, "krivon: %s\n",
-                     offer.answered ? no_pictures_reason(tmux && *tmux).c_str()
-                                    : "the terminal did not answer what it shows (no reply in 2 s)");
+        message_line("krivon: " + (offer.answered ? no_pictures_reason(tmux && *tmux)
+                                                  : std::string("the terminal did not answer what it shows (no reply in 2 s)")));
         return false;
     }
     terminal.protocol = offer.pictures;
