@@ -16,6 +16,8 @@
 #include "fit.h"
 #include "frame.h"
 #include "graphics.h"
+#include "palette.h"
+#include "picture_pixels.h"
 #include "sdl_window.h"
 #include "view_commands.h"
 #include "view_state.h"
@@ -112,27 +114,82 @@ const int registered = [] {
     return 0;
 }();
 
-// Palette expansion and upload of one frame into a window of SDL's software renderer.
+// The present users get: the frame's palette expansion and scaling into the window's own pixels
+// and their update, in a window of W x H (the picture at 1x, 2x and the fractional 1.6x of a
+// 1366 x 768 laptop), on SDL's dummy driver, whose update costs nothing: the CPU's part alone.
 void BM_Present(benchmark::State& state) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, SURFACE_WIDTH, SURFACE_HEIGHT, 0);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl_window_adopt(window, renderer)) {
-        state.SkipWithError("no texture");
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 0);
+    if (!sdl_window_adopt(window)) {
+        state.SkipWithError("no window surface");
         return;
     }
     open_surface();
     reach_view({});
     draw_one_frame();
+    sdl_window_present(surface_pixels());
     for (auto _ : state) sdl_window_present(surface_pixels());
     sdl_window_close();
 }
-BENCHMARK(BM_Present);
+BENCHMARK(BM_Present)->Args({640, 480})->Args({1280, 960})->Args({1366, 768});
+
+// The palette step alone, for one frame: the program's own (a byte shuffle where the CPU has one)
+// and a plain table lookup; then SDL's blitters from an 8-bit paletted surface into 32-bit pixels
+// at 1x and 2x, to set against BM_Present's 1x and 2x.
+void BM_PaletteStep(benchmark::State& state) {
+    open_surface();
+    reach_view({});
+    draw_one_frame();
+    PixelPalette palette{};
+    for (size_t i = 0; i < 16; ++i) palette.colour[i] = palette_argb(static_cast<uint8_t>(i));
+    std::vector<uint32_t> out(SURFACE_WIDTH * SURFACE_HEIGHT);
+    const uint8_t* pixels = surface_pixels();
+    if (state.range(0) == 0) {
+        for (auto _ : state) expand_indices(pixels, SURFACE_WIDTH * SURFACE_HEIGHT, palette, out.data());
+    } else {
+        for (auto _ : state) expand_indices_plain(pixels, SURFACE_WIDTH * SURFACE_HEIGHT, palette, out.data());
+    }
+    benchmark::DoNotOptimize(out.data());
+}
+BENCHMARK(BM_PaletteStep)->ArgName("plain")->Arg(0)->Arg(1);
+
+void BM_SdlBlit(benchmark::State& state) {
+    open_surface();
+    reach_view({});
+    draw_one_frame();
+    const int scale = static_cast<int>(state.range(0));
+    SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(surface_pixels()), SURFACE_WIDTH,
+                                                              SURFACE_HEIGHT, 8, SURFACE_WIDTH, SDL_PIXELFORMAT_INDEX8);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, SURFACE_WIDTH * scale, SURFACE_HEIGHT * scale, 32,
+                                                      SDL_PIXELFORMAT_XRGB8888);
+    // SDL scales only between surfaces of one format: 2x is the 1x blit, then a stretch of that.
+    SDL_Surface* once = SDL_CreateRGBSurfaceWithFormat(0, SURFACE_WIDTH, SURFACE_HEIGHT, 32, SDL_PIXELFORMAT_XRGB8888);
+    if (!indexed || !out || !once) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_Color colours[16];
+    for (size_t i = 0; i < 16; ++i) colours[i] = {vga_palette[i].r, vga_palette[i].g, vga_palette[i].b, 255};
+    SDL_SetPaletteColors(indexed->format->palette, colours, 0, 16);
+    for (auto _ : state) {
+        const int failed = scale == 1 ? SDL_BlitSurface(indexed, nullptr, out, nullptr)
+                                      : SDL_BlitSurface(indexed, nullptr, once, nullptr) ||
+                                            SDL_BlitScaled(once, nullptr, out, nullptr);
+        if (failed != 0) {
+            state.SkipWithError(SDL_GetError());
+            break;
+        }
+    }
+    SDL_FreeSurface(indexed);
+    SDL_FreeSurface(once);
+    SDL_FreeSurface(out);
+}
+BENCHMARK(BM_SdlBlit)->Arg(1)->Arg(2);
 
 }  // namespace
 

@@ -17,18 +17,29 @@
 #include "krivon_version.h"
 #include "message_text.h"
 #include "palette.h"
+#include "picture_pixels.h"
 #include "startup_guard.h"
 #include "view_band.h"
 #include "x11_window_title.h"
 
 namespace {
 
+// What the window's pixels hold, so that a new frame redraws only what changed: the picture's
+// rectangle and the band's text. Anything else of the window stays black.
+struct Painted {
+    SDL_Surface* surface = nullptr;  // the pixels painted last, null when nothing is known of them
+    int w = 0, h = 0;
+    PicturePlace place{};
+    SDL_Rect band{};                 // the band's text last drawn, empty for none
+};
+
 struct Window {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;   // the surface in the palette's colours, 640 x 480
-    SDL_Texture* enlarged = nullptr;  // the surface enlarged by a whole factor, for a fractional scale
-    int enlarged_by = 0;
+    std::vector<uint8_t> shown;      // the last surface presented, for a refresh
+    Painted painted;
+    uint32_t palette_format = 0;     // the pixel format `palette` was made for
+    PixelPalette palette{};
+    SDL_Surface* staging = nullptr;  // 32-bit pixels for a window surface of another depth
 };
 
 Window win;
@@ -40,21 +51,89 @@ struct Band {
 
 Band band;
 
-// Draws the band's text into the black around the picture `picture` of a w x h drawable.
-void draw_band(int w, int h, const PicturePlace& picture) {
-    const BandText text = band_text(w, h, picture, band.readout, band.message);
-    if (text.lines.empty()) return;
+uint32_t* pixel_row(SDL_Surface* surface, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch);
+}
+
+// Draws the band's text into the black around the picture `picture`; returns the rectangle drawn.
+SDL_Rect draw_band(SDL_Surface* surface, const PicturePlace& picture) {
+    const BandText text = band_text(surface->w, surface->h, picture, band.readout, band.message);
+    if (text.lines.empty()) return {};
     const BandBitmap bitmap = band_bitmap(text);
-    std::vector<uint32_t> argb;
-    argb.reserve(bitmap.pixels.size());
-    for (const uint8_t index : bitmap.pixels) argb.push_back(palette_argb(index));
-    SDL_Texture* texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                             bitmap.width, bitmap.height);
-    if (!texture) return;  // the picture is shown all the same; the title still names the view
-    SDL_UpdateTexture(texture, nullptr, argb.data(), bitmap.width * 4);
-    const SDL_Rect dst{text.x, text.y, bitmap.width * text.scale, bitmap.height * text.scale};
-    SDL_RenderCopy(win.renderer, texture, nullptr, &dst);
-    SDL_DestroyTexture(texture);
+    SDL_Rect drawn{text.x, text.y, bitmap.width * text.scale, bitmap.height * text.scale};
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    if (!SDL_IntersectRect(&drawn, &whole, &drawn)) return {};
+    std::vector<uint32_t> row(static_cast<size_t>(bitmap.width));
+    for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
+        const int source_y = (y - text.y) / text.scale;
+        expand_indices(&bitmap.pixels[static_cast<size_t>(source_y) * size_t(bitmap.width)], bitmap.width, win.palette,
+                       row.data());
+        uint32_t* out = pixel_row(surface, y);
+        for (int x = drawn.x; x < drawn.x + drawn.w; ++x) out[x] = row[static_cast<size_t>((x - text.x) / text.scale)];
+    }
+    return drawn;
+}
+
+// Whether 32-bit pixels of this format hold each colour channel in a byte of its own, as the
+// scaling's blend takes them.
+bool has_byte_channels(const SDL_PixelFormat* format) {
+    const auto byte_mask = [](uint32_t mask) { return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u; };
+    return format->BytesPerPixel == 4 && byte_mask(format->Rmask) && byte_mask(format->Gmask) && byte_mask(format->Bmask);
+}
+
+// The surface the picture is painted into: the window's own, or where its pixels are not of
+// that kind, 32-bit pixels of its size blitted into it afterwards.
+SDL_Surface* paint_target(SDL_Surface* window_surface) {
+    if (has_byte_channels(window_surface->format)) return window_surface;
+    if (!win.staging || win.staging->w != window_surface->w || win.staging->h != window_surface->h) {
+        SDL_FreeSurface(win.staging);
+        win.staging = SDL_CreateRGBSurfaceWithFormat(0, window_surface->w, window_surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+    }
+    return win.staging;
+}
+
+void use_palette_of(const SDL_PixelFormat* format) {
+    if (win.palette_format == format->format) return;
+    for (size_t i = 0; i < vga_palette.size(); ++i) {
+        win.palette.colour[i] = SDL_MapRGB(format, vga_palette[i].r, vga_palette[i].g, vga_palette[i].b);
+    }
+    win.palette_format = format->format;
+}
+
+// Paints the last presented surface into the window and shows it: all of the window when its
+// size, its pixels or the picture's place changed (or `everything`), else the picture and the
+// band's text alone.
+void paint(bool everything) {
+    if (!win.window || win.shown.empty()) return;
+    SDL_Surface* window_surface = SDL_GetWindowSurface(win.window);
+    if (!window_surface) return;
+    SDL_Surface* target = paint_target(window_surface);
+    if (!target) return;
+    use_palette_of(target->format);
+    const PicturePlace place = place_picture(target->w, target->h);
+    Painted& painted = win.painted;
+    const bool same_place = painted.place.x == place.x && painted.place.y == place.y && painted.place.w == place.w &&
+                            painted.place.h == place.h;
+    everything = everything || target != window_surface || painted.surface != window_surface ||
+                 painted.w != target->w || painted.h != target->h || !same_place;
+    if (everything) {
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    } else if (painted.band.w > 0) {
+        SDL_FillRect(target, &painted.band, SDL_MapRGB(target->format, 0, 0, 0));
+    }
+    scale_picture(win.shown.data(), win.palette, place, pixel_row(target, 0), target->pitch);
+    const SDL_Rect band_before = painted.band;
+    painted = {window_surface, target->w, target->h, place, draw_band(target, place)};
+    if (target != window_surface) SDL_BlitSurface(target, nullptr, window_surface, nullptr);
+    if (everything) {
+        SDL_UpdateWindowSurface(win.window);
+        return;
+    }
+    SDL_Rect rects[2] = {{place.x, place.y, place.w, place.h}, {}};
+    int count = 1;
+    SDL_UnionRect(&band_before, &painted.band, &rects[1]);
+    if (rects[1].w > 0 && rects[1].h > 0) ++count;
+    SDL_UpdateWindowSurfaceRects(win.window, rects, count);
 }
 
 struct Icon {
@@ -107,22 +186,6 @@ std::string no_display_reason(const char* driver_asked) {
     return "cannot open Wayland display " + display_in_use();
 }
 
-// The surface scaled up by `factor`, nearest neighbour, in a render target that is itself scaled
-// smoothly: drawn at a fractional size it keeps every pixel sharp inside and every column as wide
-// as the next. Null where the renderer has no render targets.
-SDL_Texture* enlarged_surface(int factor) {
-    if (win.enlarged_by != factor) {
-        if (win.enlarged) SDL_DestroyTexture(win.enlarged);
-        win.enlarged = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                         SURFACE_WIDTH * factor, SURFACE_HEIGHT * factor);
-        win.enlarged_by = factor;
-        if (win.enlarged) SDL_SetTextureScaleMode(win.enlarged, SDL_ScaleModeLinear);
-    }
-    if (!win.enlarged || SDL_SetRenderTarget(win.renderer, win.enlarged) != 0) return nullptr;
-    SDL_RenderCopy(win.renderer, win.texture, nullptr, nullptr);
-    return win.enlarged;
-}
-
 // Below the picture's own size rows of the grid would vanish; a smaller screen still gets a window
 // that fits on it. SDL passes the minimum on only to a window that is not full screen.
 void keep_minimum_size(SDL_Window* window) {
@@ -138,7 +201,10 @@ void keep_minimum_size(SDL_Window* window) {
 void sdl_window_use_icon(std::vector<uint8_t> pixels, int size) { window_icon = {std::move(pixels), size}; }
 
 bool sdl_window_open() {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The window's own pixels, put to the screen as they are (X11's shared memory) rather than
+    // through a renderer, which without a GPU is software OpenGL; SDL_FRAMEBUFFER_ACCELERATION in
+    // the environment chooses otherwise.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool driver_asked = asked && *asked;
@@ -168,8 +234,7 @@ bool sdl_window_open() {
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
     if (window) set_window_icon(window);
     if (window) keep_minimum_size(window);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (!sdl_window_adopt(window, renderer)) {
+    if (!sdl_window_adopt(window)) {
         std::fprintf(stderr, "krivon: no window: %s\n", SDL_GetError());
         return false;
     }
@@ -177,14 +242,9 @@ bool sdl_window_open() {
     return true;
 }
 
-bool sdl_window_adopt(SDL_Window* window, SDL_Renderer* renderer) {
+bool sdl_window_adopt(SDL_Window* window) {
     win.window = window;
-    win.renderer = renderer;
-    if (renderer) {
-        win.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SURFACE_WIDTH,
-                                        SURFACE_HEIGHT);
-    }
-    if (!win.texture) {
+    if (!window || !SDL_GetWindowSurface(window)) {
         sdl_window_close();
         return false;
     }
@@ -192,35 +252,22 @@ bool sdl_window_adopt(SDL_Window* window, SDL_Renderer* renderer) {
 }
 
 void sdl_window_close() {
-    if (win.enlarged) SDL_DestroyTexture(win.enlarged);
-    if (win.texture) SDL_DestroyTexture(win.texture);
-    if (win.renderer) SDL_DestroyRenderer(win.renderer);
+    SDL_FreeSurface(win.staging);
     if (win.window) SDL_DestroyWindow(win.window);
     win = {};
     band = {};
     SDL_Quit();
 }
 
-void sdl_window_refresh() {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(win.renderer, &w, &h) != 0) return;
-    const PicturePlace place = place_picture(w, h);
-    const SDL_Rect dst{place.x, place.y, place.w, place.h};
-    SDL_Texture* shown = place.whole == 0 ? enlarged_surface(place.enlarge) : nullptr;
-    if (!shown) shown = win.texture;  // whole, or no render target to be had: nearest neighbour straight to the size
-    SDL_SetRenderTarget(win.renderer, nullptr);
-    SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(win.renderer);
-    SDL_RenderCopy(win.renderer, shown, nullptr, &dst);
-    draw_band(w, h, place);
-    SDL_RenderPresent(win.renderer);
-}
+void sdl_window_refresh() { paint(true); }
 
 void sdl_window_show_message(const std::string& message) { band.message = message; }
 
 PicturePlace sdl_window_picture_place() {
-    int pixels_w = 0, pixels_h = 0, w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(win.renderer, &pixels_w, &pixels_h) != 0) return {};
+    SDL_Surface* pixels = win.window ? SDL_GetWindowSurface(win.window) : nullptr;
+    if (!pixels) return {};
+    const int pixels_w = pixels->w, pixels_h = pixels->h;
+    int w = 0, h = 0;
     SDL_GetWindowSize(win.window, &w, &h);
     PicturePlace place = place_picture(pixels_w, pixels_h);
     if (pixels_w > 0 && pixels_h > 0 && (w != pixels_w || h != pixels_h)) {
@@ -242,23 +289,8 @@ void sdl_window_show_view(const char* readout) {
 }
 
 void sdl_window_present(const uint8_t* pixels) {
-    void* locked = nullptr;
-    int pitch = 0;
-    static constexpr auto argb = [] {
-        std::array<uint32_t, 256> table{};
-        for (size_t i = 0; i < table.size(); ++i) table[i] = palette_argb(static_cast<uint8_t>(i));
-        return table;
-    }();
-    if (SDL_LockTexture(win.texture, nullptr, &locked, &pitch) == 0) {
-        for (int y = 0; y < SURFACE_HEIGHT; ++y) {
-            uint32_t row[SURFACE_WIDTH];
-            const uint8_t* src = pixels + y * SURFACE_WIDTH;
-            for (int x = 0; x < SURFACE_WIDTH; ++x) row[x] = argb[src[x]];
-            std::memcpy(static_cast<uint8_t*>(locked) + y * pitch, row, sizeof row);
-        }
-        SDL_UnlockTexture(win.texture);
-    }
-    sdl_window_refresh();
+    win.shown.assign(pixels, pixels + SURFACE_WIDTH * SURFACE_HEIGHT);
+    paint(false);
 }
 
 void sdl_window_toggle_fullscreen() {

@@ -8,7 +8,6 @@
 #include "picture_place.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
 
 // The icon the window is to show, as palette indices, size x size; kept until the window opens.
 void sdl_window_use_icon(std::vector<uint8_t> pixels, int size);
@@ -17,11 +16,11 @@ void sdl_window_use_icon(std::vector<uint8_t> pixels, int size);
 // shut down again and the reason on standard error.
 bool sdl_window_open();
 
-// Shows the surface in a window and renderer made elsewhere (the benchmark's), from now on owned
-// here; false, with both destroyed, when no texture can be made for them.
-bool sdl_window_adopt(SDL_Window* window, SDL_Renderer* renderer);
+// Shows the surface in a window made elsewhere (the benchmark's), from now on owned here; false,
+// with the window destroyed, when it has no pixels of its own to paint.
+bool sdl_window_adopt(SDL_Window* window);
 
-// Destroys the window, its renderer and texture, and shuts SDL down.
+// Destroys the window and shuts SDL down.
 void sdl_window_close();
 
 // Titles the window "Krivon v1.2 — " and the readout of the view it shows; the readout is also
@@ -31,7 +30,8 @@ void sdl_window_show_view(const char* readout);
 // A line shown in the band after the readout ("" for none), from the next refresh on.
 void sdl_window_show_message(const std::string& message);
 
-// Draws the surface into the window where place_picture puts it, centred on black.
+// Draws the surface into the window's own pixels where place_picture puts it, centred on black, on
+// the CPU, and puts on the screen only what changed since the last frame.
 void sdl_window_present(const uint8_t* pixels);
 
 // Where the picture is in the window, in the window's coordinates (those of mouse events, which on

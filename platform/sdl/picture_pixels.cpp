@@ -1,0 +1,199 @@
+#include "picture_pixels.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "graphics.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KRIVON_X86_VECTORS 1
+#endif
+
+namespace {
+
+#if KRIVON_X86_VECTORS
+// Sixteen indices at a time: each byte of the 16 colours is one shuffle table.
+__attribute__((target("ssse3"))) void expand_ssse3(const uint8_t* indices, int count, const PixelPalette& palette,
+                                                   uint32_t* out) {
+    alignas(16) uint8_t planes[4][16];
+    for (int i = 0; i < 16; ++i) {
+        for (int b = 0; b < 4; ++b) planes[b][i] = static_cast<uint8_t>(palette.colour[i] >> (8 * b));
+    }
+    const __m128i p0 = _mm_load_si128(reinterpret_cast<const __m128i*>(planes[0]));
+    const __m128i p1 = _mm_load_si128(reinterpret_cast<const __m128i*>(planes[1]));
+    const __m128i p2 = _mm_load_si128(reinterpret_cast<const __m128i*>(planes[2]));
+    const __m128i p3 = _mm_load_si128(reinterpret_cast<const __m128i*>(planes[3]));
+    const __m128i low_four = _mm_set1_epi8(0x0F);
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m128i index = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i)), low_four);
+        const __m128i b0 = _mm_shuffle_epi8(p0, index), b1 = _mm_shuffle_epi8(p1, index);
+        const __m128i b2 = _mm_shuffle_epi8(p2, index), b3 = _mm_shuffle_epi8(p3, index);
+        const __m128i low01 = _mm_unpacklo_epi8(b0, b1), high01 = _mm_unpackhi_epi8(b0, b1);
+        const __m128i low23 = _mm_unpacklo_epi8(b2, b3), high23 = _mm_unpackhi_epi8(b2, b3);
+        auto* to = reinterpret_cast<__m128i*>(out + i);
+        _mm_storeu_si128(to, _mm_unpacklo_epi16(low01, low23));
+        _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low01, low23));
+        _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high01, high23));
+        _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high01, high23));
+    }
+    expand_indices_plain(indices + i, count - i, palette, out + i);
+}
+
+const bool has_ssse3 = __builtin_cpu_supports("ssse3");
+#endif
+
+// One output pixel along an axis: the two picture pixels its sample lies between and the second's
+// weight in 1/256 (0 where both are the same pixel, inside it).
+struct Tap {
+    int first, second, weight;
+};
+
+// The taps of `out_length` output pixels over `length` picture pixels enlarged by `enlarge`: the
+// sample of output pixel o lies at (o + 1/2) * length * enlarge / out_length - 1/2 enlarged pixels.
+std::vector<Tap> taps(int out_length, int length, int enlarge) {
+    std::vector<Tap> made(static_cast<size_t>(out_length));
+    const int64_t enlarged = int64_t{length} * enlarge;
+    for (int o = 0; o < out_length; ++o) {
+        const int64_t at = std::max<int64_t>((2 * o + 1) * enlarged * 256 / (2 * int64_t{out_length}) - 128, 0);
+        const int64_t i0 = at >> 8, i1 = std::min(i0 + 1, enlarged - 1);
+        const int first = static_cast<int>(i0 / enlarge), second = static_cast<int>(i1 / enlarge);
+        made[static_cast<size_t>(o)] = {first, second, first == second ? 0 : static_cast<int>(at & 255)};
+    }
+    return made;
+}
+
+// a + (b - a) * weight / 256 in each byte.
+uint32_t blend(uint32_t a, uint32_t b, int weight) {
+    if (weight == 0 || a == b) return a;  // inside a pixel, or inside a run of one colour
+    const auto w = static_cast<uint32_t>(weight), v = 256 - w;
+    const uint32_t even = (((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    const uint32_t odd = ((((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    return even | odd << 8;
+}
+
+// out[x] = blend(a[x], b[x], weight) for x < count.
+void blend_rows(const uint32_t* a, const uint32_t* b, int weight, int count, uint32_t* out) {
+    int x = 0;
+#if KRIVON_X86_VECTORS
+    // Four pixels at a time, each byte widened to 16 bits: a * (256 - w) + b * w fits.
+    const __m128i w = _mm_set1_epi16(static_cast<int16_t>(weight)), v = _mm_set1_epi16(static_cast<int16_t>(256 - weight));
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= count; x += 4) {
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        const __m128i low = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), v),
+                                                         _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), w)), 8);
+        const __m128i high = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), v),
+                                                          _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), w)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < count; ++x) out[x] = blend(a[x], b[x], weight);
+}
+
+uint32_t* row_at(uint32_t* dst, int pitch, int y) {
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) + static_cast<ptrdiff_t>(y) * pitch);
+}
+
+// Each pixel of a picture row k times, side by side; a fixed k lets the compiler unroll it.
+template <int k>
+void widen(const uint32_t (&row)[SURFACE_WIDTH], uint32_t* out) {
+    for (int x = 0; x < SURFACE_WIDTH; ++x) {
+        for (int i = 0; i < k; ++i) out[x * k + i] = row[x];
+    }
+}
+
+void widen(const uint32_t (&row)[SURFACE_WIDTH], uint32_t* out, int k) {
+    for (const uint32_t c : row) {
+        for (int i = 0; i < k; ++i) *out++ = c;
+    }
+}
+
+void scale_whole(const uint8_t* indices, const PixelPalette& palette, const PicturePlace& place, uint32_t* dst,
+                 int pitch) {
+    const int k = place.whole;
+    uint32_t expanded[SURFACE_WIDTH];
+    for (int y = 0; y < SURFACE_HEIGHT; ++y) {
+        uint32_t* first = row_at(dst, pitch, place.y + y * k) + place.x;
+        if (k == 1) {
+            expand_indices(indices + y * SURFACE_WIDTH, SURFACE_WIDTH, palette, first);
+            continue;
+        }
+        expand_indices(indices + y * SURFACE_WIDTH, SURFACE_WIDTH, palette, expanded);
+        switch (k) {
+            case 2: widen<2>(expanded, first); break;
+            case 3: widen<3>(expanded, first); break;
+            case 4: widen<4>(expanded, first); break;
+            default: widen(expanded, first, k);
+        }
+        for (int r = 1; r < k; ++r) std::memcpy(row_at(dst, pitch, place.y + y * k + r) + place.x, first, sizeof *first * size_t(place.w));
+    }
+}
+
+// A picture row scaled to the output's width: nearly every output pixel lies inside one picture
+// pixel or between two of one colour, and takes it as it is.
+void scale_row(const uint32_t* expanded, const std::vector<Tap>& across, uint32_t* out) {
+    for (size_t o = 0; o < across.size(); ++o) {
+        const Tap& t = across[o];
+        out[o] = blend(expanded[t.first], expanded[t.second], t.weight);
+    }
+}
+
+void scale_fractional(const uint8_t* indices, const PixelPalette& palette, const PicturePlace& place, uint32_t* dst,
+                      int pitch) {
+    const std::vector<Tap> across = taps(place.w, SURFACE_WIDTH, place.enlarge);
+    const std::vector<Tap> down = taps(place.h, SURFACE_HEIGHT, place.enlarge);
+    // The scaled rows of the two picture rows last used, so that each is scaled once.
+    std::vector<uint32_t> scaled[2] = {std::vector<uint32_t>(size_t(place.w)), std::vector<uint32_t>(size_t(place.w))};
+    int held[2] = {-1, -1};
+    uint32_t expanded[SURFACE_WIDTH];
+    auto scaled_row = [&](int y) -> const uint32_t* {
+        for (int s = 0; s < 2; ++s) {
+            if (held[s] == y) return scaled[s].data();
+        }
+        const int s = held[0] < held[1] ? 0 : 1;  // rows only move down: the older is the lower number
+        expand_indices(indices + y * SURFACE_WIDTH, SURFACE_WIDTH, palette, expanded);
+        scale_row(expanded, across, scaled[s].data());
+        held[s] = y;
+        return scaled[s].data();
+    };
+    for (int o = 0; o < place.h; ++o) {
+        const Tap& t = down[size_t(o)];
+        uint32_t* out = row_at(dst, pitch, place.y + o) + place.x;
+        const uint32_t* upper = scaled_row(t.first);
+        if (t.weight == 0) {
+            std::memcpy(out, upper, sizeof *out * size_t(place.w));
+            continue;
+        }
+        blend_rows(upper, scaled_row(t.second), t.weight, place.w, out);
+    }
+}
+
+}  // namespace
+
+void expand_indices_plain(const uint8_t* indices, int count, const PixelPalette& palette, uint32_t* out) {
+    for (int i = 0; i < count; ++i) out[i] = palette.colour[indices[i] & 15];
+}
+
+void expand_indices(const uint8_t* indices, int count, const PixelPalette& palette, uint32_t* out) {
+#if KRIVON_X86_VECTORS
+    if (has_ssse3) {
+        expand_ssse3(indices, count, palette, out);
+        return;
+    }
+#endif
+    expand_indices_plain(indices, count, palette, out);
+}
+
+void scale_picture(const uint8_t* indices, const PixelPalette& palette, const PicturePlace& place, uint32_t* dst,
+                   int pitch) {
+    if (place.w <= 0 || place.h <= 0) return;
+    if (place.whole > 0) {
+        scale_whole(indices, palette, place, dst, pitch);
+    } else {
+        scale_fractional(indices, palette, place, dst, pitch);
+    }
+}
