@@ -137,4 +137,37 @@ TEST(KeyTranslation, WindowCommandsAndQuit) {
     EXPECT_EQ(std::vector<int>(t.codes, t.codes + t.count), std::vector<int>{esc_key});
 }
 
+// Holding a key down repeats what it types, never a save or a switch between full screen and a
+// window: SDL marks the repeats, and they deliver nothing.
+TEST(KeyTranslation, HeldKeysRepeatNoWindowCommand) {
+    struct Held {
+        std::string name;
+        SDL_Event event;
+        WindowCommand command;
+        std::vector<int> codes;
+    };
+    const auto repeated = [](SDL_Event e) {
+        e.key.repeat = 1;
+        return e;
+    };
+    const Held cases[] = {
+        {"Alt+Enter held", repeated(key_down(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT)), WindowCommand::none, {}},
+        {"Alt+keypad Enter held", repeated(key_down(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT)),
+         WindowCommand::none, {}},
+        {"Print Screen held", repeated(key_down(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN)), WindowCommand::none, {}},
+        {"F12 held", repeated(key_down(SDL_SCANCODE_F12, SDLK_F12)), WindowCommand::none, {}},
+        {"Enter held repeats Enter", repeated(key_down(SDL_SCANCODE_RETURN, SDLK_RETURN)), WindowCommand::none, {enter_key}},
+        {"left held repeats left", repeated(key_down(SDL_SCANCODE_LEFT, SDLK_LEFT)), WindowCommand::none, {no_character_key, left_scan_code}},
+        {"Escape held is still Escape", repeated(key_down(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE)), WindowCommand::none,
+         {esc_key}},
+        {"Alt+Enter pressed", key_down(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), WindowCommand::toggle_fullscreen,
+         {}},
+        {"F12 pressed", key_down(SDL_SCANCODE_F12, SDLK_F12), WindowCommand::save_screenshot, {}},
+    };
+    for (const Held& c : cases) {
+        EXPECT_EQ(translate_key_event(c.event).command, c.command) << c.name;
+        EXPECT_EQ(codes(c.event), c.codes) << c.name;
+    }
+}
+
 }  // namespace

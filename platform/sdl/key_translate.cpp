@@ -75,15 +75,19 @@ bool is_keypad_text_key(SDL_Scancode sc, Uint16 mod) {
     }
 }
 
-KeyTranslation translate_key_down(const SDL_Keysym& key) {
-    const SDL_Scancode sc = key.scancode;
-    const SDL_Keycode sym = key.sym;
-    const Uint16 mod = key.mod;
+KeyTranslation translate_key_down(const SDL_KeyboardEvent& event) {
+    const SDL_Scancode sc = event.keysym.scancode;
+    const SDL_Keycode sym = event.keysym.sym;
+    const Uint16 mod = event.keysym.mod;
     if (is_modifier(sc)) return {};
 
+    // A held key repeats what it types, never a save or a switch of the window.
+    const bool held = event.repeat != 0;
     const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
-    if (enter && (mod & KMOD_ALT)) return command(WindowCommand::toggle_fullscreen);
-    if (sc == SDL_SCANCODE_PRINTSCREEN || sc == SDL_SCANCODE_F12) return command(WindowCommand::save_screenshot);
+    if (enter && (mod & KMOD_ALT)) return held ? KeyTranslation{} : command(WindowCommand::toggle_fullscreen);
+    if (sc == SDL_SCANCODE_PRINTSCREEN || sc == SDL_SCANCODE_F12) {
+        return held ? KeyTranslation{} : command(WindowCommand::save_screenshot);
+    }
 
     if (sc == SDL_SCANCODE_ESCAPE) return code(esc_key);
     if (enter) return code(enter_key);
@@ -106,7 +110,7 @@ KeyTranslation translate_key_down(const SDL_Keysym& key) {
 KeyTranslation translate_key_event(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
-            return translate_key_down(event.key.keysym);
+            return translate_key_down(event.key);
         case SDL_TEXTINPUT: {
             // Only plain ASCII characters have a code; the text of one key press is one character.
             const unsigned char c = static_cast<unsigned char>(event.text.text[0]);
