@@ -186,6 +186,9 @@ std::string no_display_reason(const char* driver_asked) {
     return "cannot open Wayland display " + display_in_use();
 }
 
+// Whether the window is there with pixels of its own to paint.
+bool has_pixels(SDL_Window* window) { return window && SDL_GetWindowSurface(window); }
+
 // Below the picture's own size rows of the grid would vanish; a smaller screen still gets a window
 // that fits on it. SDL passes the minimum on only to a window that is not full screen.
 void keep_minimum_size(SDL_Window* window) {
@@ -234,8 +237,12 @@ bool sdl_window_open() {
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
     if (window) set_window_icon(window);
     if (window) keep_minimum_size(window);
-    if (!sdl_window_adopt(window)) {
-        std::fprintf(stderr, "krivon: no window: %s\n", SDL_GetError());
+    win.window = window;
+    if (!has_pixels(window)) {
+        // SDL_Quit clears SDL's reason: it is read first.
+        const std::string reason = printable(SDL_GetError());
+        sdl_window_close();
+        std::fprintf(stderr, "krivon: no window: %s\n", reason.c_str());
         return false;
     }
     SDL_StartTextInput();
@@ -244,7 +251,7 @@ bool sdl_window_open() {
 
 bool sdl_window_adopt(SDL_Window* window) {
     win.window = window;
-    if (!window || !SDL_GetWindowSurface(window)) {
+    if (!has_pixels(window)) {
         sdl_window_close();
         return false;
     }

@@ -12,8 +12,9 @@ struct SDL_Window;
 // The icon the window is to show, as palette indices, size x size; kept until the window opens.
 void sdl_window_use_icon(std::vector<uint8_t> pixels, int size);
 
-// Opens SDL's video and a full-screen window; false when there is no visible display, with SDL
-// shut down again and the reason on standard error.
+// Opens SDL's video and a full-screen window; false when there is no visible display or no window
+// can be made on it, with SDL shut down again and one line on standard error that says why (in
+// SDL's words where SDL gave a reason).
 bool sdl_window_open();
 
 // Shows the surface in a window made elsewhere (the benchmark's), from now on owned here; false,

@@ -775,6 +775,24 @@ TEST(StoppedDisplay, IsGrErrorAfterTheTimeOut) {
     EXPECT_EQ(text_of(dir + "/out"), "gr. error\n");
 }
 
+// A renderer SDL cannot make: "gr. error", and SDL's reason on standard error (read before SDL is
+// shut down, which clears it).
+TEST(NoWindow, IsGrErrorWithSdlsReason) {
+    XServer server(640, 480);
+    ASSERT_TRUE(server.ok());
+    const std::string dir = make_work_dir();
+    ASSERT_FALSE(dir.empty());
+    // The sanitizers' runtime must come first among the libraries, unless told otherwise.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asan_options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
+    Process program({KRIVON_BINARY},
+                    {"DISPLAY=" + server.display(), "LD_PRELOAD=" KRIVON_FAILING_RENDERER, "ASAN_OPTIONS=" + asan_options},
+                    dir + "/out", dir + "/err");
+    EXPECT_EQ(program.wait_exit(15), 1);
+    EXPECT_EQ(text_of(dir + "/out"), "gr. error\n");
+    EXPECT_EQ(text_of(dir + "/err"), "krivon: no window: no renderer for this test\n");
+}
+
 // Every video driver this SDL knows but those that show a window or a screen: "gr. error", and a
 // line on standard error that names the driver, even with a display to open.
 TEST(VideoDrivers, ThatShowNothingAreGrError) {
