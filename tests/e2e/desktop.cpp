@@ -182,8 +182,12 @@ XServer::XServer(int width, int height) {
     int fds[2];
     if (pipe(fds) != 0) return;
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    xvfb_ = Process({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"}, {},
-                    "/dev/null", "/dev/null");
+    // Without -noreset the server resets whenever its last client leaves (our own probe below, a
+    // screenshot, xdotool), and drops a client that connects meanwhile: the program under test then
+    // finds no display although the server has just answered.
+    xvfb_ = Process({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp",
+                     "-noreset"},
+                    {}, "/dev/null", "/dev/null");
     close(fds[1]);
     std::string number;
     const auto start = Clock::now();
@@ -215,30 +219,15 @@ bool XServer::start_window_manager() {
     window_manager_log_ = "/tmp/krivon-openbox-" + display_.substr(1) + ".log";
     const std::string& log = window_manager_log_;
     window_manager_ = Process({"openbox"}, {"DISPLAY=" + display_}, log, log);
-    // A connection may be refused for a moment while the machine is busy: ask again for a while.
-    Display* x = nullptr;
-    for (int i = 0; i < 50 && !(x = XOpenDisplay(display_.c_str())); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    Display* x = XOpenDisplay(display_.c_str());
     if (!x) {
         std::fprintf(stderr, "cannot open %s to wait for openbox\n", display_.c_str());
         return false;
     }
     // The window manager sets _NET_SUPPORTING_WM_CHECK on the root window once it manages the screen.
-    // On a heavily loaded machine openbox now and then ends at once: it is started again, at most
-    // twice, and its log shown.
     const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
     bool managed = false;
-    int starts = 1;
-    for (int i = 0; i < 600 && !managed; ++i) {
-        if (!window_manager_.running()) {
-            std::ifstream in(log);
-            std::fprintf(stderr, "openbox ended at once (%s)%s\n",
-                         std::string(std::istreambuf_iterator<char>(in), {}).c_str(),
-                         starts < 3 ? "; starting it again" : "");
-            if (starts++ >= 3) break;
-            window_manager_ = Process({"openbox"}, {"DISPLAY=" + display_}, log, log);
-        }
+    for (int i = 0; i < 600 && !managed && window_manager_.running(); ++i) {
         Atom type = 0;
         int format = 0;
         unsigned long items = 0, after = 0;
@@ -251,7 +240,12 @@ bool XServer::start_window_manager() {
         if (!managed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     XCloseDisplay(x);
-    if (!managed) std::fprintf(stderr, "openbox did not manage %s; its log is %s\n", display_.c_str(), log.c_str());
+    if (!managed) {
+        std::ifstream in(log);
+        std::fprintf(stderr, "openbox did not manage %s (%s); its log: %s\n", display_.c_str(),
+                     window_manager_.running() ? "it is still running" : "it ended",
+                     std::string(std::istreambuf_iterator<char>(in), {}).c_str());
+    }
     return managed;
 }
 
@@ -355,7 +349,6 @@ ProgramWindow::ProgramWindow(const std::string& display, const std::string& prog
     process_ = Process(argv, program_env, out_path_, err_path_, streams);
     const auto start = Clock::now();
     std::string last;
-    int starts = 1;
     // The window's title begins with the program's title, its dots taken literally, and goes on
     // with the view it shows.
     std::string title_pattern = "^";
@@ -364,18 +357,8 @@ ProgramWindow::ProgramWindow(const std::string& display, const std::string& prog
     // Wait for the window to appear and to stay the same, as a user would.
     while (seconds_since(start) < 20) {
         if (!process_.running()) {
-            // Under a heavily loaded machine SDL's probe of a server that has just answered us can
-            // still fail to connect, and the program then rightly reports "gr. error". That is the
-            // machine, not the program: start it again, at most twice, and say so.
-            if (standard_output() == "gr. error\n" && starts < 3) {
-                std::fprintf(stderr, "krivon found no display (%s); starting it again\n", standard_error().c_str());
-                std::vector<std::string> argv = {program};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    process_ = Process(argv, program_env, out_path_, err_path_, streams);
-                ++starts;
-                continue;
-            }
-            error_ = "the program ended before it showed a window; it wrote: " + standard_output() + standard_error();
+            error_ = "the program ended with status " + std::to_string(process_.wait_exit(0)) +
+                     " before it showed a window; its standard error: \"" + standard_error() + "\"";
             return;
         }
         const ToolResult r = run_tool({"xdotool", "search", "--onlyvisible", "--name", title_pattern}, display, 5);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -695,6 +696,23 @@ INSTANTIATE_TEST_SUITE_P(Output, DesktopFailingOutput,
                          ::testing::Values(FailingOutput{"full_disk", to_full_disk(), "No space left on device"},
                                            FailingOutput{"closed_pipe", to_closed_pipe(), "Broken pipe"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The test's X server answers every client, however often the last one leaves: a server that
+// reset itself whenever that happened dropped the program under test now and then as it connected.
+TEST(TestDisplay, AnswersEveryClientAsClientsComeAndGo) {
+    XServer server(640, 480);
+    ASSERT_TRUE(server.ok());
+    int refused = 0;
+    for (int i = 0; i < 200; ++i) {
+        Display* x = XOpenDisplay(server.display().c_str());
+        if (!x) {
+            ++refused;
+            continue;
+        }
+        XCloseDisplay(x);
+    }
+    EXPECT_EQ(refused, 0) << "connections refused out of 200";
+}
 
 // A display that accepts the connection and never answers: start-up ends after the time-out, or at
 // once on SIGTERM or SIGINT, with "gr. error" and status 1.
