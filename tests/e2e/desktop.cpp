@@ -211,6 +211,12 @@ XServer::XServer(int width, int height) {
     }
 }
 
+bool XServer::accepts_a_client() const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (x) XCloseDisplay(x);
+    return x != nullptr;
+}
+
 XServer::~XServer() {
     if (!window_manager_log_.empty()) unlink(window_manager_log_.c_str());
 }

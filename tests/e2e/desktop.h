@@ -61,6 +61,8 @@ public:
     void signal(int sig) { xvfb_.signal(sig); }
     // Starts the openbox window manager on it.
     bool start_window_manager();
+    // Whether a new client can connect now (and leaves again).
+    bool accepts_a_client() const;
 
 private:
     Process xvfb_;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <X11/Xlib.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -703,14 +702,7 @@ TEST(TestDisplay, AnswersEveryClientAsClientsComeAndGo) {
     XServer server(640, 480);
     ASSERT_TRUE(server.ok());
     int refused = 0;
-    for (int i = 0; i < 200; ++i) {
-        Display* x = XOpenDisplay(server.display().c_str());
-        if (!x) {
-            ++refused;
-            continue;
-        }
-        XCloseDisplay(x);
-    }
+    for (int i = 0; i < 200; ++i) refused += !server.accepts_a_client();
     EXPECT_EQ(refused, 0) << "connections refused out of 200";
 }
 
