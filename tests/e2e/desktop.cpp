@@ -72,6 +72,27 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     _exit(127);
 }
 
+// openbox names itself on the root window before it handles the map requests of new windows: a
+// window mapped meanwhile is never shown, and SDL waits for it for good. It is ready once it has
+// mapped a window of ours; a request it dropped is made again.
+bool window_manager_maps_a_window(Display* x, int requests, int wait_ms) {
+    const Window probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(x, probe, StructureNotifyMask);
+    bool mapped = false;
+    for (int request = 0; request < requests && !mapped; ++request) {
+        XMapWindow(x, probe);
+        XFlush(x);
+        for (int waited = 0; waited < wait_ms && !mapped; waited += 50) {
+            XEvent event;
+            while (XCheckTypedWindowEvent(x, probe, MapNotify, &event)) mapped = true;
+            if (!mapped) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    XDestroyWindow(x, probe);
+    XSync(x, False);
+    return mapped;
+}
+
 }  // namespace
 
 ToolResult run_tool(const std::vector<std::string>& argv, const std::string& display, double timeout_s) {
@@ -217,6 +238,14 @@ bool XServer::accepts_a_client() const {
     return x != nullptr;
 }
 
+bool XServer::maps_a_new_window() const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    const bool mapped = window_manager_maps_a_window(x, 1, 5000);
+    XCloseDisplay(x);
+    return mapped;
+}
+
 XServer::~XServer() {
     if (!window_manager_log_.empty()) unlink(window_manager_log_.c_str());
 }
@@ -245,14 +274,16 @@ bool XServer::start_window_manager() {
         }
         if (!managed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    const bool maps = managed && window_manager_maps_a_window(x, 20, 500);
     XCloseDisplay(x);
+    if (managed && !maps) std::fprintf(stderr, "openbox on %s maps no window\n", display_.c_str());
     if (!managed) {
         std::ifstream in(log);
         std::fprintf(stderr, "openbox did not manage %s (%s); its log: %s\n", display_.c_str(),
                      window_manager_.running() ? "it is still running" : "it ended",
                      std::string(std::istreambuf_iterator<char>(in), {}).c_str());
     }
-    return managed;
+    return maps;
 }
 
 bool take_screenshot(const std::string& display, Screenshot& shot, std::string& error) {

@@ -63,6 +63,8 @@ public:
     bool start_window_manager();
     // Whether a new client can connect now (and leaves again).
     bool accepts_a_client() const;
+    // Whether a window mapped now, once, is mapped within 5 s (by the window manager, if one runs).
+    bool maps_a_new_window() const;
 
 private:
     Process xvfb_;

@@ -706,6 +706,19 @@ TEST(TestDisplay, AnswersEveryClientAsClientsComeAndGo) {
     EXPECT_EQ(refused, 0) << "connections refused out of 200";
 }
 
+// Once the test's window manager has started, it maps the next window at once: one that started
+// up dropped the map requests of the first windows now and then, and SDL waited for them for good.
+TEST(TestDisplay, WindowManagerMapsTheFirstWindowAfterItStarts) {
+    int lost = 0;
+    for (int round = 0; round < 12; ++round) {
+        XServer server(640, 480);
+        ASSERT_TRUE(server.ok());
+        ASSERT_TRUE(server.start_window_manager());
+        lost += !server.maps_a_new_window();
+    }
+    EXPECT_EQ(lost, 0) << "first windows never mapped, out of 12";
+}
+
 // A display that accepts the connection and never answers: start-up ends after the time-out, or at
 // once on SIGTERM or SIGINT, with "gr. error" and status 1.
 class SilentDisplay : public ::testing::Test {
