@@ -798,7 +798,7 @@ TEST(StoppedDisplay, IsGrErrorAfterTheTimeOut) {
     EXPECT_EQ(text_of(dir + "/out"), "gr. error\n");
 }
 
-// A renderer SDL cannot make: "gr. error", and SDL's reason on standard error (read before SDL is
+// Window pixels SDL cannot make: "gr. error", and SDL's reason on standard error (read before SDL is
 // shut down, which clears it).
 TEST(NoWindow, IsGrErrorWithSdlsReason) {
     XServer server(640, 480);
@@ -809,11 +809,11 @@ TEST(NoWindow, IsGrErrorWithSdlsReason) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asan_options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
     Process program({KRIVON_BINARY},
-                    {"DISPLAY=" + server.display(), "LD_PRELOAD=" KRIVON_FAILING_RENDERER, "ASAN_OPTIONS=" + asan_options},
+                    {"DISPLAY=" + server.display(), "LD_PRELOAD=" KRIVON_NO_WINDOW_PIXELS, "ASAN_OPTIONS=" + asan_options},
                     dir + "/out", dir + "/err");
     EXPECT_EQ(program.wait_exit(15), 1);
     EXPECT_EQ(text_of(dir + "/out"), "gr. error\n");
-    EXPECT_EQ(text_of(dir + "/err"), "krivon: no window: no renderer for this test\n");
+    EXPECT_EQ(text_of(dir + "/err"), "krivon: no window: no window pixels for this test\n");
 }
 
 // Every video driver this SDL knows but those that show a window or a screen: "gr. error", and a
