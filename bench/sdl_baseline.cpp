@@ -1,31 +1,35 @@
-// The least a full-screen SDL program does before its first frame: open the window the way Krivon
-// does, fill a streaming texture and present it once. The start-up benchmark's baseline.
+// The least a full-screen SDL program does to show a 640 x 480 picture the way Krivon does: a
+// window as large as the desktop, its own pixels (no renderer), the picture where the size rule
+// puts it. The first frame clears the window and fills the picture; every key after that fills
+// the picture anew in another colour and puts only the picture's rectangle to the screen. The
+// start-up and key-to-pixels benchmarks' baseline; Esc or closing the window ends it.
 #include <SDL.h>
 
-#include <cstdint>
-#include <cstring>
+#include "picture_place.h"
 
 int main(int, char**) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = 640, desktop.h = 480;
     SDL_Window* window = SDL_CreateWindow("baseline", 0, 0, desktop.w, desktop.h,
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    SDL_Texture* texture =
-        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480)
-                 : nullptr;
-    if (!texture) return 1;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        std::memset(pixels, 0, static_cast<size_t>(pitch) * 480);
-        SDL_UnlockTexture(texture);
-    }
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    SDL_Surface* pixels = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!pixels) return 1;
+    SDL_FillRect(pixels, nullptr, SDL_MapRGB(pixels->format, 0, 0, 0));
+    const PicturePlace place = place_picture(pixels->w, pixels->h);
+    const SDL_Rect picture{place.x, place.y, place.w, place.h};
+    SDL_FillRect(pixels, &picture, SDL_MapRGB(pixels->format, 0x55, 0x55, 0x55));
+    SDL_UpdateWindowSurface(window);
+    Uint8 shade = 0;
     for (SDL_Event e; SDL_WaitEvent(&e) && e.type != SDL_QUIT;) {
+        if (e.type != SDL_KEYDOWN) continue;
+        if (e.key.keysym.sym == SDLK_ESCAPE) break;
+        pixels = SDL_GetWindowSurface(window);
+        if (!pixels) break;
+        shade = static_cast<Uint8>(shade + 40);
+        SDL_FillRect(pixels, &picture, SDL_MapRGB(pixels->format, shade, 0x55, 0x55));
+        SDL_UpdateWindowSurfaceRects(window, &picture, 1);
     }
     SDL_Quit();
     return 0;

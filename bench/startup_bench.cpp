@@ -1,9 +1,10 @@
 // Start-up time: from exec to the first frame presented, for Krivon and for the bare SDL baseline,
-// alternately, on the X display in $DISPLAY.
+// alternately, on the X display in $DISPLAY, and the peak resident memory of each run.
 //   krivon_startup PROBE.so KRIVON BASELINE [RUNS]
 // Prints the median of each and their ratio.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,10 +25,14 @@ long long now_ns() {
     return t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
-// One run: the time in milliseconds from spawning `program` to its first present, or -1.
-double run_once(const std::string& probe, const std::string& program) {
+struct Run {
+    double ms;       // from spawning the program to its first present, -1 when none came
+    double peak_mb;  // the largest resident set it had, up to then
+};
+
+Run run_once(const std::string& probe, const std::string& program) {
     int fds[2];
-    if (pipe(fds) != 0) return -1;
+    if (pipe(fds) != 0) return {-1, 0};
     std::vector<std::string> env_strings = {"LD_PRELOAD=" + probe, "KRIVON_PROBE_FD=" + std::to_string(fds[1])};
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -50,15 +55,16 @@ double run_once(const std::string& probe, const std::string& program) {
     close(fds[1]);
     if (rc != 0) {
         close(fds[0]);
-        return -1;
+        return {-1, 0};
     }
     char buffer[64] = {};
     const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
     close(fds[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
-    if (n <= 0) return -1;
-    return static_cast<double>(std::atoll(buffer) - start) / 1e6;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (n <= 0) return {-1, 0};
+    return {static_cast<double>(std::atoll(buffer) - start) / 1e6, static_cast<double>(usage.ru_maxrss) / 1024};
 }
 
 double median(std::vector<double> v) {
@@ -74,19 +80,23 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int runs = argc > 4 ? std::atoi(argv[4]) : 21;
-    std::vector<double> krivon, baseline;
+    std::vector<double> krivon, baseline, krivon_mb, baseline_mb;
     for (int i = 0; i < runs; ++i) {
-        const double b = run_once(argv[1], argv[3]);
-        const double k = run_once(argv[1], argv[2]);
-        if (b < 0 || k < 0) {
+        const Run b = run_once(argv[1], argv[3]);
+        const Run k = run_once(argv[1], argv[2]);
+        if (b.ms < 0 || k.ms < 0) {
             std::fprintf(stderr, "a run did not present a frame (is DISPLAY set?)\n");
             return 1;
         }
-        baseline.push_back(b);
-        krivon.push_back(k);
+        baseline.push_back(b.ms);
+        krivon.push_back(k.ms);
+        baseline_mb.push_back(b.peak_mb);
+        krivon_mb.push_back(k.peak_mb);
     }
     const double mk = median(krivon), mb = median(baseline);
     std::printf("start-up to first frame, median of %d runs: krivon %.2f ms, bare SDL %.2f ms, ratio %.3f\n", runs, mk,
                 mb, mk / mb);
+    std::printf("peak resident memory, median: krivon %.1f MB, bare SDL %.1f MB\n", median(krivon_mb),
+                median(baseline_mb));
     return 0;
 }
