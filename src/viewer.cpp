@@ -60,7 +60,7 @@ int krivon_main(XRange start) {
 
     closegraph();
     clrscr();
-    std::printf("%s%s\n\n", credit_line_1, credit_line_2);
+    std::fputs(closing_text().c_str(), stdout);
     standard_output_flush();  // a failure to write it is reported when the program ends
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "message_text.h"
 #include "palette.h"
 #include "picture_pixels.h"
+#include "quit_deadline.h"
 #include "startup_guard.h"
 #include "view_band.h"
 #include "x11_window_title.h"
@@ -143,6 +144,8 @@ struct Icon {
 
 Icon window_icon;
 
+std::string closing_text;  // written when the display does not let go after SIGINT or SIGTERM
+
 void set_window_icon(SDL_Window* window) {
     if (window_icon.size == 0) return;
     std::vector<uint32_t> argb;
@@ -203,6 +206,8 @@ void keep_minimum_size(SDL_Window* window) {
 
 void sdl_window_use_icon(std::vector<uint8_t> pixels, int size) { window_icon = {std::move(pixels), size}; }
 
+void sdl_window_use_closing_text(std::string text) { closing_text = std::move(text); }
+
 bool sdl_window_open() {
     // The window's own pixels, put to the screen as they are (X11's shared memory) rather than
     // through a renderer, which without a GPU is software OpenGL; SDL_FRAMEBUFFER_ACCELERATION in
@@ -216,8 +221,8 @@ bool sdl_window_open() {
         // nothing, and its Wayland probe complains on standard error where there is no Wayland.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, has_value("WAYLAND_DISPLAY") ? "x11,wayland,kmsdrm" : "x11,kmsdrm");
     }
-    // Until the window is made, a display that never answers, SIGINT and SIGTERM end the program.
-    const StartupGuard guard(display_in_use());
+    // Until the window is made, a display that stops answering, SIGINT and SIGTERM end the program.
+    StartupGuard guard(display_in_use());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "krivon: %s\n", no_display_reason(driver_asked ? asked : nullptr).c_str());
         return false;
@@ -229,12 +234,16 @@ bool sdl_window_open() {
         SDL_Quit();
         return false;
     }
+    guard.answered();
+    // Installed before the guard lets SIGINT and SIGTERM through, over SDL's handlers.
+    quit_deadline_watch(closing_text);
     // The window starts as large as the desktop, at its corner: where no window manager grants full
     // screen (a bare X server), it covers the screen all the same.
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = SURFACE_WIDTH, desktop.h = SURFACE_HEIGHT;
     SDL_Window* window = SDL_CreateWindow(krivon_title, 0, 0, desktop.w, desktop.h,
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
+    if (window) guard.answered();
     if (window) set_window_icon(window);
     if (window) keep_minimum_size(window);
     win.window = window;
@@ -264,6 +273,7 @@ void sdl_window_close() {
     win = {};
     band = {};
     SDL_Quit();
+    quit_deadline_cancel();
 }
 
 void sdl_window_refresh() { paint(true); }

@@ -12,6 +12,10 @@ struct SDL_Window;
 // The icon the window is to show, as palette indices, size x size; kept until the window opens.
 void sdl_window_use_icon(std::vector<uint8_t> pixels, int size);
 
+// The text the program ends with, written as it is when the display does not let the program go
+// after SIGINT or SIGTERM (quit_deadline.h); kept until the window closes.
+void sdl_window_use_closing_text(std::string text);
+
 // Opens SDL's video and a full-screen window; false when there is no visible display or no window
 // can be made on it, with SDL shut down again and one line on standard error that says why (in
 // SDL's words where SDL gave a reason).

@@ -1,57 +1,110 @@
 #include "startup_guard.h"
 
-#include <poll.h>
+#include <fcntl.h>
 #include <pthread.h>
-#include <sys/eventfd.h>
-#include <sys/signalfd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <cstdint>
+#include <bitset>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "handler_write.h"
 #include "message_text.h"
 
 namespace {
 
-void write_all(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = write(fd, p, left);
-        if (n <= 0) return;
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-}
+// The timer's period. The guard counts the periods in which nothing answered, not the time that
+// passed: a stopped process gets one timer signal when it continues, however long it stood still.
+constexpr long tick_ms = 100;
+constexpr int silent_ticks_allowed = display_answer_timeout_s * 1000 / tick_ms;
 
-// Ends the program from the watchdog: the main thread may be stuck inside the display's library.
-[[noreturn]] void give_up(const std::string& why) {
-    write_all(STDOUT_FILENO, "gr. error\n");
-    std::string line = "krivon: ";
-    line.append(why).push_back('\n');
-    write_all(STDERR_FILENO, line);
+// The descriptors looked at for new sockets: the connection is among the first few a process opens.
+constexpr int watched_descriptors = 1024;
+
+// What the signal handlers read and write; everything else is set up before they can run.
+struct Watch {
+    volatile sig_atomic_t silent_ticks = 0;
+    volatile sig_atomic_t answer_arrived = 0;
+    std::bitset<watched_descriptors> open_before;  // left as they are
+    std::bitset<watched_descriptors> signalling;   // sockets the guard asked for SIGIO
+    pid_t thread = 0;                              // the thread the signals go to
+    std::string silence_line, sigint_line, sigterm_line;
+};
+
+Watch watch;
+int tick_signal = 0;
+timer_t tick_timer{};
+struct sigaction old_tick_action {}, old_io_action {};
+sigset_t old_mask{};
+
+// Ends the program from a signal handler: only calls that are safe there, on texts made before.
+[[noreturn]] void give_up(const std::string& line) {
+    static constexpr char gr_error[] = "gr. error\n";
+    write_from_handler(STDOUT_FILENO, gr_error, sizeof gr_error - 1);
+    write_from_handler(STDERR_FILENO, line.data(), line.size());
     _exit(1);
 }
 
-void* watch(void* argument) {
-    const StartupGuard::Watch& w = *static_cast<const StartupGuard::Watch*>(argument);
-    pollfd fds[2] = {{w.done_fd, POLLIN, 0}, {w.signal_fd, POLLIN, 0}};
-    for (;;) {
-        const int ready = poll(fds, 2, display_answer_timeout_s * 1000);
-        if (ready < 0) continue;  // EINTR: poll again (the time-out starts again, at most once per signal)
-        if (fds[0].revents & POLLIN) return nullptr;
-        if (ready == 0) {
-            give_up("display " + w.display_name + " did not answer within " +
-                    std::to_string(display_answer_timeout_s) + " s");
-        }
-        signalfd_siginfo info{};
-        if (read(w.signal_fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-            const char* name = sigabbrev_np(static_cast<int>(info.ssi_signo));
-            give_up(std::string("start-up ended by ") + (name ? std::string("SIG") + name : std::string("a signal")));
-        }
+// Asks every socket opened since the guard began (the display's connection among them) to signal
+// the arrival of data with SIGIO, to this thread.
+void watch_new_sockets() {
+    for (int fd = 0; fd < watched_descriptors; ++fd) {
+        if (watch.open_before[static_cast<size_t>(fd)]) continue;
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags < 0 || (flags & O_ASYNC)) continue;
+        const f_owner_ex owner{F_OWNER_TID, watch.thread};
+        if (fcntl(fd, F_SETOWN_EX, &owner) != 0) continue;
+        if (fcntl(fd, F_SETFL, flags | O_ASYNC) == 0) watch.signalling.set(static_cast<size_t>(fd));
     }
 }
+
+void on_tick(int) {
+    const int saved_errno = errno;
+    sigset_t pending;
+    if (sigpending(&pending) == 0) {
+        if (sigismember(&pending, SIGINT) == 1) give_up(watch.sigint_line);
+        if (sigismember(&pending, SIGTERM) == 1) give_up(watch.sigterm_line);
+    }
+    watch_new_sockets();
+    if (watch.answer_arrived) {
+        watch.answer_arrived = 0;
+        watch.silent_ticks = 0;
+    } else {
+        watch.silent_ticks = watch.silent_ticks + 1;
+        if (watch.silent_ticks >= silent_ticks_allowed) give_up(watch.silence_line);
+    }
+    errno = saved_errno;
+}
+
+void on_io(int) { watch.answer_arrived = 1; }
+
+// Installs `handler` for `signal`, each handler holding back the other while it runs.
+void install(int signal, void (*handler)(int), struct sigaction& old) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, tick_signal);
+    sigaddset(&action.sa_mask, SIGIO);
+    sigaction(signal, &action, &old);
+}
+
+// Puts `old` back for `signal`, discarding one that is still pending (a pending signal whose action
+// becomes "ignore" is dropped).
+void restore(int signal, const struct sigaction& old) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(signal, &ignore, nullptr);
+    sigaction(signal, &old, nullptr);
+}
+
+std::string line(const std::string& text) { return "krivon: " + text + "\n"; }
 
 }  // namespace
 
@@ -66,27 +119,51 @@ std::string display_in_use() {
     return "no display";
 }
 
-StartupGuard::StartupGuard(std::string display_name) {
-    watch_.display_name = std::move(display_name);
+StartupGuard::StartupGuard(const std::string& display_name) {
+    watch.silent_ticks = 0;
+    watch.answer_arrived = 0;
+    watch.signalling.reset();
+    watch.open_before.reset();
+    for (int fd = 0; fd < watched_descriptors; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1) watch.open_before.set(static_cast<size_t>(fd));
+    }
+    watch.thread = gettid();
+    watch.silence_line =
+        line("display " + display_name + " did not answer for " + std::to_string(display_answer_timeout_s) + " s");
+    watch.sigint_line = line("start-up ended by SIGINT");
+    watch.sigterm_line = line("start-up ended by SIGTERM");
+
+    tick_signal = SIGRTMIN;
+    sigevent event{};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = tick_signal;
+    event._sigev_un._tid = watch.thread;  // sigev_notify_thread_id, which glibc does not name
+    if (timer_create(CLOCK_MONOTONIC, &event, &tick_timer) != 0) return;  // no bound: start-up as SDL does it
+    watching_ = true;
+
     sigset_t held;
     sigemptyset(&held);
     sigaddset(&held, SIGINT);
     sigaddset(&held, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &held, &old_mask_);
-    watch_.signal_fd = signalfd(-1, &held, SFD_CLOEXEC);
-    watch_.done_fd = eventfd(0, EFD_CLOEXEC);
-    if (watch_.signal_fd < 0 || watch_.done_fd < 0) return;  // no watchdog: start-up as before
-    watching_ = pthread_create(&watchdog_, nullptr, watch, &watch_) == 0;
+    pthread_sigmask(SIG_BLOCK, &held, &old_mask);
+    install(SIGIO, on_io, old_io_action);
+    install(tick_signal, on_tick, old_tick_action);
+    const timespec period{0, tick_ms * 1000 * 1000};
+    const itimerspec every_tick{period, period};
+    timer_settime(tick_timer, 0, &every_tick, nullptr);
 }
 
+void StartupGuard::answered() { watch.silent_ticks = 0; }
+
 StartupGuard::~StartupGuard() {
-    if (watching_) {
-        const uint64_t one = 1;
-        // An eventfd's counter takes a write of 1 unless it is near 2^64: this always wakes it.
-        [[maybe_unused]] const ssize_t written = write(watch_.done_fd, &one, sizeof one);
-        pthread_join(watchdog_, nullptr);
+    if (!watching_) return;
+    timer_delete(tick_timer);
+    for (int fd = 0; fd < watched_descriptors; ++fd) {
+        if (!watch.signalling[static_cast<size_t>(fd)]) continue;
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags >= 0 && (flags & O_ASYNC)) fcntl(fd, F_SETFL, flags & ~O_ASYNC);
     }
-    if (watch_.signal_fd >= 0) close(watch_.signal_fd);
-    if (watch_.done_fd >= 0) close(watch_.done_fd);
-    pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
+    restore(tick_signal, old_tick_action);
+    restore(SIGIO, old_io_action);
+    pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
 }

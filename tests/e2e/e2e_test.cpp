@@ -361,6 +361,19 @@ TEST_P(DesktopSignals, EndLikeEsc) {
     expect_clean_exit();
 }
 
+// A stopped X server (a frozen remote, a suspended machine) never lets the program close its
+// window: the program ends all the same, soon after the signal, with its closing text.
+TEST_P(DesktopSignals, EndWhileTheServerIsStopped) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    expect_screen(frame_after_keys({}));
+    server_->signal(SIGSTOP);
+    program_->process().signal(GetParam());
+    const int status = program_->process().wait_exit(5);
+    server_->signal(SIGCONT);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(program_->standard_output(), closing_text);
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, DesktopSignals, ::testing::Values(SIGTERM, SIGINT),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
@@ -767,7 +780,7 @@ TEST_F(SilentDisplay, IsGrErrorAfterTheTimeOut) {
     EXPECT_GE(seconds, 9.5);
     EXPECT_LE(seconds, 20.0);
     EXPECT_EQ(file("out"), "gr. error\n");
-    EXPECT_EQ(file("err"), "krivon: display \"" + display_ + "\" did not answer within 10 s\n");
+    EXPECT_EQ(file("err"), "krivon: display \"" + display_ + "\" did not answer for 10 s\n");
 }
 
 class SilentDisplaySignals : public SilentDisplay, public ::testing::WithParamInterface<int> {};
@@ -780,6 +793,23 @@ TEST_P(SilentDisplaySignals, EndStartUpAtOnce) {
     EXPECT_EQ(program.wait_exit(2), 1);
     EXPECT_EQ(file("out"), "gr. error\n");
     EXPECT_EQ(file("err"), std::string("krivon: start-up ended by SIG") + sigabbrev_np(GetParam()) + "\n");
+}
+
+// The start-up's bound needs no thread of its own, so that it holds where none can be made: the
+// program waits for a silent display on its one thread, and still ends at once on SIGINT.
+TEST_F(SilentDisplay, IsWaitedForOnOneThread) {
+    Process program = start_program();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(program.running());
+    size_t threads = 0;
+    for ([[maybe_unused]] const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(program.pid()) + "/task")) {
+        ++threads;
+    }
+    EXPECT_EQ(threads, 1u);
+    program.signal(SIGINT);
+    EXPECT_EQ(program.wait_exit(2), 1);
+    EXPECT_EQ(file("out"), "gr. error\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SilentDisplaySignals, ::testing::Values(SIGTERM, SIGINT),
