@@ -6,6 +6,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -286,6 +289,126 @@ bool XServer::start_window_manager() {
     return maps;
 }
 
+namespace {
+
+// A stream socket listening at, or connected to, a path.
+int unix_socket(const std::string& path, bool listen_there) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    const auto* a = reinterpret_cast<const sockaddr*>(&address);
+    const bool ok = listen_there ? bind(fd, a, sizeof address) == 0 && listen(fd, 8) == 0
+                                 : connect(fd, a, sizeof address) == 0;
+    if (ok) return fd;
+    close(fd);
+    return -1;
+}
+
+// Writes all of `data`; false when the other end is gone.
+bool send_all(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+RelayDisplay::RelayDisplay(const std::string& server_display) {
+    server_path_ = "/tmp/.X11-unix/X" + server_display.substr(1);
+    mkdir("/tmp/.X11-unix", 01777);
+    for (int n = 700; n < 800 && listener_ < 0; ++n) {
+        const std::string number = std::to_string(n), path = "/tmp/.X11-unix/X" + number;
+        if (access(path.c_str(), F_OK) == 0) continue;
+        listener_ = unix_socket(path, true);
+        if (listener_ < 0) continue;
+        display_ = ":" + number;
+        path_ = path;
+    }
+    if (listener_ >= 0) thread_ = std::thread([this] { relay(); });
+}
+
+RelayDisplay::~RelayDisplay() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (listener_ >= 0) close(listener_);
+    if (!path_.empty()) unlink(path_.c_str());
+}
+
+void RelayDisplay::relay() {
+    struct Link {
+        int client = -1, server = -1;
+        bool first = false;
+        int pieces = 0;        // pieces of the server's bytes read so far
+        std::string to_client;  // read from the server, not yet passed on
+        Clock::time_point not_before{};
+    };
+    std::vector<Link> links;
+    char buffer[65536];
+    while (!stop_) {
+        std::vector<pollfd> fds = {{listener_, POLLIN, 0}};
+        for (const Link& l : links) {
+            fds.push_back({l.client, POLLIN, 0});
+            fds.push_back({l.server, POLLIN, 0});
+        }
+        poll(fds.data(), fds.size(), 10);
+        if (fds[0].revents & POLLIN) {
+            const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            const int server = client >= 0 ? unix_socket(server_path_, false) : -1;
+            if (server >= 0) {
+                Link link;
+                link.client = client;
+                link.server = server;
+                link.first = !connected_;
+                if (link.first) {
+                    ucred peer{};
+                    socklen_t size = sizeof peer;
+                    if (getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0) client_pid_ = peer.pid;
+                }
+                links.push_back(std::move(link));
+                connected_ = true;
+            } else if (client >= 0) {
+                close(client);
+            }
+        }
+        for (size_t i = 0; i < links.size(); ++i) {
+            Link& l = links[i];
+            bool open = true;
+            if (i * 2 + 1 < fds.size() && (fds[i * 2 + 1].revents & (POLLIN | POLLHUP))) {
+                const ssize_t n = recv(l.client, buffer, sizeof buffer, 0);
+                open = n > 0 && send_all(l.server, buffer, static_cast<size_t>(n));
+            }
+            if (open && i * 2 + 2 < fds.size() && (fds[i * 2 + 2].revents & (POLLIN | POLLHUP))) {
+                const ssize_t n = recv(l.server, buffer, sizeof buffer, 0);
+                open = n > 0;
+                if (open && l.first) {
+                    for (const Pause& p : pauses_) {
+                        if (p.piece == l.pieces) l.not_before = Clock::now() + std::chrono::milliseconds(p.ms);
+                    }
+                    ++l.pieces;
+                }
+                if (open) l.to_client.append(buffer, static_cast<size_t>(n));
+            }
+            const bool holding = l.first && (held_ || Clock::now() < l.not_before);
+            if (open && !holding && !l.to_client.empty()) {
+                open = send_all(l.client, l.to_client.data(), l.to_client.size());
+                l.to_client.clear();
+            }
+            if (!open) {
+                close(l.client);
+                close(l.server);
+                links.erase(links.begin() + static_cast<ptrdiff_t>(i));
+                break;  // the descriptors polled no longer line up with the links: poll again
+            }
+        }
+    }
+    for (const Link& l : links) close(l.client), close(l.server);
+}
+
 bool take_screenshot(const std::string& display, Screenshot& shot, std::string& error) {
     const ToolResult r = run_tool({"xwd", "-root", "-silent"}, display, 20);
     if (r.status != 0) {
@@ -379,7 +502,10 @@ ProgramWindow::ProgramWindow(const std::string& display, const std::string& prog
                              const std::vector<std::string>& arguments)
     : display_(display), out_path_(work_dir + "/krivon.out"), err_path_(work_dir + "/krivon.err") {
     // A sanitizer build's leak checks come with the test's own environment (tools/run-tests).
-    std::vector<std::string> program_env = {"DISPLAY=" + display};
+    const bool own_display =
+        std::any_of(env.begin(), env.end(), [](const std::string& e) { return e.rfind("DISPLAY=", 0) == 0; });
+    std::vector<std::string> program_env;
+    if (!own_display) program_env.push_back("DISPLAY=" + display);
     program_env.insert(program_env.end(), env.begin(), env.end());
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());

@@ -4,9 +4,12 @@
 
 #include <sys/types.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct ToolResult {
@@ -73,6 +76,39 @@ private:
     std::string display_;
 };
 
+// A display in front of a real one that passes every byte on both ways, except that it holds back
+// the server's bytes to its first client while told to, and before chosen reads of them: the
+// display as the program sees it across a slow link, or while the server is away for a moment.
+class RelayDisplay {
+public:
+    explicit RelayDisplay(const std::string& server_display);
+    RelayDisplay(const RelayDisplay&) = delete;
+    RelayDisplay& operator=(const RelayDisplay&) = delete;
+    ~RelayDisplay();
+    bool ok() const { return !display_.empty(); }
+    const std::string& display() const { return display_; }
+    // Holds back the server's bytes to the first client from now on, or passes them on again.
+    void hold(bool held) { held_ = held; }
+    // Before the n-th piece (counted from 0) of the server's bytes to the first client is passed
+    // on, waits `ms`; set before the client connects.
+    void pause_before(int piece, int ms) { pauses_.push_back({piece, ms}); }
+    bool client_connected() const { return connected_; }
+    // The process of the first client, once one has connected.
+    pid_t client_pid() const { return client_pid_; }
+
+private:
+    void relay();
+    struct Pause {
+        int piece, ms;
+    };
+    std::string display_, path_, server_path_;
+    int listener_ = -1;
+    std::vector<Pause> pauses_;
+    std::atomic<bool> held_{false}, connected_{false}, stop_{false};
+    std::atomic<pid_t> client_pid_{0};
+    std::thread thread_;
+};
+
 struct Screenshot {
     int width = 0, height = 0;
     std::vector<uint32_t> rgb;  // 0xRRGGBB, row by row
@@ -88,7 +124,8 @@ struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The program's window on the display.
+// The program's window on the display. A DISPLAY in `env` is the program's (a relay's, say); the
+// window is looked for on `display` all the same.
 class ProgramWindow {
 public:
     ProgramWindow(const std::string& display, const std::string& program, const std::string& work_dir,

@@ -828,6 +828,51 @@ TEST(StoppedDisplay, IsGrErrorAfterTheTimeOut) {
     EXPECT_EQ(text_of(dir + "/out"), "gr. error\n");
 }
 
+// A display across a slow link answers every request, only late: the start-up may take longer than
+// the bound on silence, as long as the display keeps answering. (A bound on the whole start-up
+// ended it after 10 s.)
+TEST(SlowDisplay, GetsTheWindowHoweverLongTheStartUpTakes) {
+    XServer server(640, 480);
+    ASSERT_TRUE(server.ok());
+    RelayDisplay relay(server.display());
+    ASSERT_TRUE(relay.ok());
+    relay.pause_before(0, 6000);  // the answer to the connection
+    relay.pause_before(4, 6000);  // and a later one
+    const std::string dir = make_work_dir();
+    ASSERT_FALSE(dir.empty());
+    ProgramWindow program(server.display(), KRIVON_BINARY, dir, {"DISPLAY=" + relay.display()});
+    ASSERT_TRUE(program.ok()) << program.error();
+    program.keys({"Escape"});
+    EXPECT_EQ(program.process().wait_exit(10), 0);
+}
+
+// Time the program spends stopped (SIGSTOP, or SIGTSTP at a terminal) in the middle of its
+// start-up is not time the display kept silent.
+TEST(SlowDisplay, StoppedTimeDoesNotCountAsSilence) {
+    XServer server(640, 480);
+    ASSERT_TRUE(server.ok());
+    RelayDisplay relay(server.display());
+    ASSERT_TRUE(relay.ok());
+    relay.hold(true);
+    const std::string dir = make_work_dir();
+    ASSERT_FALSE(dir.empty());
+    std::thread stop_and_continue([&relay] {
+        for (int i = 0; i < 500 && relay.client_pid() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const pid_t pid = relay.client_pid();
+        if (pid <= 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the start-up waits for its first answer
+        kill(pid, SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::milliseconds(11500));  // longer than the 10 s of silence allowed
+        kill(pid, SIGCONT);
+        relay.hold(false);
+    });
+    ProgramWindow program(server.display(), KRIVON_BINARY, dir, {"DISPLAY=" + relay.display()});
+    stop_and_continue.join();
+    ASSERT_TRUE(program.ok()) << program.error();
+    program.keys({"Escape"});
+    EXPECT_EQ(program.process().wait_exit(10), 0);
+}
+
 // Window pixels SDL cannot make: "gr. error", and SDL's reason on standard error (read before SDL is
 // shut down, which clears it).
 TEST(NoWindow, IsGrErrorWithSdlsReason) {
