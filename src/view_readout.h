@@ -8,6 +8,3 @@
 // that reads back as the same float (so A and B pasted into --view give the same view). No locale:
 // ASCII digits, '-' for minus, '.' for the point, exponents as "1e+30".
 std::string view_readout();
-
-// One float as view_readout writes it.
-std::string shortest_decimal(float value);

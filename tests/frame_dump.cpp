@@ -3,6 +3,7 @@
 //   krivon_frame_dump OUT.bin [plus|minus|left|right ...]
 //   krivon_frame_dump OUT.bin --golden FILE.png
 //   krivon_frame_dump OUT.txt --closing-text
+//   krivon_frame_dump OUT.txt --readout [KEY ...]   the view's readout after the keys named
 //   krivon_frame_dump OUT.json --page-facts     the palette (as 0xRRGGBB numbers), the title and
 //                                               the presses of minus after which the view stays
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_display.h"
 #include "krivon_version.h"
 #include "palette.h"
 #include "png_file.h"
@@ -26,6 +28,14 @@ int main(int argc, char** argv) {
         const ScriptedRun run = run_with_keys({27});
         std::ofstream(argv[1], std::ios::binary) << run.output;
         return run.status;
+    }
+    if (argc >= 3 && std::string(argv[2]) == "--readout") {
+        std::vector<int> codes;
+        for (int i = 3; i < argc; ++i) codes = codes + keys(argv[i]);
+        frame_after_keys(codes);
+        std::ofstream out(argv[1]);
+        out << headless_shown_view();
+        return out ? 0 : 1;
     }
     if (argc == 3 && std::string(argv[2]) == "--page-facts") {
         std::ofstream out(argv[1]);

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -158,31 +156,6 @@ TEST(Home, GoesBackToTheViewTheRunStartedAt) {
     EXPECT_EQ(run_with_keys(walk + std::vector<int>{esc_key}, {}, {2.0f, 30.0f}).last_frame, first);
     EXPECT_EQ(x_start, 2.0f);
     EXPECT_EQ(x_end, 30.0f);
-}
-
-// The readout's own shortest digits (the browser's library has no std::to_chars for floats) are
-// exactly the native library's, over a sample of every kind of float: whole, fractional, tiny,
-// huge, subnormal, infinite, not a number, of either sign.
-TEST(ShortestDecimal, WritesWhatToCharsWrites) {
-    size_t differing = 0;
-    std::string first;
-    for (uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 39989) {
-        const uint32_t b = static_cast<uint32_t>(bits);
-        float value;
-        std::memcpy(&value, &b, sizeof value);
-        char text[64];
-        const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-        ASSERT_EQ(error, std::errc{});
-        const std::string expected(text, end), got = shortest_decimal(value);
-        if (got != expected && differing++ == 0) first = got + " instead of " + expected;
-    }
-    for (const float value : {0.0f, -0.0f, 1.0f, 0.1f, 100000.0f, 123456789.0f, 1e16f, 3.4028235e38f, 1.4e-45f}) {
-        char text[64];
-        const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-        ASSERT_EQ(error, std::errc{});
-        if (shortest_decimal(value) != std::string(text, end) && differing++ == 0) first = shortest_decimal(value);
-    }
-    EXPECT_EQ(differing, 0u) << "first: " << first;
 }
 
 }  // namespace

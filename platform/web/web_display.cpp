@@ -5,8 +5,10 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <string>
 
 #include "display.h"
+#include "krivon_version.h"
 #include "graphics.h"
 #include "palette.h"
 #include "web_keys.h"
@@ -48,14 +50,45 @@ EM_JS(int, web_open_canvas, (const uint8_t* rgb, int colours), {
         const d = new Date();
         const name = "krivon-" + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + "-" +
                      two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()) + ".png";
-        canvas.toBlob((blob) => {
+        canvas.toBlob(async (blob) => {
             if (!blob) return;
+            blob = await k.withTexts(blob, [["Title", k.title], ["Description", k.readout || ""],
+                                            ["Software", k.software], ["Creation Time", d.toUTCString()]]);
             const link = document.createElement("a");
             link.href = URL.createObjectURL(blob);
             link.download = name;
             link.click();
             setTimeout(() => URL.revokeObjectURL(link.href), 10000);
         }, "image/png");
+    };
+    // The browser's PNG with tEXt chunks put in after its header, as the desktop's screenshots have
+    // them: what the picture is, its view, the program and when it was taken.
+    const crcTable = new Uint32Array(256).map((_, n) => {
+        let c = n;
+        for (let i = 0; i < 8; ++i) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+        return c >>> 0;
+    });
+    const crc32 = (bytes) => {
+        let c = 0xffffffff;
+        for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+        return (c ^ 0xffffffff) >>> 0;
+    };
+    const textChunk = (key, text) => {
+        // Latin-1, as tEXt is: the readout and the names are ASCII.
+        const data = Uint8Array.from(key + String.fromCharCode(0) + text, (ch) => ch.charCodeAt(0) & 0xff);
+        const chunk = new Uint8Array(12 + data.length);
+        const view = new DataView(chunk.buffer);
+        view.setUint32(0, data.length);
+        chunk.set([0x74, 0x45, 0x58, 0x74], 4);  // "tEXt"
+        chunk.set(data, 8);
+        view.setUint32(8 + data.length, crc32(chunk.subarray(4, 8 + data.length)));
+        return chunk;
+    };
+    k.withTexts = async (blob, texts) => {
+        const png = new Uint8Array(await blob.arrayBuffer());
+        const afterHeader = 8 + 25;  // the signature, then IHDR: length, type, 13 bytes, CRC
+        const chunks = texts.map(([key, text]) => textChunk(key, text));
+        return new Blob([png.subarray(0, afterHeader), ...chunks, png.subarray(afterHeader)], { type: "image/png" });
     };
     listen(document.getElementById("save"), "click", k.save);
     // The touch screen's buttons deliver the codes of their keys.
@@ -151,6 +184,12 @@ EM_JS(int, web_open_canvas, (const uint8_t* rgb, int colours), {
     return 1;
 });
 
+// What a saved picture says made it: the program's title and "krivon <version>".
+EM_JS(void, web_name_program, (const char* title, const char* software), {
+    Module.krivon.title = UTF8ToString(title);
+    Module.krivon.software = UTF8ToString(software);
+});
+
 EM_JS(void, web_present, (const uint8_t* pixels, int count), {
     const k = Module.krivon;
     const source = HEAPU8.subarray(pixels, pixels + count);
@@ -159,6 +198,25 @@ EM_JS(void, web_present, (const uint8_t* pixels, int count), {
     k.framesShown++;
     window.krivonFramesShown = k.framesShown;
     if (k.wheelRead) k.wheelWaiting = k.wheelRead = false;  // the wheel's command is on the screen
+});
+
+// The view in words: the line under the picture, the picture's name for screen readers, and the
+// address (#x=A:B, replaced rather than pushed, so that Back leaves the page instead of stepping
+// through zooms). The line is announced once the frames stop coming: it is busy while they come.
+EM_JS(void, web_show_view, (const char* text), {
+    const k = Module.krivon;
+    const readout = k.readout = UTF8ToString(text);
+    const line = document.getElementById("readout");
+    if (line) {
+        line.setAttribute("aria-busy", "true");
+        line.textContent = readout;
+        line.hidden = false;
+        clearTimeout(k.readoutSettles);
+        k.readoutSettles = setTimeout(() => line.setAttribute("aria-busy", "false"), 500);
+    }
+    k.canvas.setAttribute("aria-label", "Graph of f(x) = sin(x) * x^2 / 4, " + readout);
+    const ends = /^x ([^ ]+) to ([^,]+),/.exec(readout);
+    if (ends) history.replaceState(null, "", "#x=" + ends[1] + ":" + ends[2]);
 });
 
 // Waits for the next key the page delivers without blocking the page; writes its key name.
@@ -207,12 +265,14 @@ bool display_open() {
         rgb[3 * i + 1] = vga_palette[i].g;
         rgb[3 * i + 2] = vga_palette[i].b;
     }
-    return web_open_canvas(rgb, static_cast<int>(vga_palette.size())) != 0;
+    if (web_open_canvas(rgb, static_cast<int>(vga_palette.size())) == 0) return false;
+    web_name_program(krivon_title, ("krivon " + std::string(krivon_version)).c_str());
+    return true;
 }
 
 void display_close() { web_close_canvas(); }
 
-void display_show_view(const char*) {}
+void display_show_view(const char* readout) { web_show_view(readout); }
 
 void display_present(const uint8_t* pixels) { web_present(pixels, SURFACE_WIDTH * SURFACE_HEIGHT); }
 

@@ -5,17 +5,52 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <string>
 
+#include "view_argument.h"
 #include "viewer.h"
 
 // clang-format off
 EM_JS(void, web_program_ended, (int status), {
     if (Module.krivonEnded) Module.krivonEnded(status);
 });
+
+// The view the page's address asks for ("A:B") into `text`: 1 when it asks one that fits there,
+// -1 for one too long, 0 when it asks none.
+EM_JS(int, web_view_asked, (char* text, int size), {
+    const view = Module.krivonView;
+    if (typeof view !== "string") return 0;
+    if (lengthBytesUTF8(view) >= size) return -1;
+    stringToUTF8(view, text, size);
+    return 1;
+});
+
+// One line under the picture: why the address's view was not taken.
+EM_JS(void, web_show_notice, (const char* text), {
+    const notice = document.getElementById("notice");
+    if (!notice) return;
+    notice.textContent = UTF8ToString(text);
+    notice.hidden = false;
+});
 // clang-format on
 
+namespace {
+
+// The address's view, or the initial one with a line that says why the address's was refused.
+XRange start_view() {
+    char text[256];
+    const int asked = web_view_asked(text, sizeof text);
+    if (asked == 0) return initial_view;
+    const ViewArgument view = asked > 0 ? read_view_argument(text) : ViewArgument{false, initial_view, "too long"};
+    if (view.ok) return view.range;
+    web_show_notice(("The address asks for a view that cannot be shown (" + view.reason + "): starting at x -5 to 5.").c_str());
+    return initial_view;
+}
+
+}  // namespace
+
 int main() {
-    const int status = krivon_main();
+    const int status = krivon_main(start_view());
     std::fflush(stdout);
     web_program_ended(status);
     return status;

@@ -28,6 +28,10 @@ done
 for key in plus minus left right; do "$dump" "$frames/$key.bin" "$key"; done
 "$dump" "$frames/plus_minus.bin" plus minus
 "$dump" "$frames/plus_plus.bin" plus plus
+"$dump" "$frames/plus_left.bin" plus left
+"$dump" "$frames/plus_left.txt" --readout plus left
+"$dump" "$frames/initial.txt" --readout
+"$dump" "$frames/plus.txt" --readout plus
 
 cd "$node_dir"
 node web_test.mjs "$web" "$frames"

@@ -86,6 +86,32 @@ function compare(frame, expectedFile) {
   return differing === 0 ? '' : `${differing} pixels differ, first: ${first.join('; ')}`;
 }
 
+// The tEXt chunks of a PNG file's bytes, keyword to text, checked against their CRCs.
+function pngTexts(bytes) {
+  const texts = {};
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let i = 0; i < 8; i++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (part) => {
+    let c = 0xffffffff;
+    for (const b of part) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  for (let at = 8; at + 12 <= bytes.length;) {
+    const length = bytes.readUInt32BE(at), type = bytes.toString('latin1', at + 4, at + 8);
+    if (type === 'tEXt') {
+      const data = bytes.subarray(at + 8, at + 8 + length);
+      if (crc(bytes.subarray(at + 4, at + 8 + length)) !== bytes.readUInt32BE(at + 8 + length)) return { crc: 'wrong' };
+      const zero = data.indexOf(0);
+      texts[data.toString('latin1', 0, zero)] = data.toString('latin1', zero + 1);
+    }
+    at += 12 + length;
+  }
+  return texts;
+}
+
 const notFound = [];  // every address any page asked for and did not get
 const pageErrors = [];  // every uncaught error of any page
 
@@ -265,6 +291,12 @@ try {
       }, bytes.toString('base64'));
       const diff = compare(paletteFrame(pixels), 'plus.bin');
       check(`${how} downloads the frame as ${name}`, /^krivon-\d{8}-\d{6}\.png$/.test(name) && diff === '', diff);
+      const texts = pngTexts(bytes);
+      const view = readFileSync(join(framesDir, 'plus.txt'), 'utf8');
+      check(`${how} saves the view in the PNG's text`, texts.Title === title && texts.Description === view &&
+            texts.Software === `krivon ${title.replace(/^Krivon v/, '')}` &&
+            /^\w{3}, \d{2} \w{3} \d{4} \d{2}:\d{2}:\d{2} GMT$/.test(texts['Creation Time'] || ''),
+            JSON.stringify(texts));
     }
     const frames = await page.evaluate(() => window.krivonFramesShown);
     check('saving drew no frame of its own', frames === 2, String(frames));
@@ -305,6 +337,100 @@ try {
           !state.canvasShown, JSON.stringify(state.text));
     check('the closing text reaches the browser console', console_.join('\n').includes(closingText.trim()),
           JSON.stringify(console_));
+    await page.context().close();
+  }
+
+  // The view in words under the picture, in the canvas's name and in the address; the address
+  // starts the page at its view again, Home and "Start view" go back to the start view.
+  const readoutOf = (file) => readFileSync(join(framesDir, file), 'utf8');
+  const shown = (page) => page.evaluate(() => {
+    const line = document.getElementById('readout');
+    const notice = document.getElementById('notice');
+    return { readout: line.textContent, lineShown: line.checkVisibility(), live: line.getAttribute('aria-live'),
+             busy: line.getAttribute('aria-busy'), label: document.getElementById('krivon').getAttribute('aria-label'),
+             role: document.getElementById('krivon').getAttribute('role'), hash: location.hash,
+             notice: notice.hidden ? '' : notice.textContent };
+  });
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    const historyAtStart = await page.evaluate(() => history.length);
+    let state = await shown(page);
+    check('the readout line names the initial view', state.readout === readoutOf('initial.txt') && state.lineShown &&
+          state.live === 'polite', JSON.stringify(state));
+    await page.keyboard.press('+');
+    await page.keyboard.press('ArrowLeft');
+    await framesShown(page, 3);
+    state = await shown(page);
+    const walked = readoutOf('plus_left.txt');
+    check('after keys the line holds the desktop\'s readout', state.readout === walked, JSON.stringify(state));
+    check('the canvas is an image named by the function and the view', state.role === 'img' &&
+          state.label === `Graph of f(x) = sin(x) * x^2 / 4, ${walked}`, JSON.stringify(state));
+    check('the address holds the view', state.hash === '#x=-4.2:1.8', state.hash);
+    check('the line is busy while frames come', state.busy === 'true', String(state.busy));
+    await page.waitForFunction(() => document.getElementById('readout').getAttribute('aria-busy') === 'false', null,
+                               { timeout: 5000 }).catch(() => {});
+    state = await shown(page);
+    check('and announced once they stop', state.busy === 'false', String(state.busy));
+    const history = await page.evaluate(() => history.length);
+    check('the keys add no history entries', history === historyAtStart, `${history} instead of ${historyAtStart}`);
+    await page.reload();
+    await framesShown(page, 1);
+    let diff = compare(await canvasFrame(page), 'plus_left.bin');
+    state = await shown(page);
+    check('a reload of that address gives the same frame', diff === '' && state.readout === walked, diff);
+    await page.keyboard.press('-');
+    await page.keyboard.press('Home');
+    await framesShown(page, 3);
+    diff = compare(await canvasFrame(page), 'plus_left.bin');
+    check('Home goes back to the view the page started at', diff === '', diff);
+    await page.context().close();
+  }
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    await page.keyboard.press('+');
+    await framesShown(page, 2);
+    await page.keyboard.press('Home');
+    await framesShown(page, 3);
+    let diff = compare(await canvasFrame(page), 'golden.bin');
+    check('Home after + gives the first frame', diff === '', diff);
+    await page.keyboard.press('ArrowRight');
+    await framesShown(page, 4);
+    await page.evaluate(() => document.querySelector('button[data-key=Home]').click());
+    await framesShown(page, 5);
+    diff = compare(await canvasFrame(page), 'golden.bin');
+    const name = await page.evaluate(() => document.querySelector('button[data-key=Home]').textContent);
+    check('the "Start view" button gives the first frame', diff === '' && name === 'Start view', `${name} ${diff}`);
+    await page.context().close();
+  }
+  for (const [address, reason] of [['#x=5:-5', 'the start 5 is not less than the end -5'],
+                                   ['#x=nan:1', "'nan' is not a finite number"],
+                                   ['#x=1e30:2e30', "'1e30' lies beyond the view's limit"],
+                                   ['#x=abc', 'expected A:B'],
+                                   ['#x=%3Cb%3E:1', "'<b>' is not a number"]]) {
+    const { page } = await openPage('index.html' + address);
+    await framesShown(page, 1);
+    const diff = compare(await canvasFrame(page), 'golden.bin');
+    const state = await shown(page);
+    const bold = await page.evaluate(() => document.querySelectorAll('#notice *').length);
+    check(`the address ${address} starts at -5 to 5 and says why`, diff === '' && state.notice.includes(reason) &&
+          state.hash === '#x=-5:5' && bold === 0, `${JSON.stringify(state)} ${diff}`);
+    await page.context().close();
+  }
+  {
+    const { page } = await openPage('index.html#x=-1.8:1.8');
+    await framesShown(page, 1);
+    let diff = compare(await canvasFrame(page), 'plus_plus.bin');
+    check('an address with a view starts there', diff === '', diff);
+    await page.keyboard.press('Escape');
+    await programEnded(page);
+    await page.click('#again');
+    await page.waitForFunction(() => window.krivonExitStatus === undefined && window.krivonFramesShown >= 1, null,
+                               { timeout: 30000 });
+    diff = compare(await canvasFrame(page), 'golden.bin');
+    const hash = await page.evaluate(() => location.hash);
+    check('"Start again" starts at -5 to 5', diff === '' && hash === '#x=-5:5', `${hash} ${diff}`);
     await page.context().close();
   }
 
