@@ -9,8 +9,8 @@
 // then, at the next call, its PC scan code (left 75, right 77, up 72, down 80, Home 71, End 79,
 // PgUp 73, PgDn 81, Insert 82, Delete 83, keypad 5 76, F1..F10 59..68, F11 133, 0 for a key the
 // PC has not). F12 and Print Screen save a screenshot on the desktop and are the browser's on the
-// page: they never arrive. Closing the window, SIGINT and SIGTERM arrive as ESC. Keys queue up in
-// order.
+// page: they never arrive (in a terminal F12 saves). Closing the window, SIGINT and SIGTERM arrive
+// as ESC, and in a terminal Ctrl-C too (there Ctrl-Z stops the program). Keys queue up in order.
 int getch();
 
 // Clears the terminal and homes the cursor when standard output is a terminal; otherwise writes

@@ -10,8 +10,9 @@
 
 namespace {
 
-constexpr int up = 72, down = 80, end = 79, page_up = 73, page_down = 81, insert = 82, del = 83;
-constexpr int f1 = 59, f5 = 63, f10 = 68, f11 = 133;
+constexpr int up = up_scan_code, down = down_scan_code, end = end_scan_code, page_up = page_up_scan_code,
+              page_down = page_down_scan_code, insert = insert_scan_code, del = delete_scan_code;
+constexpr int f1 = f1_scan_code, f5 = f1_scan_code + 4, f10 = f1_scan_code + 9, f11 = f11_scan_code;
 
 // The codes (and, for other events, a negative stand-in) the bytes give, fed at once.
 std::vector<int> codes_of(const std::vector<TerminalEvent>& events) {

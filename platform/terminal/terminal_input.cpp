@@ -7,19 +7,10 @@
 namespace {
 
 constexpr char esc = '\x1b';
-constexpr int ctrl_c = 3;
-constexpr int ctrl_z = 26;
-
-// The scan codes of console.h for the keys terminals send as sequences.
-constexpr int f1_scan_code = 59;
-constexpr int up_scan_code = 72;
-constexpr int page_up_scan_code = 73;
-constexpr int end_scan_code = 79;
-constexpr int down_scan_code = 80;
-constexpr int page_down_scan_code = 81;
-constexpr int insert_scan_code = 82;
-constexpr int delete_scan_code = 83;
-constexpr int f11_scan_code = 133;
+constexpr int ctrl_c = ctrl_a_key + ('c' - 'a');
+constexpr int ctrl_z = ctrl_a_key + ('z' - 'a');
+constexpr int delete_byte = 127;   // what Backspace sends
+constexpr int beyond_ascii = 0xFF;  // the code of any key whose character is not ASCII
 
 enum class Parse { done, need_more };
 
@@ -31,7 +22,7 @@ TerminalEvent event(TerminalEventKind kind) { return {kind, {}, {}}; }
 std::vector<TerminalEvent> character_key(int c) {
     if (c == ctrl_c) return {key(esc_key)};
     if (c == ctrl_z) return {event(TerminalEventKind::suspend)};
-    if (c == 127) return {key(8)};  // Backspace sends DEL
+    if (c == delete_byte) return {key(backspace_key)};
     return {key(c)};
 }
 
@@ -77,7 +68,7 @@ std::vector<TerminalEvent> ss3_key(char final) {
         case 'l': return {key(',')};
         case 'n': return {key('.')};
         case 'X': return {key('=')};
-        case 'M': return {key(13)};
+        case 'M': return {key(enter_key)};
         default:
             if (final >= 'p' && final <= 'y') return {key('0' + (final - 'p'))};
             return final_byte_key(final);
@@ -112,7 +103,7 @@ std::vector<TerminalEvent> kitty_key(const std::vector<int>& n) {
         case 57412: return {key(minus_key)};
         case 57411: return {key('*')};
         case 57410: return {key('/')};
-        case 57414: return {key(13)};
+        case 57414: return {key(enter_key)};
         case 57417: return {scan(left_scan_code)};
         case 57418: return {scan(right_scan_code)};
         case 57419: return {scan(up_scan_code)};
@@ -122,10 +113,10 @@ std::vector<TerminalEvent> kitty_key(const std::vector<int>& n) {
         default: break;
     }
     if (code >= 57399 && code <= 57408) return {key('0' + (code - 57399))};
-    if (ctrl && code >= 'a' && code <= 'z') return character_key(code - 'a' + 1);
-    if (code == esc_key || code == 13 || code == 9 || code == 127) return character_key(code);
+    if (ctrl && code >= 'a' && code <= 'z') return character_key(ctrl_a_key + (code - 'a'));
+    if (code == esc_key || code == enter_key || code == tab_key || code == delete_byte) return character_key(code);
     if (code >= ' ' && code < 127) return {key(code)};
-    return {key(0xFF)};  // a key beyond ASCII: a key all the same
+    return {key(beyond_ascii)};
 }
 
 std::vector<TerminalEvent> csi(std::string_view body) {
@@ -162,7 +153,7 @@ Parse parse_one(std::string_view s, size_t& used, std::vector<TerminalEvent>& ou
         while (used < s.size() && (static_cast<unsigned char>(s[used]) & 0xC0) == 0x80) ++used;
         const int expected = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
         if (static_cast<int>(used) < expected && used == s.size()) return Parse::need_more;
-        out.push_back(key(0xFF));
+        out.push_back(key(beyond_ascii));
         return Parse::done;
     }
     if (s.size() < 2) return Parse::need_more;
