@@ -1,0 +1,135 @@
+// The built program in real terminals under Xvfb: xterm as a VT340 (sixel) and kitty (kitty
+// graphics, on Mesa's software OpenGL), typed into with xdotool. Their screens are compared with
+// the frames by palette index (sixel's colour registers are in percent: 0x55 arrives as 0x54), and
+// Esc must leave the terminal's modes (stty -g) as they were.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "credits.h"
+#include "desktop.h"
+#include "graphics.h"
+#include "palette.h"
+#include "test_support.h"
+
+namespace {
+
+struct RealTerminal {
+    const char* name;
+    const char* window_class;
+    std::vector<std::string> start;  // the terminal's command line, before the command it runs
+    int scale;                       // the picture's scale in the terminal's size below
+};
+
+void PrintTo(const RealTerminal& terminal, std::ostream* out) { *out << terminal.name; }
+
+const RealTerminal terminals[] = {
+    {"xterm", "xterm", {"xterm", "-ti", "vt340", "-geometry", "110x40", "-e"}, 1},
+    {"kitty", "kitty",
+     {"kitty", "--config", "NONE", "-o", "initial_window_width=1340", "-o", "initial_window_height=1060", "-o",
+      "remember_window_size=no", "-o", "placement_strategy=top-left"},
+     2},
+};
+
+std::string file_text(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The palette index of a colour as a terminal shows it: the nearest of the palette, within 3 in
+// each channel; -1 for any other colour.
+int index_of(uint32_t rgb) {
+    for (size_t i = 0; i < vga_palette.size(); ++i) {
+        const Rgb c = vga_palette[i];
+        const int dr = static_cast<int>(rgb >> 16 & 0xFF) - c.r, dg = static_cast<int>(rgb >> 8 & 0xFF) - c.g,
+                  db = static_cast<int>(rgb & 0xFF) - c.b;
+        if (dr * dr <= 9 && dg * dg <= 9 && db * db <= 9) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Whether the screen shows `frame` at `scale` somewhere near its top-left corner, every pixel
+// of it by palette index.
+bool shows_frame(const Screenshot& shot, const std::vector<uint8_t>& frame, int scale) {
+    const int w = SURFACE_WIDTH * scale, h = SURFACE_HEIGHT * scale;
+    std::vector<int> indices(shot.rgb.size());
+    for (size_t i = 0; i < shot.rgb.size(); ++i) indices[i] = index_of(shot.rgb[i]);
+    auto at = [&](int x, int y) { return indices[static_cast<size_t>(y) * static_cast<size_t>(shot.width) + static_cast<size_t>(x)]; };
+    for (int oy = 0; oy + h <= shot.height && oy < 80; ++oy) {
+        for (int ox = 0; ox + w <= shot.width && ox < 80; ++ox) {
+            bool same = true;
+            for (int y = 0; y < h && same; ++y) {
+                const uint8_t* row = frame.data() + static_cast<size_t>(y / scale) * SURFACE_WIDTH;
+                for (int x = 0; x < w; ++x) {
+                    if (at(ox + x, oy + y) != row[x / scale]) {
+                        same = false;
+                        break;
+                    }
+                }
+            }
+            if (same) return true;
+        }
+    }
+    return false;
+}
+
+class RealTerminalRun : public ::testing::TestWithParam<RealTerminal> {};
+
+TEST_P(RealTerminalRun, ShowsEachFrameOfAWalkAndEscGivesTheModesBack) {
+    const RealTerminal& terminal = GetParam();
+    ASSERT_EQ(run_tool({"sh", "-c", std::string("command -v ") + terminal.start[0]}, "").status, 0)
+        << terminal.name << " is not installed (tools/install-deps --test installs it)";
+    XServer server(1400, 1100);
+    ASSERT_TRUE(server.ok());
+    char dir_template[] = "/tmp/krivon-terminal-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    const std::string dir = dir_template;
+    const std::string script = "stty -g > " + dir + "/before; " KRIVON_BINARY " --terminal > " + dir + "/out 2> " + dir +
+                               "/err; echo $? > " + dir + "/status; stty -g > " + dir + "/after";
+    std::vector<std::string> argv = terminal.start;
+    for (const std::string& a : {std::string("sh"), std::string("-c"), script}) argv.push_back(a);
+    Process process(argv, {"DISPLAY=" + server.display(), "HOME=" + dir}, dir + "/terminal.out", dir + "/terminal.err");
+
+    Screenshot shot;
+    std::vector<int> codes;
+    ASSERT_TRUE(wait_for_screen(server.display(), 60, shot, [&](const Screenshot& s) {
+        return shows_frame(s, frame_after_keys(codes), terminal.scale);
+    })) << terminal.name << ": the first frame; " << file_text(dir + "/terminal.err") << file_text(dir + "/err")
+        << (write_ppm(dir + "/first.ppm", shot) ? " screen in " + dir + "/first.ppm" : "");
+    const ToolResult window = run_tool({"xdotool", "search", "--class", terminal.window_class}, server.display());
+    ASSERT_EQ(window.status, 0);
+    const std::string id = window.out.substr(0, window.out.find('\n'));
+    run_tool({"xdotool", "windowfocus", "--sync", id}, server.display());
+    for (const char* key : {"plus", "plus", "Left", "KP_Add", "minus", "Right"}) {
+        run_tool({"xdotool", "key", key}, server.display());
+        const std::string name = key == std::string("KP_Add") ? "plus" : key == std::string("Left")    ? "left"
+                                 : key == std::string("Right")  ? "right"
+                                                                : key;
+        codes = codes + keys(name);
+        const std::vector<uint8_t> expected = frame_after_keys(codes);
+        EXPECT_TRUE(wait_for_screen(server.display(), 30, shot,
+                                    [&](const Screenshot& s) { return shows_frame(s, expected, terminal.scale); }))
+            << terminal.name << " after " << key << (write_ppm(dir + "/after.ppm", shot) ? " screen in " + dir + "/after.ppm" : "");
+    }
+    run_tool({"xdotool", "key", "Escape"}, server.display());
+    EXPECT_NE(process.wait_exit(30), -1) << terminal.name << " did not end after Esc";
+    EXPECT_EQ(file_text(dir + "/status"), "0\n") << file_text(dir + "/err");
+    EXPECT_EQ(file_text(dir + "/out"), std::string(credit_line_1) + credit_line_2 + "\n\n");
+    EXPECT_FALSE(file_text(dir + "/before").empty());
+    EXPECT_EQ(file_text(dir + "/after"), file_text(dir + "/before"));
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RealTerminalRun, ::testing::ValuesIn(terminals),
+                         [](const ::testing::TestParamInfo<RealTerminal>& info) { return std::string(info.param.name); });
+
+}  // namespace
