@@ -5,10 +5,12 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "credits.h"
+#include "png_file.h"
 #include "terminal_pictures.h"
 #include "terminal_player.h"
 #include "test_support.h"
@@ -173,6 +175,34 @@ TEST_P(TerminalRun, AHangUpOrACrashGivesTheTerminalBackAndEndsByItsSignal) {
         expect_given_back(t, strsignal(sig));
         EXPECT_EQ(t.standard_output(), "") << sig;
     }
+}
+
+TEST_P(TerminalRun, F12SavesTheFrameAndTheLineSaysWhere) {
+    char dir_template[] = "/tmp/krivon-terminal-save-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    const std::string folder = std::string(dir_template) + "/pictures";
+    setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
+    PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
+    unsetenv("XDG_PICTURES_DIR");
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; }));
+    const int line_row = t.pictures[0].row + 30 * t.pictures[0].scale;
+    const std::string readout = t.lines[line_row];
+    t.type("\x1b[24~");
+    ASSERT_TRUE(t.run_until([&] { return t.lines[line_row].find("saved as") != std::string::npos; })) << t.lines[line_row];
+    EXPECT_EQ(t.pictures.size(), 1u) << "saving draws no new picture";
+    std::error_code error;
+    std::vector<std::filesystem::path> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_NE(t.lines[line_row].find(saved[0].filename().string()), std::string::npos) << t.lines[line_row];
+    IndexedImage image;
+    EXPECT_TRUE(read_palette_png(saved[0].string(), image).ok());
+    EXPECT_EQ(differences(image.pixels, frame_after_keys({})), "");
+    t.type("+");  // the next frame's line is the readout again
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2 && t.frame_queries == 3; }));
+    EXPECT_EQ(t.lines[line_row].find("saved as"), std::string::npos) << t.lines[line_row];
+    EXPECT_NE(t.lines[line_row], readout);
+    std::filesystem::remove_all(dir_template);
 }
 
 INSTANTIATE_TEST_SUITE_P(, TerminalRun, ::testing::Values(PlayedKind::sixel, PlayedKind::kitty), kind_name);
