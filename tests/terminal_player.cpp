@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -91,8 +92,8 @@ void send_report(int fd, char kind, int value) {
 }  // namespace
 
 PlayedTerminal::PlayedTerminal(PlayedKind kind, const std::string& binary, const std::vector<std::string>& arguments,
-                               int columns, int rows)
-    : kind_(kind) {
+                               int columns, int rows, int first_answer_delay_ms)
+    : kind_(kind), first_answer_delay_ms_(first_answer_delay_ms) {
     char path[] = "/tmp/krivon-terminal-stdout-XXXXXX";
     const int output_fd = mkstemp(path);
     output_path_ = path;
@@ -143,6 +144,12 @@ void PlayedTerminal::type(const std::string& bytes) {
 
 void PlayedTerminal::reply(const std::string& bytes) { type(bytes); }
 
+void PlayedTerminal::send_due_replies() {
+    if (delayed_reply_due_ < 0 || now_ms() < delayed_reply_due_) return;
+    reply(delayed_reply_);
+    delayed_reply_due_ = -1;
+}
+
 void PlayedTerminal::release_replies() {
     for (; replies_held > 0; --replies_held) reply(kind_ == PlayedKind::kitty ? "\x1b[?62;c" : "\x1b[?63;1;2;4;6;9;15;16;22;28c");
 }
@@ -186,10 +193,13 @@ void PlayedTerminal::read_shell_report() {
 bool PlayedTerminal::run_until(const std::function<bool()>& done, int timeout_ms) {
     const int64_t end = now_ms() + timeout_ms;
     while (!done()) {
+        send_due_replies();
         const int64_t left = end - now_ms();
         if (left <= 0) return false;
+        int64_t wait = left;
+        if (delayed_reply_due_ >= 0) wait = std::min(wait, std::max<int64_t>(0, delayed_reply_due_ - now_ms()));
         pollfd p[2] = {{master_, POLLIN, 0}, {report_fd_, POLLIN, 0}};
-        if (poll(p, 2, static_cast<int>(left)) <= 0) continue;
+        if (poll(p, 2, static_cast<int>(wait)) <= 0) continue;
         if (p[0].revents & POLLIN) {
             char buffer[65536];
             const ssize_t n = read(master_, buffer, sizeof buffer);
@@ -267,7 +277,12 @@ void PlayedTerminal::sequence(const std::string& s) {
                                                                     : "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
             if (!first_query_seen_) {
                 first_query_seen_ = true;
-                reply(answer);
+                if (first_answer_delay_ms_ > 0) {
+                    delayed_reply_ = answer;
+                    delayed_reply_due_ = now_ms() + first_answer_delay_ms_;
+                } else {
+                    reply(answer);
+                }
             } else {
                 ++frame_queries;
                 if (hold_replies) {

@@ -23,9 +23,10 @@ struct ShownPicture {
 class PlayedTerminal {
 public:
     // Starts `binary` with `arguments` in a terminal of `columns` x `rows` cells of 8 x 16 pixels,
-    // DISPLAY and WAYLAND_DISPLAY unset, its standard output into a file of its own.
+    // DISPLAY and WAYLAND_DISPLAY unset, its standard output into a file of its own. The first
+    // query of device attributes (what the terminal offers) is answered `first_answer_delay_ms` late.
     PlayedTerminal(PlayedKind kind, const std::string& binary, const std::vector<std::string>& arguments, int columns,
-                   int rows);
+                   int rows, int first_answer_delay_ms = 0);
     ~PlayedTerminal();
     PlayedTerminal(const PlayedTerminal&) = delete;
     PlayedTerminal& operator=(const PlayedTerminal&) = delete;
@@ -69,6 +70,7 @@ private:
     void take(const std::string& bytes);
     void sequence(const std::string& s);
     void reply(const std::string& bytes);
+    void send_due_replies();
     void read_shell_report();
 
     PlayedKind kind_;
@@ -85,4 +87,7 @@ private:
     int line_row_ = -1;  // the row whose text is being written
     bool first_query_seen_ = false;
     std::vector<std::string> image_pieces_;
+    int first_answer_delay_ms_ = 0;
+    int64_t delayed_reply_due_ = -1;
+    std::string delayed_reply_;
 };

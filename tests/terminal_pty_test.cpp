@@ -207,6 +207,16 @@ TEST_P(TerminalRun, F12SavesTheFrameAndTheLineSaysWhere) {
 
 INSTANTIATE_TEST_SUITE_P(, TerminalRun, ::testing::Values(PlayedKind::sixel, PlayedKind::kitty), kind_name);
 
+TEST(TerminalChoice, KittyFarAwayGetsThePictureAtItsOwnSize) {
+    // A terminal that answers in 40 ms (20 ms each way) is over a link where the picture at 2x
+    // would take too long.
+    PlayedTerminal t(PlayedKind::kitty, KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows, 40);
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; }));
+    EXPECT_EQ(t.pictures[0].scale, 1);
+    EXPECT_EQ(t.pictures[0].error, "");
+    EXPECT_EQ(t.pictures[0].column, (wide_columns - 80) / 2);
+}
+
 TEST(TerminalChoice, ATerminalWithoutPicturesIsGrErrorWithItsReason) {
     PlayedTerminal t(PlayedKind::no_pictures, KRIVON_BINARY, {}, wide_columns, wide_rows);
     ASSERT_TRUE(t.run_until([&] { return t.exited(); }));

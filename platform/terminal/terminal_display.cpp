@@ -30,10 +30,13 @@ namespace {
 constexpr int answer_timeout_ms = 2000;
 // A frame's query that stays unanswered this long (its reply lost) no longer holds back the next.
 constexpr int frame_reply_timeout_ms = 5000;
-// The largest whole scale for each protocol: kitty's PNG grows little with the scale; sixel's
-// bytes grow with the square of it, and xterm draws no sixel image beyond 1000 x 1000.
-constexpr int kitty_max_scale = 2;
-constexpr int sixel_max_scale = 1;
+// The largest whole scale: sixel's bytes grow with the square of it (up to 340 kB a frame at 2x)
+// and xterm draws no sixel image beyond 1000 x 1000, so sixel stays at 1x. kitty's PNG at 2x is
+// at most 17 kB, 1.7 times its 1x: worth it on a terminal nearby, but over a slow link (1 Mbit/s)
+// it would take the frame past 150 ms. The terminal's first answer tells which: a round trip
+// within near_answer_ms is a terminal nearby.
+constexpr int kitty_near_max_scale = 2;
+constexpr int near_answer_ms = 25;
 
 int64_t now_ms() {
     timespec t{};
@@ -44,6 +47,7 @@ int64_t now_ms() {
 struct Terminal {
     TerminalInput input;
     PictureProtocol protocol = PictureProtocol::none;
+    int max_scale = 1;
     std::deque<int> codes;  // keys read, not yet returned
     bool quitting = false;
     const uint8_t* frame = nullptr;
@@ -124,8 +128,7 @@ void send_frame() {
     std::string out;
     if (terminal.screen_stale) {
         terminal.size = read_size();
-        const int max_scale = terminal.protocol == PictureProtocol::kitty ? kitty_max_scale : sixel_max_scale;
-        terminal.layout = lay_out_picture(terminal.size, max_scale);
+        terminal.layout = lay_out_picture(terminal.size, terminal.max_scale);
         out += "\x1b[2J";
         if (terminal.protocol == PictureProtocol::kitty) out += "\x1b_Ga=d,d=A,q=2\x1b\\";
         terminal.picture_stale = terminal.line_stale = true;
@@ -177,7 +180,8 @@ bool terminal_open() {
     terminal = {};
     TerminalOffer offer;
     terminal_write(terminal_queries);
-    const int64_t give_up = now_ms() + answer_timeout_ms;
+    const int64_t asked = now_ms();
+    const int64_t give_up = asked + answer_timeout_ms;
     std::vector<TerminalEvent> keys;
     while (!offer.answered && now_ms() < give_up) {
         wait_for_input(static_cast<int>(give_up - now_ms()));
@@ -197,6 +201,8 @@ bool terminal_open() {
         return false;
     }
     terminal.protocol = offer.pictures;
+    const bool near = now_ms() - asked <= near_answer_ms;
+    terminal.max_scale = offer.pictures == PictureProtocol::kitty && near ? kitty_near_max_scale : 1;
     terminal_session_take_screen(offer.kitty_keyboard, offer.pictures == PictureProtocol::kitty);
     take_events(keys);  // keys typed while the terminal was asked
     return true;
