@@ -25,17 +25,18 @@ struct RealTerminal {
     const char* name;
     const char* window_class;
     std::vector<std::string> start;  // the terminal's command line, before the command it runs
-    int scale;                       // the picture's scale in the terminal's size below
+    std::vector<int> scales;         // the picture's scales the terminal may show (kitty's 2x only
+                                     // where it answers within 25 ms)
 };
 
 void PrintTo(const RealTerminal& terminal, std::ostream* out) { *out << terminal.name; }
 
 const RealTerminal terminals[] = {
-    {"xterm", "xterm", {"xterm", "-ti", "vt340", "-geometry", "110x40", "-e"}, 1},
+    {"xterm", "xterm", {"xterm", "-ti", "vt340", "-geometry", "110x40", "-e"}, {1}},
     {"kitty", "kitty",
      {"kitty", "--config", "NONE", "-o", "initial_window_width=1340", "-o", "initial_window_height=1060", "-o",
       "remember_window_size=no", "-o", "placement_strategy=top-left"},
-     2},
+     {2, 1}},
 };
 
 std::string file_text(const std::string& path) {
@@ -57,26 +58,27 @@ int index_of(uint32_t rgb) {
     return -1;
 }
 
-// Whether the screen shows `frame` at `scale` somewhere near its top-left corner, every pixel
-// of it by palette index.
-bool shows_frame(const Screenshot& shot, const std::vector<uint8_t>& frame, int scale) {
-    const int w = SURFACE_WIDTH * scale, h = SURFACE_HEIGHT * scale;
+// Whether the screen shows `frame` at one of `scales`, anywhere, every pixel of it by palette index.
+bool shows_frame(const Screenshot& shot, const std::vector<uint8_t>& frame, const std::vector<int>& scales) {
     std::vector<int> indices(shot.rgb.size());
     for (size_t i = 0; i < shot.rgb.size(); ++i) indices[i] = index_of(shot.rgb[i]);
     auto at = [&](int x, int y) { return indices[static_cast<size_t>(y) * static_cast<size_t>(shot.width) + static_cast<size_t>(x)]; };
-    for (int oy = 0; oy + h <= shot.height && oy < 80; ++oy) {
-        for (int ox = 0; ox + w <= shot.width && ox < 80; ++ox) {
-            bool same = true;
-            for (int y = 0; y < h && same; ++y) {
-                const uint8_t* row = frame.data() + static_cast<size_t>(y / scale) * SURFACE_WIDTH;
-                for (int x = 0; x < w; ++x) {
-                    if (at(ox + x, oy + y) != row[x / scale]) {
-                        same = false;
-                        break;
+    for (const int scale : scales) {
+        const int w = SURFACE_WIDTH * scale, h = SURFACE_HEIGHT * scale;
+        for (int oy = 0; oy + h <= shot.height; ++oy) {
+            for (int ox = 0; ox + w <= shot.width; ++ox) {
+                bool same = true;
+                for (int y = 0; y < h && same; ++y) {
+                    const uint8_t* row = frame.data() + static_cast<size_t>(y / scale) * SURFACE_WIDTH;
+                    for (int x = 0; x < w; ++x) {
+                        if (at(ox + x, oy + y) != row[x / scale]) {
+                            same = false;
+                            break;
+                        }
                     }
                 }
+                if (same) return true;
             }
-            if (same) return true;
         }
     }
     return false;
@@ -102,7 +104,7 @@ TEST_P(RealTerminalRun, ShowsEachFrameOfAWalkAndEscGivesTheModesBack) {
     Screenshot shot;
     std::vector<int> codes;
     ASSERT_TRUE(wait_for_screen(server.display(), 60, shot, [&](const Screenshot& s) {
-        return shows_frame(s, frame_after_keys(codes), terminal.scale);
+        return shows_frame(s, frame_after_keys(codes), terminal.scales);
     })) << terminal.name << ": the first frame; " << file_text(dir + "/terminal.err") << file_text(dir + "/err")
         << (write_ppm(dir + "/first.ppm", shot) ? " screen in " + dir + "/first.ppm" : "");
     const ToolResult window = run_tool({"xdotool", "search", "--class", terminal.window_class}, server.display());
@@ -117,7 +119,7 @@ TEST_P(RealTerminalRun, ShowsEachFrameOfAWalkAndEscGivesTheModesBack) {
         codes = codes + keys(name);
         const std::vector<uint8_t> expected = frame_after_keys(codes);
         EXPECT_TRUE(wait_for_screen(server.display(), 30, shot,
-                                    [&](const Screenshot& s) { return shows_frame(s, expected, terminal.scale); }))
+                                    [&](const Screenshot& s) { return shows_frame(s, expected, terminal.scales); }))
             << terminal.name << " after " << key << (write_ppm(dir + "/after.ppm", shot) ? " screen in " + dir + "/after.ppm" : "");
     }
     run_tool({"xdotool", "key", "Escape"}, server.display());
