@@ -4,7 +4,9 @@
 // the machine's changing speed cancels out of it. The counter kB is the bytes sent for the frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,9 +18,15 @@
 
 namespace {
 
-const char* const golden_views[] = {"initial", "above_zero", "pan_right_40", "pan_right_40_zoom_in_30", "zoom_in_30",
-                                    "zoom_in_56", "zoom_in_67", "zoom_in_80", "zoom_out_1", "zoom_out_5",
-                                    "zoom_out_12", "zoom_out_13", "zoom_out_28", "zoom_out_40", "zoom_out_limit"};
+// Every golden frame, by name.
+std::vector<std::string> golden_views() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(KRIVON_GOLDEN_DIR)) {
+        if (entry.path().extension() == ".png") names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::vector<uint8_t> golden(const std::string& name) {
     IndexedImage image;
@@ -54,9 +62,9 @@ void measure(benchmark::State& state, const std::string& view, Encode encode) {
 }
 
 void register_all() {
-    for (const char* view : golden_views) {
+    for (const std::string& view : golden_views()) {
         for (const int scale : {1, 2}) {
-            const std::string suffix = std::string(view) + "/x" + std::to_string(scale);
+            const std::string suffix = view + "/x" + std::to_string(scale);
             benchmark::RegisterBenchmark(("BM_Sixel/" + suffix).c_str(), [view, scale](benchmark::State& s) {
                 measure(s, view, [scale](const uint8_t* p) { return sixel_image(p, scale).size(); });
             })->Unit(benchmark::kMillisecond);

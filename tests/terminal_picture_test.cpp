@@ -2,6 +2,8 @@
 // picture's place in terminals of many sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,15 @@
 
 namespace {
 
-const char* const golden_frames[] = {"initial", "above_zero", "pan_right_40", "pan_right_40_zoom_in_30", "zoom_in_30",
-                                     "zoom_in_56", "zoom_in_67", "zoom_in_80", "zoom_out_1", "zoom_out_12",
-                                     "zoom_out_13", "zoom_out_28", "zoom_out_40", "zoom_out_5", "zoom_out_limit"};
+// Every golden frame, by name.
+std::vector<std::string> golden_frames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(KRIVON_GOLDEN_DIR)) {
+        if (entry.path().extension() == ".png") names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::vector<uint8_t> golden(const std::string& name) {
     IndexedImage image;
@@ -52,7 +60,8 @@ std::vector<uint8_t> kitty_png_in(const std::string& sequences, int image_id, st
 }
 
 TEST(TerminalPictures, SixelDecodesToTheGoldenFrames) {
-    for (const char* name : golden_frames) {
+    ASSERT_GE(golden_frames().size(), 15u);
+    for (const std::string& name : golden_frames()) {
         const std::vector<uint8_t> frame = golden(name);
         std::string error;
         const std::vector<uint8_t> decoded = frame_of(decode_sixel(sixel_image(frame.data(), 1)), 1, error);
@@ -71,7 +80,7 @@ TEST(TerminalPictures, SixelAtTwiceTheSizeDecodesToTheFrame) {
 
 TEST(TerminalPictures, KittyPngDecodesToTheGoldenFramesAtEachScale) {
     for (const int scale : {1, 2}) {
-        for (const char* name : golden_frames) {
+        for (const std::string& name : golden_frames()) {
             const std::vector<uint8_t> frame = golden(name);
             std::string error;
             const std::vector<uint8_t> png = kitty_png_in(kitty_image(sixteen_colour_png(frame.data(), scale), 7), 7, error);

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "handler_write.h"
+
 namespace {
 
 constexpr const char* take_screen_bytes = "\x1b[22;2t\x1b[?1049h\x1b[?25l";
@@ -37,21 +39,10 @@ Session session;
 std::atomic<unsigned> noted_signals{0};
 static_assert(std::atomic<unsigned>::is_always_lock_free, "the signal handlers need a lock-free flag");
 
-bool write_raw(int fd, const char* bytes, size_t length) {
-    while (length > 0) {
-        const ssize_t n = write(fd, bytes, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        length -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Async-signal-safe: write(2) and tcsetattr(3) only.
 void give_back_terminal() {
     if (session.fd < 0) return;
-    if (session.screen_taken) write_raw(session.fd, session.give_back, session.give_back_length);
+    if (session.screen_taken) write_from_handler(session.fd, session.give_back, session.give_back_length);
     tcsetattr(session.fd, TCSANOW, &session.saved);
 }
 
@@ -181,4 +172,4 @@ unsigned terminal_take_signals() {
     return noted_signals.exchange(0);
 }
 
-bool terminal_write(const std::string& bytes) { return write_raw(session.fd, bytes.data(), bytes.size()); }
+bool terminal_write(const std::string& bytes) { return write_from_handler(session.fd, bytes.data(), bytes.size()); }

@@ -1,4 +1,5 @@
-// Writing from a signal handler, where only a few calls are safe: write(2) on text made before.
+// Writing from a signal handler, where only a few calls are safe: write(2) on text made before
+// (the desktop's start-up guard, the terminal's handlers that give the terminal back).
 #pragma once
 
 #include <unistd.h>
