@@ -21,6 +21,7 @@
 #include "quit_deadline.h"
 #include "startup_guard.h"
 #include "view_band.h"
+#include "window_size_limit.h"
 #include "x11_window_title.h"
 
 namespace {
@@ -104,9 +105,29 @@ void use_palette_of(const SDL_PixelFormat* format) {
 // Paints the last presented surface into the window and shows it: all of the window when its
 // size, its pixels or the picture's place changed (or `everything`), else the picture and the
 // band's text alone.
+// The window's own pixels; null, with the window asked to shrink, while it is larger than they (or
+// the texture SDL keeps them in) can be: SDL would count their bytes past what an int holds.
+SDL_Surface* window_pixels(SDL_Window* window) {
+    if (!window) return nullptr;
+    SDL_Renderer* renderer = SDL_GetRenderer(window);
+    SDL_RendererInfo info{};
+    const bool textured = renderer && SDL_GetRendererInfo(renderer, &info) == 0;
+    const int side = largest_window_side(textured ? std::min(info.max_texture_width, info.max_texture_height) : 0);
+    int pixels_w = 0, pixels_h = 0, w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window, &pixels_w, &pixels_h);
+    if (pixels_w <= side && pixels_h <= side) return SDL_GetWindowSurface(window);
+    // In the window's own units, which on a high-density display are larger than its pixels.
+    SDL_GetWindowSize(window, &w, &h);
+    const auto shrunk = [side](int units, int pixels) {
+        return pixels > side ? static_cast<int>(int64_t{units} * side / pixels) : units;
+    };
+    SDL_SetWindowSize(window, shrunk(w, pixels_w), shrunk(h, pixels_h));
+    return nullptr;
+}
+
 void paint(bool everything) {
     if (!win.window || win.shown.empty()) return;
-    SDL_Surface* window_surface = SDL_GetWindowSurface(win.window);
+    SDL_Surface* window_surface = window_pixels(win.window);
     if (!window_surface) return;
     SDL_Surface* target = paint_target(window_surface);
     if (!target) return;
@@ -190,7 +211,7 @@ std::string no_display_reason(const char* driver_asked) {
 }
 
 // Whether the window is there with pixels of its own to paint.
-bool has_pixels(SDL_Window* window) { return window && SDL_GetWindowSurface(window); }
+bool has_pixels(SDL_Window* window) { return window_pixels(window) != nullptr; }
 
 // Below the picture's own size rows of the grid would vanish; a smaller screen still gets a window
 // that fits on it. SDL passes the minimum on only to a window that is not full screen.
@@ -281,7 +302,7 @@ void sdl_window_refresh() { paint(true); }
 void sdl_window_show_message(const std::string& message) { band.message = message; }
 
 PicturePlace sdl_window_picture_place() {
-    SDL_Surface* pixels = win.window ? SDL_GetWindowSurface(win.window) : nullptr;
+    SDL_Surface* pixels = window_pixels(win.window);
     if (!pixels) return {};
     const int pixels_w = pixels->w, pixels_h = pixels->h;
     int w = 0, h = 0;

@@ -593,10 +593,12 @@ bool ProgramWindow::request_close() {
 }
 
 Geometry ProgramWindow::geometry() {
-    // The client area's place on the screen, whatever frame the window manager puts around it.
+    // The client area's place on the screen, whatever frame the window manager puts around it; all
+    // zero once the window is gone (Xlib's own handler of that error would end the test program).
     Geometry g;
     Display* x = XOpenDisplay(display_.c_str());
     if (!x) return g;
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const Window window = std::stoul(window_id_);
     XWindowAttributes attributes{};
     Window child = 0;

@@ -499,6 +499,38 @@ TEST_F(Desktop, WindowIsNeverSmallerThanThePicture) {
     expect_clean_exit();
 }
 
+// A window resized beyond what its pixels can carry (32767 x 32767, as large as X allows) is never
+// painted at that size: full screen it waits for a size it can carry, as a window it is made as
+// large as it can carry (16384 a side); the program carries on either way.
+TEST_F(Desktop, AHugeWindowIsPaintedOnlyAtASizeItCanCarry) {
+    ASSERT_NO_FATAL_FAILURE(start(720, 540));
+    const std::vector<uint8_t> frame = frame_after_keys({});
+    const int left = (720 - 640) / 2, top = (540 - 480) / 2;
+    expect_screen(frame, 1, left, top, headless_shown_view());
+    program_->resize(32767, 32767);
+    program_->resize(720, 540);
+    expect_screen(frame, 1, left, top, headless_shown_view());
+
+    program_->keys({"alt+Return"});
+    Screenshot shot;
+    Geometry g;
+    const auto wait_for_size = [&](int w, int h) {
+        wait_for_screen(server_->display(), 10, shot, [&](const Screenshot&) {
+            g = program_->geometry();
+            return g.width == w && g.height == h;
+        });
+    };
+    wait_for_size(640, 480);
+    wait_for_screen(server_->display(), 10, shot,
+                    [&](const Screenshot& s) { return shows_frame(s, frame, 1, g.x, g.y, false); });
+    program_->resize(32767, 32767);
+    wait_for_size(16384, 16384);
+    EXPECT_EQ(g.width, 16384);
+    EXPECT_EQ(g.height, 16384);
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
 // Arguments: --help and --version answer and end, anything else is refused with status 2; no
 // window opens in any case, with a display to open or without one.
 TEST(CommandLine, AnswersWithoutAWindow) {
