@@ -24,8 +24,9 @@ struct Key {
     const char* name;
 };
 
-const Key walk[] = {{"+", "plus"}, {"\x1b[D", "left"}, {"\x1bOC", "right"}, {"\x1bOk", "plus"}, {"-", "minus"},
-                    {"\x1b[C", "right"}};
+const Key walk[] = {{"+", "plus"}, {"\x1b[D", "left"},    {"\x1bOC", "right"}, {"\x1bOk", "plus"},
+                    {"-", "minus"}, {"\x1b[C", "right"},   {"\x1b[1~", "home"}, {"\x1bOm", "minus"},
+                    {"\x1bOD", "left"}, {"\x1bOH", "home"}};
 
 std::string modes_differ(const termios& a, const termios& b) {
     std::string out;
