@@ -166,6 +166,8 @@ void PlayedTerminal::continue_in_foreground() {
     [[maybe_unused]] const ssize_t n = write(control_fd_, "C", 1);
 }
 
+void PlayedTerminal::set_modes(const termios& modes) { tcsetattr(master_, TCSANOW, &modes); }
+
 termios PlayedTerminal::modes() const {
     termios t{};
     tcgetattr(master_, &t);

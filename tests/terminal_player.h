@@ -43,6 +43,8 @@ public:
     void signal(int sig);
     // Lets the program, stopped, go on in the foreground (as the shell's fg).
     void continue_in_foreground();
+    // Sets the terminal's modes, as a shell does for a job it stopped.
+    void set_modes(const termios& modes);
 
     bool exited() const { return exited_; }
     bool stopped() const { return stopped_; }

@@ -167,6 +167,22 @@ TEST_P(TerminalRun, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
     EXPECT_EQ(t.standard_output(), closing_text);
 }
 
+TEST_P(TerminalRun, AfterSigstopTheModesTheShellSetAreRawAgainAndTheScreenIsRedrawn) {
+    PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; }));
+    const termios raw = t.modes();
+    EXPECT_NE(modes_differ(raw, t.modes_before()), "");
+    t.signal(SIGSTOP);
+    ASSERT_TRUE(t.run_until([&] { return t.stopped(); }));
+    t.set_modes(t.modes_before());  // as a shell does for the job it stopped
+    t.continue_in_foreground();
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2; }));
+    EXPECT_EQ(modes_differ(t.modes(), raw), "");
+    t.type("\x1b[27u");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    expect_given_back(t, "Esc after SIGSTOP");
+}
+
 TEST_P(TerminalRun, AHangUpOrACrashGivesTheTerminalBackAndEndsByItsSignal) {
     for (const int sig : {SIGHUP, SIGSEGV, SIGABRT}) {
         PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);

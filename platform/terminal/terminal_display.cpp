@@ -168,6 +168,7 @@ void take_signals() {
     const unsigned noted = terminal_take_signals();
     if (noted & quit_signal) terminal.quitting = true;
     if (noted & suspend_signal) take_events({{TerminalEventKind::suspend, {}, {}}});
+    if (noted & continued_signal) terminal_session_retake_modes();
     if (noted & (resize_signal | continued_signal)) terminal.screen_stale = true;
 }
 

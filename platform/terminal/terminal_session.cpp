@@ -165,6 +165,10 @@ void terminal_session_suspend() {
     noted_signals.fetch_and(~static_cast<unsigned>(continued_signal));
 }
 
+void terminal_session_retake_modes() {
+    if (session.fd >= 0) tcsetattr(session.fd, TCSANOW, &session.raw);
+}
+
 unsigned terminal_take_signals() {
     char drained[64];
     while (session.wake_read >= 0 && read(session.wake_read, drained, sizeof drained) > 0) {

@@ -26,6 +26,10 @@ void terminal_session_close();
 // takes the terminal again as before. The caller redraws.
 void terminal_session_suspend();
 
+// Puts the raw modes back after the program was stopped by a signal it cannot catch (SIGSTOP):
+// the shell may have reset them meanwhile.
+void terminal_session_retake_modes();
+
 // The signals noted since the last call (a bit each), and a file descriptor that turns readable
 // when one is noted, for poll.
 enum TerminalSignal : unsigned { quit_signal = 1, resize_signal = 2, suspend_signal = 4, continued_signal = 8 };
