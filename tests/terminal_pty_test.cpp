@@ -54,6 +54,12 @@ const std::string closing_text = std::string(credit_line_1) + credit_line_2 + "\
 
 class TerminalRun : public ::testing::TestWithParam<PlayedKind> {};
 
+}  // namespace
+
+void PrintTo(PlayedKind kind, std::ostream* out) { *out << (kind == PlayedKind::kitty ? "kitty" : "sixel"); }
+
+namespace {
+
 std::string kind_name(const ::testing::TestParamInfo<PlayedKind>& info) {
     return info.param == PlayedKind::kitty ? "Kitty" : "Sixel";
 }

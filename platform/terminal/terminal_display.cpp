@@ -105,8 +105,8 @@ void take_events(const std::vector<TerminalEvent>& events) {
     }
 }
 
-// Reads what the terminal has sent, without waiting. False when the terminal is gone.
-bool read_available() {
+// What the terminal has sent, as events, without waiting. False when the terminal is gone.
+bool read_events(std::vector<TerminalEvent>& events) {
     for (;;) {
         pollfd p{terminal_fd(), POLLIN, 0};
         if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) return true;
@@ -114,8 +114,16 @@ bool read_available() {
         const ssize_t n = read(terminal_fd(), buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) return false;
-        take_events(terminal.input.feed(std::string(buffer, static_cast<size_t>(n)), now_ms()));
+        const std::vector<TerminalEvent> e = terminal.input.feed(std::string(buffer, static_cast<size_t>(n)), now_ms());
+        events.insert(events.end(), e.begin(), e.end());
     }
+}
+
+bool read_available() {
+    std::vector<TerminalEvent> events;
+    const bool there = read_events(events);
+    take_events(events);
+    return there;
 }
 
 // Waits up to `timeout_ms` (-1: no limit) for the terminal or a signal.
@@ -186,13 +194,10 @@ bool terminal_open() {
     std::vector<TerminalEvent> keys;
     while (!offer.answered && now_ms() < give_up) {
         wait_for_input(static_cast<int>(give_up - now_ms()));
-        pollfd p{terminal_fd(), POLLIN, 0};
-        if (poll(&p, 1, 0) <= 0) continue;
-        char buffer[4096];
-        const ssize_t n = read(terminal_fd(), buffer, sizeof buffer);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) break;
-        read_replies(terminal.input.feed(std::string(buffer, static_cast<size_t>(n)), now_ms()), offer, keys);
+        std::vector<TerminalEvent> events;
+        const bool there = read_events(events);
+        read_replies(events, offer, keys);
+        if (!there) break;
     }
     if (offer.pictures == PictureProtocol::none) {
         terminal_session_close();
