@@ -4,41 +4,23 @@
 // the machine's changing speed cancels out of it. The counter kB is the bytes sent for the frame.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "golden_folder.h"
 #include "graphics.h"
 #include "kitty_image.h"
-#include "png_file.h"
 #include "sixel_image.h"
 #include "views.h"
 
 namespace {
 
-// Every golden frame, by name.
-std::vector<std::string> golden_views() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(KRIVON_GOLDEN_DIR)) {
-        if (entry.path().extension() == ".png") names.push_back(entry.path().stem().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<uint8_t> golden(const std::string& name) {
-    IndexedImage image;
-    if (!read_palette_png(std::string(KRIVON_GOLDEN_DIR) + "/" + name + ".png", image).ok()) return {};
-    return image.pixels;
-}
-
 using Clock = std::chrono::steady_clock;
 
 template <typename Encode>
 void measure(benchmark::State& state, const std::string& view, Encode encode) {
-    const std::vector<uint8_t> frame = golden(view);
+    const std::vector<uint8_t> frame = golden_frame(KRIVON_GOLDEN_DIR, view);
     if (frame.empty()) {
         state.SkipWithError("no golden frame");
         return;
@@ -62,7 +44,7 @@ void measure(benchmark::State& state, const std::string& view, Encode encode) {
 }
 
 void register_all() {
-    for (const std::string& view : golden_views()) {
+    for (const std::string& view : golden_frame_names(KRIVON_GOLDEN_DIR)) {
         for (const int scale : {1, 2}) {
             const std::string suffix = view + "/x" + std::to_string(scale);
             benchmark::RegisterBenchmark(("BM_Sixel/" + suffix).c_str(), [view, scale](benchmark::State& s) {

@@ -2,35 +2,24 @@
 // picture's place in terminals of many sizes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "golden_folder.h"
 #include "graphics.h"
 #include "kitty_image.h"
-#include "png_file.h"
 #include "sixel_image.h"
 #include "terminal_layout.h"
 #include "terminal_pictures.h"
 
 namespace {
 
-// Every golden frame, by name.
-std::vector<std::string> golden_frames() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(KRIVON_GOLDEN_DIR)) {
-        if (entry.path().extension() == ".png") names.push_back(entry.path().stem().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+std::vector<std::string> golden_frames() { return golden_frame_names(KRIVON_GOLDEN_DIR); }
 
 std::vector<uint8_t> golden(const std::string& name) {
-    IndexedImage image;
-    const Status read = read_palette_png(std::string(KRIVON_GOLDEN_DIR) + "/" + name + ".png", image);
-    EXPECT_TRUE(read.ok()) << read.reason;
-    return image.pixels;
+    const std::vector<uint8_t> frame = golden_frame(KRIVON_GOLDEN_DIR, name);
+    EXPECT_FALSE(frame.empty()) << name;
+    return frame;
 }
 
 // The payload of the kitty graphics commands in `sequences`, and whether they say what they must.
