@@ -1,6 +1,6 @@
 // Preloaded into a program under test: after each update of its window's pixels (which on X11
 // returns once the server has taken them: SDL puts them with shared memory and waits with
-// XSync), it writes "NANOSECONDS WINDOW" (CLOCK_MONOTONIC, the X window's id) as one line to the
+// XSync), or each present of an SDL renderer (the path a user may choose), it writes "NANOSECONDS WINDOW" (CLOCK_MONOTONIC, the X window's id) as one line to the
 // file descriptor named by KRIVON_PROBE_FD. Unless KRIVON_PROBE_EVERY is set it then ends the
 // process: the start-up benchmark times only the first frame.
 #include <SDL.h>
@@ -47,4 +47,11 @@ extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* 
     const int result = real(window, rects, count);
     report(window);
     return result;
+}
+
+extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
+    using Present = void (*)(SDL_Renderer*);
+    static const auto real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+    real(renderer);
+    report(SDL_RenderGetWindow(renderer));
 }

@@ -107,14 +107,21 @@ void draw_straight_stroke(const Stroke& s, int64_t k_first, int64_t k_last) {
                 if (on(k_at(j))) masks[j / 8] |= UINT64_C(0xFF) << (8 * (j % 8));
             }
             const uint64_t fill = color * UINT64_C(0x0101010101010101);
+            auto put_eight = [fill](uint8_t* at, uint64_t mask) {
+                uint64_t eight;
+                std::memcpy(&eight, at, 8);
+                eight = (eight & ~mask) | (fill & mask);
+                std::memcpy(at, &eight, 8);
+            };
             const int64_t count = k_last - k_first + 1;
             int64_t j = 0;
-            for (; j + 8 <= count; j += 8) {
-                const uint64_t mask = masks[(j / 8) & 1];
-                uint64_t eight;
-                std::memcpy(&eight, left + j, 8);
-                eight = (eight & ~mask) | (fill & mask);
-                std::memcpy(left + j, &eight, 8);
+            for (; j + 16 <= count; j += 16) {
+                put_eight(left + j, masks[0]);
+                put_eight(left + j + 8, masks[1]);
+            }
+            if (j + 8 <= count) {
+                put_eight(left + j, masks[0]);
+                j += 8;
             }
             for (; j < count; ++j) {
                 if (on(k_at(j))) left[j] = color;

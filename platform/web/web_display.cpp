@@ -11,21 +11,18 @@
 #include "krivon_version.h"
 #include "graphics.h"
 #include "palette.h"
+#include "picture_pixels.h"
 #include "web_keys.h"
 
 // clang-format off
-EM_JS(int, web_open_canvas, (const uint8_t* rgb, int colours), {
+// The canvas's ImageData lies over `rgba`, the program's own memory, where display_present expands
+// each frame: the page only hands it to the canvas.
+EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
     const canvas = document.getElementById("krivon");
     const context = canvas && canvas.getContext && canvas.getContext("2d");
-    if (!context) return 0;
-    const palette = new Uint32Array(colours);
-    for (let i = 0; i < colours; ++i) {
-        // ImageData is RGBA in memory: little-endian words read ABGR.
-        palette[i] = 0xff000000 | HEAPU8[rgb + 3 * i + 2] << 16 | HEAPU8[rgb + 3 * i + 1] << 8 | HEAPU8[rgb + 3 * i];
-    }
-    const image = context.createImageData(canvas.width, canvas.height);
-    const k = Module.krivon = { canvas, context, palette, image, words: new Uint32Array(image.data.buffer), keys: [],
-                                waiting: null, framesShown: 0, listeners: [] };
+    if (!context || canvas.width !== width || canvas.height !== height) return 0;
+    const k = Module.krivon = { canvas, context, rgba, image: null, keys: [], waiting: null, framesShown: 0,
+                                listeners: [] };
     const listen = (target, type, handler, options) => {
         if (!target) return;
         target.addEventListener(type, handler, options);
@@ -190,10 +187,14 @@ EM_JS(void, web_name_program, (const char* title, const char* software), {
     Module.krivon.software = UTF8ToString(software);
 });
 
-EM_JS(void, web_present, (const uint8_t* pixels, int count), {
+EM_JS(void, web_present, (), {
     const k = Module.krivon;
-    const source = HEAPU8.subarray(pixels, pixels + count);
-    for (let i = 0; i < count; ++i) k.words[i] = k.palette[source[i] & 15];
+    // Made anew only if the memory was replaced (it does not grow as built, but a view of old memory
+    // would show nothing).
+    if (!k.image || k.image.data.buffer !== HEAPU8.buffer) {
+        const { width, height } = k.canvas;
+        k.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, k.rgba, width * height * 4), width, height);
+    }
     k.context.putImageData(k.image, 0, 0);
     k.framesShown++;
     window.krivonFramesShown = k.framesShown;
@@ -250,6 +251,17 @@ struct Pending {
 
 Pending pending;
 
+// The canvas's pixels: ImageData is R, G, B, A in memory, so a little-endian word reads 0xAABBGGRR.
+constexpr PixelPalette canvas_palette = [] {
+    PixelPalette p{};
+    for (size_t i = 0; i < vga_palette.size(); ++i) {
+        p.colour[i] = 0xFF000000u | uint32_t{vga_palette[i].b} << 16 | uint32_t{vga_palette[i].g} << 8 | vga_palette[i].r;
+    }
+    return p;
+}();
+
+alignas(16) uint32_t canvas_pixels[SURFACE_WIDTH * SURFACE_HEIGHT];
+
 }  // namespace
 
 // Whether the page's keydown listener is to cancel the browser's default for this key and deliver
@@ -259,13 +271,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_key_is_programs(const char* key, bool ct
 }
 
 bool display_open() {
-    uint8_t rgb[3 * vga_palette.size()];
-    for (size_t i = 0; i < vga_palette.size(); ++i) {
-        rgb[3 * i] = vga_palette[i].r;
-        rgb[3 * i + 1] = vga_palette[i].g;
-        rgb[3 * i + 2] = vga_palette[i].b;
-    }
-    if (web_open_canvas(rgb, static_cast<int>(vga_palette.size())) == 0) return false;
+    if (web_open_canvas(reinterpret_cast<uint8_t*>(canvas_pixels), SURFACE_WIDTH, SURFACE_HEIGHT) == 0) return false;
     web_name_program(krivon_title, ("krivon " + std::string(krivon_version)).c_str());
     return true;
 }
@@ -274,7 +280,10 @@ void display_close() { web_close_canvas(); }
 
 void display_show_view(const char* readout) { web_show_view(readout); }
 
-void display_present(const uint8_t* pixels) { web_present(pixels, SURFACE_WIDTH * SURFACE_HEIGHT); }
+void display_present(const uint8_t* pixels) {
+    expand_indices(pixels, SURFACE_WIDTH * SURFACE_HEIGHT, canvas_palette, canvas_pixels);
+    web_present();
+}
 
 int display_wait_key() {
     if (pending.next < pending.count) return pending.codes[pending.next++];

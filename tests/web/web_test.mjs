@@ -30,9 +30,30 @@ function findChromium() {
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
                 '.webmanifest': 'application/manifest+json' };
-// The built files, and no_canvas.html: the page with its canvas taken out.
+// The least a page does to show a new 640 x 480 frame on a canvas for every key: the page's key
+// to frame and load times are measured against it.
+const barePage = `<!DOCTYPE html><html><head><meta charset="utf-8"><title>bare</title></head><body>
+<canvas width="640" height="480"></canvas><script>
+  const context = document.querySelector('canvas').getContext('2d');
+  const image = context.createImageData(640, 480), words = new Uint32Array(image.data.buffer);
+  let frames = 0;
+  function draw() {
+    words.fill(0xff000000 | (frames * 40) & 0xff);
+    context.putImageData(image, 0, 0);
+    window.krivonFramesShown = ++frames;
+  }
+  document.addEventListener('keydown', (event) => { event.preventDefault(); draw(); });
+  draw();
+</script></body></html>`;
+
+// The built files; no_canvas.html, the page with its canvas taken out; bare.html, the bare page.
 const server = createServer((request, response) => {
   const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
+  if (name === 'bare.html') {
+    response.writeHead(200, { 'Content-Type': 'text/html' });
+    response.end(barePage);
+    return;
+  }
   if (name === 'no_canvas.html') {
     const page = readFileSync(join(webDir, 'index.html'), 'utf8').replace(/<canvas[^>]*><\/canvas>/, '');
     response.writeHead(200, { 'Content-Type': 'text/html' });
@@ -552,11 +573,14 @@ try {
     await page.context().close();
   }
   // Speed in the page: from a key that redraws the same view (a) to its frame on the canvas,
-  // 20 times at each view; the frames of the views are the desktop's.
+  // 20 times at each view, against the bare page in the same run; the frames of the views are the
+  // desktop's.
   {
     const { page } = await openPage();
     await framesShown(page, 1);
-    const times = (count) => page.evaluate(async (count) => {
+    const { page: bare } = await openPage('bare.html');
+    await framesShown(bare, 1);
+    const times = (page, count) => page.evaluate(async (count) => {
       let shown = window.krivonFramesShown, frameDrawn = null;
       Object.defineProperty(window, 'krivonFramesShown', {
         configurable: true,
@@ -590,11 +614,46 @@ try {
       pressed = presses;
       const diff = compare(await canvasFrame(page), file);
       check(`the page's frame at ${view} is the desktop's`, diff === '', diff);
-      const t = (await times(20)).sort((a, b) => a - b);
-      rows.push(`${view}: median ${t[10].toFixed(1)} ms (fastest ${t[0].toFixed(1)}, slowest ${t[19].toFixed(1)})`);
+      const t = (await times(page, 20)).sort((a, b) => a - b);
+      const b = (await times(bare, 20)).sort((a, b) => a - b);
+      rows.push(`${view}: median ${t[10].toFixed(2)} ms (fastest ${t[0].toFixed(2)}, slowest ${t[19].toFixed(2)}); ` +
+                `bare page ${b[10].toFixed(2)} ms; ratio ${(t[10] / b[10]).toFixed(2)}`);
     }
     console.log(`key to frame in the page, 20 presses of a each:\n  ${rows.join('\n  ')}`);
     await page.context().close();
+    await bare.context().close();
+  }
+
+  // Cold load, from the start of navigation to the first frame on the canvas, in a fresh context
+  // (no cache, no service worker) each time: the median of 7, the page against the bare page.
+  {
+    const firstFrameAt = async (path) => {
+      const context = await browser.newContext();
+      await context.addInitScript(() => {
+        let shown = 0;
+        Object.defineProperty(window, 'krivonFramesShown', {
+          configurable: true,
+          get: () => shown,
+          set: (value) => {
+            shown = value;
+            if (value >= 1 && window.krivonFirstFrameAt === undefined) window.krivonFirstFrameAt = performance.now();
+          },
+        });
+      });
+      const { page } = await openPage(path, { context });
+      await framesShown(page, 1);
+      const at = await page.evaluate(() => window.krivonFirstFrameAt);
+      await context.close();
+      return at;
+    };
+    const loads = { page: [], bare: [] };
+    for (let i = 0; i < 7; i++) {
+      loads.bare.push(await firstFrameAt('bare.html'));
+      loads.page.push(await firstFrameAt('index.html'));
+    }
+    const median = (v) => v.sort((a, b) => a - b)[3];
+    console.log(`cold load to the first frame, median of 7: page ${median(loads.page).toFixed(1)} ms, ` +
+                `bare page ${median(loads.bare).toFixed(1)} ms, ratio ${(median(loads.page) / median(loads.bare)).toFixed(2)}`);
   }
 
   // Once loaded, the page starts with the server stopped: its service worker keeps every file.

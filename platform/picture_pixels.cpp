@@ -9,6 +9,8 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define KRIVON_X86_VECTORS 1
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 namespace {
@@ -43,6 +45,32 @@ __attribute__((target("ssse3"))) void expand_ssse3(const uint8_t* indices, int c
 }
 
 const bool has_ssse3 = __builtin_cpu_supports("ssse3");
+#elif defined(__wasm_simd128__)
+// The same shuffles in WebAssembly, where the page's engine has them whenever the module loads.
+void expand_simd128(const uint8_t* indices, int count, const PixelPalette& palette, uint32_t* out) {
+    uint8_t planes[4][16];
+    for (int i = 0; i < 16; ++i) {
+        for (int b = 0; b < 4; ++b) planes[b][i] = static_cast<uint8_t>(palette.colour[i] >> (8 * b));
+    }
+    const v128_t p0 = wasm_v128_load(planes[0]), p1 = wasm_v128_load(planes[1]);
+    const v128_t p2 = wasm_v128_load(planes[2]), p3 = wasm_v128_load(planes[3]);
+    const v128_t low_four = wasm_i8x16_splat(0x0F);
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const v128_t index = wasm_v128_and(wasm_v128_load(indices + i), low_four);
+        const v128_t b0 = wasm_i8x16_swizzle(p0, index), b1 = wasm_i8x16_swizzle(p1, index);
+        const v128_t b2 = wasm_i8x16_swizzle(p2, index), b3 = wasm_i8x16_swizzle(p3, index);
+        const v128_t low01 = wasm_i8x16_shuffle(b0, b1, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+        const v128_t high01 = wasm_i8x16_shuffle(b0, b1, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+        const v128_t low23 = wasm_i8x16_shuffle(b2, b3, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+        const v128_t high23 = wasm_i8x16_shuffle(b2, b3, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+        wasm_v128_store(out + i, wasm_i16x8_shuffle(low01, low23, 0, 8, 1, 9, 2, 10, 3, 11));
+        wasm_v128_store(out + i + 4, wasm_i16x8_shuffle(low01, low23, 4, 12, 5, 13, 6, 14, 7, 15));
+        wasm_v128_store(out + i + 8, wasm_i16x8_shuffle(high01, high23, 0, 8, 1, 9, 2, 10, 3, 11));
+        wasm_v128_store(out + i + 12, wasm_i16x8_shuffle(high01, high23, 4, 12, 5, 13, 6, 14, 7, 15));
+    }
+    expand_indices_plain(indices + i, count - i, palette, out + i);
+}
 #endif
 
 // One output pixel along an axis: the two picture pixels its sample lies between and the second's
@@ -184,6 +212,9 @@ void expand_indices(const uint8_t* indices, int count, const PixelPalette& palet
         expand_ssse3(indices, count, palette, out);
         return;
     }
+#elif defined(__wasm_simd128__)
+    expand_simd128(indices, count, palette, out);
+    return;
 #endif
     expand_indices_plain(indices, count, palette, out);
 }

@@ -1,5 +1,5 @@
-// The picture's palette indices turned into a window's 32-bit pixels at the place the size rule
-// gives it: the palette expansion and the scaling, on the CPU.
+// The picture's palette indices turned into 32-bit pixels (a window's, or the page's ImageData) at
+// the place the size rule gives it: the palette expansion and the scaling, on the CPU.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@ struct PixelPalette {
 void expand_indices(const uint8_t* indices, int count, const PixelPalette& palette, uint32_t* out);
 
 // The same by a plain table lookup, one pixel at a time (what expand_indices does where the CPU
-// has no byte shuffle).
+// has no byte shuffle: SSSE3 on x86, SIMD128 in WebAssembly).
 void expand_indices_plain(const uint8_t* indices, int count, const PixelPalette& palette, uint32_t* out);
 
 // Writes the 640 x 480 picture `indices` into the rectangle `place` of the 32-bit pixels `dst`
