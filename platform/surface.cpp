@@ -53,6 +53,17 @@ void fill_rows(int64_t left, int64_t top, int64_t right, int64_t bottom, uint8_t
     }
 }
 
+// For each byte of a bit row, the eight pixel bytes it selects: its top bit the first.
+constexpr std::array<uint64_t, 256> byte_masks = [] {
+    std::array<uint64_t, 256> masks{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        for (int i = 0; i < 8; ++i) {
+            if ((byte >> (7 - i)) & 1u) masks[byte] |= UINT64_C(0xFF) << (8 * i);
+        }
+    }
+    return masks;
+}();
+
 // The pixels of one line, stepping along its major axis; the minor coordinate at step k is
 // k * minor_extent / steps rounded half up, kept exactly in 64 bits.
 struct Stroke {
@@ -102,10 +113,18 @@ void draw_straight_stroke(const Stroke& s, int64_t k_first, int64_t k_last) {
             const int64_t k_left = s.major_step > 0 ? k_first : k_last;
             uint8_t* const left = pixels + index(k_left);
             auto k_at = [&](int64_t offset) { return k_left + s.major_step * offset; };
-            uint64_t masks[2] = {};
-            for (int64_t j = 0; j < 16; ++j) {
-                if (on(k_at(j))) masks[j / 8] |= UINT64_C(0xFF) << (8 * (j % 8));
+            // Bit 15 - j of `first16` says whether pixel j from the leftmost is drawn: the pattern
+            // turned to the leftmost pixel's step, read backwards for a line drawn leftwards.
+            const auto turn = [](uint32_t bits, int by) { return (bits << by | bits >> (16 - by)) & 0xFFFFu; };
+            uint32_t first16;
+            if (s.major_step > 0) {
+                first16 = turn(pattern, static_cast<int>(k_left & 15));
+            } else {
+                uint32_t backwards = 0;
+                for (int i = 0; i < 16; ++i) backwards |= ((pattern >> i) & 1u) << (15 - i);
+                first16 = turn(backwards, static_cast<int>((16 - ((k_left + 1) & 15)) & 15));
             }
+            const uint64_t masks[2] = {byte_masks[first16 >> 8], byte_masks[first16 & 0xFF]};
             const uint64_t fill = color * UINT64_C(0x0101010101010101);
             auto put_eight = [fill](uint8_t* at, uint64_t mask) {
                 uint64_t eight;
@@ -381,21 +400,6 @@ void putmask8x8(int16_t x, int16_t y, const uint8_t rows[8]) {
         }
     }
 }
-
-namespace {
-
-// For each byte of a bit row, the eight pixel bytes it selects: its top bit the first.
-constexpr std::array<uint64_t, 256> byte_masks = [] {
-    std::array<uint64_t, 256> masks{};
-    for (unsigned byte = 0; byte < 256; ++byte) {
-        for (int i = 0; i < 8; ++i) {
-            if ((byte >> (7 - i)) & 1u) masks[byte] |= UINT64_C(0xFF) << (8 * i);
-        }
-    }
-    return masks;
-}();
-
-}  // namespace
 
 void putbits(int16_t y, const uint64_t words[SURFACE_WIDTH / 64]) {
     if (y < 0 || y > max_y) return;

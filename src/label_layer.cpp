@@ -5,13 +5,6 @@
 
 namespace {
 
-void or_into(uint8_t* at, uint64_t bits) {
-    uint64_t held;
-    std::memcpy(&held, at, 8);
-    held |= bits;
-    std::memcpy(at, &held, 8);
-}
-
 // The 8 x 8 bit matrix with bit 8 i + j moved to bit 8 j + i.
 uint64_t transpose8(uint64_t m) {
     uint64_t t = (m ^ (m >> 7)) & 0x00AA00AA00AA00AAu;
@@ -65,15 +58,6 @@ void LabelColumn::start(int64_t x) {
     last_row_ = -1;
 }
 
-void LabelColumn::add(size_t cell, int64_t y, const PackedGlyph& glyph) {
-    const int64_t x = x_ + static_cast<int64_t>(cell) * FONT_CELL;
-    if (x <= -FONT_CELL || x >= SURFACE_WIDTH || y <= -FONT_CELL || y >= SURFACE_HEIGHT || glyph.rows == 0) return;
-    or_into(&bytes_[cell][y + margin], glyph.rows);
-    cells_ = std::max(cells_, cell + 1);
-    first_row_ = std::min(first_row_, std::max<int64_t>(y, 0));
-    last_row_ = std::max(last_row_, std::min<int64_t>(y + FONT_CELL - 1, SURFACE_HEIGHT - 1));
-}
-
 void LabelColumn::draw() {
     for (int64_t y = first_row_; y <= last_row_; ++y) {
         uint64_t words[SURFACE_WIDTH / 64] = {};
@@ -93,12 +77,6 @@ void LabelColumn::draw() {
 void LabelRow::start(int64_t y) {
     y_ = y;
     empty_ = true;
-}
-
-void LabelRow::add(int64_t x, const PackedGlyph& glyph) {
-    if (x <= -FONT_CELL || x >= SURFACE_WIDTH || y_ <= -FONT_CELL || y_ >= SURFACE_HEIGHT || glyph.columns == 0) return;
-    or_into(&columns_[x + margin], glyph.columns);
-    empty_ = false;
 }
 
 void LabelRow::draw() {

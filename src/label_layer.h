@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <algorithm>
 
 #include "graphics.h"
 #include "label_text.h"
@@ -54,3 +56,28 @@ private:
     bool empty_ = true;
     uint8_t columns_[SURFACE_WIDTH + 2 * margin]{};  // column + margin, bit r the pixel of row y + r
 };
+
+// The adds are inline: a dense grid makes tens of thousands of them a frame.
+namespace label_layer_detail {
+inline void or_into(uint8_t* at, uint64_t bits) {
+    uint64_t held;
+    std::memcpy(&held, at, 8);
+    held |= bits;
+    std::memcpy(at, &held, 8);
+}
+}  // namespace label_layer_detail
+
+inline void LabelColumn::add(size_t cell, int64_t y, const PackedGlyph& glyph) {
+    const int64_t x = x_ + static_cast<int64_t>(cell) * FONT_CELL;
+    if (x <= -FONT_CELL || x >= SURFACE_WIDTH || y <= -FONT_CELL || y >= SURFACE_HEIGHT || glyph.rows == 0) return;
+    label_layer_detail::or_into(&bytes_[cell][y + margin], glyph.rows);
+    cells_ = std::max(cells_, cell + 1);
+    first_row_ = std::min(first_row_, std::max<int64_t>(y, 0));
+    last_row_ = std::max(last_row_, std::min<int64_t>(y + FONT_CELL - 1, SURFACE_HEIGHT - 1));
+}
+
+inline void LabelRow::add(int64_t x, const PackedGlyph& glyph) {
+    if (x <= -FONT_CELL || x >= SURFACE_WIDTH || y_ <= -FONT_CELL || y_ >= SURFACE_HEIGHT || glyph.columns == 0) return;
+    label_layer_detail::or_into(&columns_[x + margin], glyph.columns);
+    empty_ = false;
+}

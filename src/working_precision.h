@@ -22,6 +22,22 @@ inline int64_t trunc64(real v) {
     return r;
 }
 
+// std::ceil and std::floor for working precision, without the two changes of the x87 rounding mode
+// they make on every call (the grid takes one for each of its lines): rounded to nearest, then
+// stepped. From 2^62 on every long double with a 64-bit significand is a whole number already;
+// NaN and infinities are returned as they are.
+inline real ceil_whole(real v) {
+    if (!(std::fabs(v) < 0x1p62L)) return v;
+    const auto r = static_cast<real>(std::llrint(v));
+    return r < v ? r + 1 : r;
+}
+
+inline real floor_whole(real v) {
+    if (!(std::fabs(v) < 0x1p62L)) return v;
+    const auto r = static_cast<real>(std::llrint(v));
+    return r > v ? r - 1 : r;
+}
+
 // A pixel coordinate for the surface's 16-bit calls, saturated, so that a point beyond the 16-bit
 // range stays beyond the screen on the same side; line() clips the rest. The curve passes its
 // points unclipped: its heights stay within a screen's height of the screen.
