@@ -49,6 +49,7 @@ Window win;
 // What the band around the picture says: the view, and for a while the result of a save.
 struct Band {
     std::string readout, message;
+    bool title_due = false;  // the window's title is still to say the readout
 };
 
 Band band;
@@ -320,15 +321,20 @@ PicturePlace sdl_window_picture_place() {
 
 void sdl_window_show_view(const char* readout) {
     band.readout = readout;
-    if (!win.window) return;
-    const std::string title = std::string(krivon_title) + " \u2014 " + readout;
-    SDL_SetWindowTitle(win.window, title.c_str());
-    x11_window_title(win.window, title, std::string(krivon_title) + " - " + readout);
+    band.title_due = true;
 }
 
 void sdl_window_present(const uint8_t* pixels) {
     win.shown.assign(pixels, pixels + SURFACE_WIDTH * SURFACE_HEIGHT);
     paint(false);
+    // The title follows the frame: set before it, the window manager's reading of the new title
+    // would hold up the X server while the frame's pixels wait.
+    if (band.title_due && win.window) {
+        const std::string title = std::string(krivon_title) + " \u2014 " + band.readout;
+        SDL_SetWindowTitle(win.window, title.c_str());
+        x11_window_title(win.window, title, std::string(krivon_title) + " - " + band.readout);
+        band.title_due = false;
+    }
 }
 
 void sdl_window_toggle_fullscreen() {

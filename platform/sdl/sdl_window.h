@@ -28,8 +28,9 @@ bool sdl_window_adopt(SDL_Window* window);
 // Destroys the window and shuts SDL down.
 void sdl_window_close();
 
-// Titles the window "Krivon v1.2 — " and the readout of the view it shows; the readout is also
-// drawn in the black band around the picture where there is room (view_band.h).
+// Titles the window "Krivon v1.2 — " and the readout of the view it shows, once the next frame is
+// on the screen; the readout is also drawn in the black band around the picture where there is
+// room (view_band.h).
 void sdl_window_show_view(const char* readout);
 
 // A line shown in the band after the readout ("" for none), from the next refresh on.
