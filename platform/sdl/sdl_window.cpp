@@ -103,9 +103,6 @@ void use_palette_of(const SDL_PixelFormat* format) {
     win.palette_format = format->format;
 }
 
-// Paints the last presented surface into the window and shows it: all of the window when its
-// size, its pixels or the picture's place changed (or `everything`), else the picture and the
-// band's text alone.
 // The window's own pixels; null, with the window asked to shrink, while it is larger than they (or
 // the texture SDL keeps them in) can be: SDL would count their bytes past what an int holds.
 SDL_Surface* window_pixels(SDL_Window* window) {
@@ -126,6 +123,9 @@ SDL_Surface* window_pixels(SDL_Window* window) {
     return nullptr;
 }
 
+// Paints the last presented surface into the window and shows it: all of the window when its
+// size, its pixels or the picture's place changed (or `everything`), else the picture and the
+// band's text alone.
 void paint(bool everything) {
     if (!win.window || win.shown.empty()) return;
     SDL_Surface* window_surface = window_pixels(win.window);
