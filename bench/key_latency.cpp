@@ -8,10 +8,8 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,15 +20,10 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "probed_spawn.h"
 
 namespace {
 
-long long now_ns() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000000000LL + t.tv_nsec;
-}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -45,28 +38,9 @@ FakeKey fake_key = nullptr;
 class Probed {
 public:
     Probed(const std::string& probe, const std::string& program) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        fd_ = fds[0];
-        std::vector<std::string> env_strings = {"LD_PRELOAD=" + probe, "KRIVON_PROBE_FD=" + std::to_string(fds[1]),
-                                                "KRIVON_PROBE_EVERY=1"};
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("LD_PRELOAD=", 0) != 0 && entry.rfind("KRIVON_PROBE_", 0) != 0) env_strings.push_back(entry);
-        }
-        std::vector<char*> env;
-        for (auto& s : env_strings) env.push_back(s.data());
-        env.push_back(nullptr);
-        std::string path = program;
-        char* argv[] = {path.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, env.data()) != 0) pid_ = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
+        const ProbedProcess run = spawn_probed(probe, program, true);
+        pid_ = run.pid;
+        fd_ = run.lines;
     }
     ~Probed() {
         if (pid_ > 0) {

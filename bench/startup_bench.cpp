@@ -2,8 +2,6 @@
 // alternately, on the X display in $DISPLAY, and the peak resident memory of each run.
 //   krivon_startup PROBE.so KRIVON BASELINE [RUNS]
 // Prints the median of each and their ratio.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,15 +13,10 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "probed_spawn.h"
 
 namespace {
 
-long long now_ns() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000000000LL + t.tv_nsec;
-}
 
 struct Run {
     double ms;       // from spawning the program to its first present, -1 when none came
@@ -31,35 +24,14 @@ struct Run {
 };
 
 Run run_once(const std::string& probe, const std::string& program) {
-    int fds[2];
-    if (pipe(fds) != 0) return {-1, 0};
-    std::vector<std::string> env_strings = {"LD_PRELOAD=" + probe, "KRIVON_PROBE_FD=" + std::to_string(fds[1])};
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("LD_PRELOAD=", 0) != 0 && entry.rfind("KRIVON_PROBE_FD=", 0) != 0) env_strings.push_back(entry);
-    }
-    std::vector<char*> env;
-    for (auto& s : env_strings) env.push_back(s.data());
-    env.push_back(nullptr);
-    std::string path = program;
-    char* argv[] = {path.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
     const long long start = now_ns();
-    const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        return {-1, 0};
-    }
+    const ProbedProcess run = spawn_probed(probe, program, false);
+    if (run.pid == 0) return {-1, 0};
+    const pid_t pid = run.pid;
+    const int lines = run.lines;
     char buffer[64] = {};
-    const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
-    close(fds[0]);
+    const ssize_t n = read(lines, buffer, sizeof buffer - 1);
+    close(lines);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
