@@ -1,6 +1,7 @@
-// What the surface and the console need from whatever shows the surface to the user. Each back
-// end (the SDL window, the browser's canvas, or the headless one for tests) defines these; CMake
-// links exactly one.
+// What the surface and the console need from whatever shows the surface to the user. The page
+// (the browser's canvas) and the headless back end of the tests define these; the desktop program
+// links display_chooser.cpp, which passes them to the SDL window or the terminal (back_end.h),
+// whichever opens. CMake links exactly one.
 #pragma once
 
 #include <cstdint>
