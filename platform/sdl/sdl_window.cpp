@@ -159,9 +159,12 @@ void paint(bool everything) {
     SDL_UpdateWindowSurfaceRects(win.window, rects, count);
 }
 
+// The window's icon, drawn and handed to the window manager once the first frame is on the screen:
+// 256 x 256 pixels that the window manager reads and scales would hold up the first frame.
 struct Icon {
-    std::vector<uint8_t> pixels;
+    std::vector<uint8_t> (*draw)(int size) = nullptr;
     int size = 0;
+    bool shown = false;
 };
 
 Icon window_icon;
@@ -169,10 +172,12 @@ Icon window_icon;
 std::string closing_text;  // written when the display does not let go after SIGINT or SIGTERM
 
 void set_window_icon(SDL_Window* window) {
-    if (window_icon.size == 0) return;
+    if (!window_icon.draw || window_icon.shown) return;
+    window_icon.shown = true;
+    const std::vector<uint8_t> pixels = window_icon.draw(window_icon.size);
     std::vector<uint32_t> argb;
-    argb.reserve(window_icon.pixels.size());
-    for (const uint8_t index : window_icon.pixels) argb.push_back(palette_argb(index));
+    argb.reserve(pixels.size());
+    for (const uint8_t index : pixels) argb.push_back(palette_argb(index));
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), window_icon.size, window_icon.size, 32,
                                                               window_icon.size * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return;  // the window keeps the desktop's own icon
@@ -226,7 +231,7 @@ void keep_minimum_size(SDL_Window* window) {
 
 }  // namespace
 
-void sdl_window_use_icon(std::vector<uint8_t> pixels, int size) { window_icon = {std::move(pixels), size}; }
+void sdl_window_use_icon(std::vector<uint8_t> (*draw)(int size), int size) { window_icon = {draw, size, false}; }
 
 void sdl_window_use_closing_text(std::string text) { closing_text = std::move(text); }
 
@@ -266,7 +271,6 @@ bool sdl_window_open() {
     SDL_Window* window = SDL_CreateWindow(krivon_title, 0, 0, desktop.w, desktop.h,
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
     if (window) guard.answered();
-    if (window) set_window_icon(window);
     if (window) keep_minimum_size(window);
     win.window = window;
     if (!has_pixels(window)) {
@@ -293,6 +297,7 @@ void sdl_window_close() {
     SDL_FreeSurface(win.staging);
     if (win.window) SDL_DestroyWindow(win.window);
     win = {};
+    window_icon.shown = false;
     band = {};
     SDL_Quit();
     quit_deadline_cancel();
@@ -329,6 +334,7 @@ void sdl_window_present(const uint8_t* pixels) {
     paint(false);
     // The title follows the frame: set before it, the window manager's reading of the new title
     // would hold up the X server while the frame's pixels wait.
+    if (win.window) set_window_icon(win.window);
     if (band.title_due && win.window) {
         const std::string title = std::string(krivon_title) + " \u2014 " + band.readout;
         SDL_SetWindowTitle(win.window, title.c_str());

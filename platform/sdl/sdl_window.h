@@ -9,8 +9,9 @@
 
 struct SDL_Window;
 
-// The icon the window is to show, as palette indices, size x size; kept until the window opens.
-void sdl_window_use_icon(std::vector<uint8_t> pixels, int size);
+// The icon the window is to show: draw(size) gives it as palette indices, size x size. It is drawn
+// and set once the window's first frame is on the screen.
+void sdl_window_use_icon(std::vector<uint8_t> (*draw)(int size), int size);
 
 // The text the program ends with, written as it is when the display does not let the program go
 // after SIGINT or SIGTERM (quit_deadline.h); kept until the window closes.

@@ -642,6 +642,22 @@ std::string ProgramWindow::standard_output() const { return file_text(out_path_)
 
 std::string ProgramWindow::standard_error() const { return file_text(err_path_); }
 
+std::string ProgramWindow::icon_size() {
+    // The icon is set just after the first frame: asked for again for a while.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const ToolResult r = run_tool(
+            {"xprop", "-id", window_id_, "-notype", "-f", "_NET_WM_ICON", "32c", "=$0, $1\n", "_NET_WM_ICON"}, display_, 5);
+        const size_t at = r.out.find('=');
+        if (r.status == 0 && at != std::string::npos && r.out.find("not found") == std::string::npos) {
+            std::string size = r.out.substr(at + 1);
+            while (!size.empty() && (size.back() == '\n' || size.back() == ' ')) size.pop_back();
+            if (!size.empty()) return size;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+}
+
 std::string ProgramWindow::title() {
     const ToolResult r = run_tool({"xprop", "-id", window_id_, "-notype", "_NET_WM_NAME"}, display_, 5);
     // _NET_WM_NAME = "Krivon v1.2 — x -5 to 5, ..."; the readout holds no quote or backslash.

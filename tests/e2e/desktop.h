@@ -154,6 +154,9 @@ public:
     Geometry minimum_size();
     // The window's title (_NET_WM_NAME, through xprop), "" when it cannot be read.
     std::string title();
+    // The width and height of the window's first icon (_NET_WM_ICON, through xprop) as "W, H", ""
+    // when it has none within 5 s.
+    std::string icon_size();
     std::string standard_output() const;
     std::string standard_error() const;
 

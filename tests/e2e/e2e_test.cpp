@@ -955,6 +955,7 @@ TEST(VideoDrivers, ThatShowNothingAreGrError) {
 TEST_F(Desktop, TitleNamesTheView) {
     ASSERT_NO_FATAL_FAILURE(start());
     expect_screen(frame_after_keys({}));
+    EXPECT_EQ(program_->icon_size(), "256, 256") << "the icon follows the first frame";
     EXPECT_EQ(program_->title(), std::string(krivon_title) + " \u2014 x -5 to 5, y -5.98266 to 5.9932766");
     program_->keys({"plus", "Left"});
     expect_screen(frame_after_keys(codes_for({"plus", "Left"})));
