@@ -22,6 +22,7 @@
 #include "startup_guard.h"
 #include "view_band.h"
 #include "window_size_limit.h"
+#include "x11_errors.h"
 #include "x11_window_title.h"
 
 namespace {
@@ -248,6 +249,9 @@ bool sdl_window_open() {
         // nothing, and its Wayland probe complains on standard error where there is no Wayland.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, has_value("WAYLAND_DISPLAY") ? "x11,wayland,kmsdrm" : "x11,kmsdrm");
     }
+    // Before SDL's X11 driver starts, so that it keeps this handler beneath its own and puts it back
+    // when it shuts down, before it closes its connections and hears their last errors.
+    x11_outlive_stale_windows();
     // Until the window is made, a display that stops answering, SIGINT and SIGTERM end the program.
     StartupGuard guard(display_in_use());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {

@@ -215,6 +215,9 @@ EM_JS(void, web_show_view, (const char* text), {
         clearTimeout(k.readoutSettles);
         k.readoutSettles = setTimeout(() => line.setAttribute("aria-busy", "false"), 500);
     }
+    // Why the address's view was refused is said with the first frame, and goes with the next.
+    const notice = document.getElementById("notice");
+    if (notice && k.framesShown > 0) notice.hidden = true;
     k.canvas.setAttribute("aria-label", "Graph of f(x) = sin(x) * x^2 / 4, " + readout);
     const ends = /^x ([^ ]+) to ([^,]+),/.exec(readout);
     if (ends) history.replaceState(null, "", "#x=" + ends[1] + ":" + ends[2]);

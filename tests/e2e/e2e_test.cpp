@@ -260,7 +260,7 @@ protected:
     }
 
     void expect_clean_exit() {
-        EXPECT_EQ(program_->process().wait_exit(10), 0);
+        EXPECT_EQ(program_->process().wait_exit(10), 0) << "standard error: " << program_->standard_error();
         EXPECT_EQ(program_->standard_output(), closing_text) << "nothing but the closing text, no terminal codes";
     }
 

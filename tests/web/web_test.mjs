@@ -437,6 +437,12 @@ try {
     const bold = await page.evaluate(() => document.querySelectorAll('#notice *').length);
     check(`the address ${address} starts at -5 to 5 and says why`, diff === '' && state.notice.includes(reason) &&
           state.hash === '#x=-5:5' && bold === 0, `${JSON.stringify(state)} ${diff}`);
+    if (address === '#x=5:-5') {
+      await page.keyboard.press('+');
+      await framesShown(page, 2);
+      const after = await shown(page);
+      check('the reason goes with the next frame', after.notice === '', after.notice);
+    }
     await page.context().close();
   }
   {
