@@ -198,7 +198,8 @@ bool PlayedTerminal::run_until(const std::function<bool()>& done, int timeout_ms
         send_due_replies();
         const int64_t left = end - now_ms();
         if (left <= 0) return false;
-        int64_t wait = left;
+        // Short waits, so that a condition on the clock (run_for) is seen in time.
+        int64_t wait = std::min<int64_t>(left, 20);
         if (delayed_reply_due_ >= 0) wait = std::min(wait, std::max<int64_t>(0, delayed_reply_due_ - now_ms()));
         pollfd p[2] = {{master_, POLLIN, 0}, {report_fd_, POLLIN, 0}};
         if (poll(p, 2, static_cast<int>(wait)) <= 0) continue;
@@ -211,7 +212,7 @@ bool PlayedTerminal::run_until(const std::function<bool()>& done, int timeout_ms
         if ((p[0].revents & (POLLHUP | POLLERR)) && !(p[0].revents & POLLIN) && !(p[1].revents & POLLIN)) {
             // The program has let go of the terminal: only the shell's report may still come.
             pollfd r{report_fd_, POLLIN, 0};
-            if (poll(&r, 1, static_cast<int>(std::max<int64_t>(0, end - now_ms()))) > 0) read_shell_report();
+            if (poll(&r, 1, static_cast<int>(std::clamp<int64_t>(end - now_ms(), 0, 20))) > 0) read_shell_report();
         }
     }
     return true;

@@ -44,6 +44,10 @@ std::string modes_differ(const termios& a, const termios& b) {
 // keyboard protocol's stack and the title's.
 void expect_given_back(const PlayedTerminal& t, const char* how) {
     EXPECT_EQ(modes_differ(t.modes(), t.modes_before()), "") << how;
+    // A reply that came after the modes were given back would be echoed, and a shell would read it.
+    std::string text = t.stray;
+    for (const auto& [row, line] : t.lines) text += line;
+    EXPECT_EQ(text.find("^["), std::string::npos) << how << ": " << text;
     EXPECT_FALSE(t.alternate_screen) << how;
     EXPECT_FALSE(t.cursor_hidden) << how;
     EXPECT_EQ(t.keyboard_pushes, 0) << how;
@@ -132,6 +136,23 @@ TEST_P(TerminalRun, NoFrameIsSentBeforeTheTerminalAnsweredTheLastOne) {
     t.run_for(300);
     EXPECT_EQ(t.pictures.size(), 3u) << "the frame after the keys is drawn once";
     EXPECT_EQ(differences(t.pictures.back().frame, frame_after_keys(keys("plus", 2) + keys("minus") + keys("left") + keys("minus"))), "");
+}
+
+TEST_P(TerminalRun, EscWhileAFrameIsOnItsWayWaitsForItsReplyBeforeGivingTheTerminalBack) {
+    PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; }));
+    t.hold_replies = true;
+    t.type("+");
+    ASSERT_TRUE(t.run_until([&] { return t.replies_held == 1; }));
+    t.type("\x1b[27u");
+    t.run_for(300);  // long enough to end, if the program did not wait
+    EXPECT_FALSE(t.exited());
+    t.hold_replies = false;
+    t.release_replies();
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    t.run_for(100);  // anything echoed after the end
+    expect_given_back(t, "Esc with a frame on its way");
+    EXPECT_EQ(t.standard_output(), closing_text);
 }
 
 TEST_P(TerminalRun, AResizeRedrawsCentredAndATerminalTooSmallSaysSo) {
@@ -227,6 +248,20 @@ TEST_P(TerminalRun, F12SavesTheFrameAndTheLineSaysWhere) {
     EXPECT_EQ(t.lines[line_row].find("saved as"), std::string::npos) << t.lines[line_row];
     EXPECT_NE(t.lines[line_row], readout);
     std::filesystem::remove_all(dir_template);
+}
+
+TEST_P(TerminalRun, AClosedStandardOutputIsStatusOneNotSigpipe) {
+    // The program ignores SIGPIPE and reports a closed output itself, with the terminal as well.
+    PlayedTerminal t(GetParam(), "/bin/bash", {"-c", "set -o pipefail; " KRIVON_BINARY " --terminal | true"},
+                     wide_columns, wide_rows);
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; }));
+    t.type("\x1b[27u");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 1) << t.wait_status();
+    std::string text = t.stray;
+    for (const auto& [row, line] : t.lines) text += line;
+    EXPECT_NE(text.find("krivon: could not write to standard output: Broken pipe"), std::string::npos) << text;
+    expect_given_back(t, "a closed standard output");
 }
 
 INSTANTIATE_TEST_SUITE_P(, TerminalRun, ::testing::Values(PlayedKind::sixel, PlayedKind::kitty), kind_name);

@@ -30,6 +30,8 @@ namespace {
 constexpr int answer_timeout_ms = 2000;
 // A frame's query that stays unanswered this long (its reply lost) no longer holds back the next.
 constexpr int frame_reply_timeout_ms = 5000;
+// How long the end, or Ctrl-Z, waits for the reply to the last frame's query.
+constexpr int closing_reply_wait_ms = 1000;
 // The largest whole scale: sixel's bytes grow with the square of it (up to 340 kB a frame at 2x)
 // and xterm draws no sixel image beyond 1000 x 1000, so sixel stays at 1x. kitty's PNG at 2x is
 // at most 17 kB, 1.7 times its 1x: worth it on a terminal nearby, but over a slow link (1 Mbit/s)
@@ -76,6 +78,8 @@ std::string cursor_to(int row, int column) {
     return "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
 }
 
+void wait_for_last_reply();
+
 void take_events(const std::vector<TerminalEvent>& events) {
     for (const TerminalEvent& e : events) {
         switch (e.kind) {
@@ -95,6 +99,7 @@ void take_events(const std::vector<TerminalEvent>& events) {
             }
                 break;
             case TerminalEventKind::suspend:
+                wait_for_last_reply();
                 terminal_session_suspend();
                 terminal.screen_stale = true;
                 terminal.awaiting_reply = false;  // its reply may have gone to the shell
@@ -130,6 +135,23 @@ bool read_available() {
 void wait_for_input(int timeout_ms) {
     pollfd p[2] = {{terminal_fd(), POLLIN, 0}, {terminal_signal_fd(), POLLIN, 0}};
     poll(p, 2, timeout_ms);
+}
+
+// The reply to the last frame's query must not come after the terminal is given back (at the end,
+// or at Ctrl-Z): it would be echoed, and the shell would read it as typed. It is waited for, a
+// little; keys that come meanwhile are kept.
+void wait_for_last_reply() {
+    const int64_t give_up = now_ms() + closing_reply_wait_ms;
+    while (terminal.awaiting_reply && now_ms() < give_up) {
+        wait_for_input(static_cast<int>(give_up - now_ms()));
+        std::vector<TerminalEvent> events;
+        const bool there = read_events(events);
+        for (const TerminalEvent& e : events) {
+            if (e.kind == TerminalEventKind::device_attributes) terminal.awaiting_reply = false;
+            if (e.kind == TerminalEventKind::key) terminal.codes.insert(terminal.codes.end(), e.codes.begin(), e.codes.end());
+        }
+        if (!there) break;
+    }
 }
 
 void send_frame() {
@@ -214,7 +236,10 @@ bool terminal_open() {
     return true;
 }
 
-void terminal_close() { terminal_session_close(); }
+void terminal_close() {
+    wait_for_last_reply();
+    terminal_session_close();
+}
 
 void terminal_present(const uint8_t* pixels) {
     terminal.frame = pixels;

@@ -19,9 +19,11 @@ constexpr const char* pop_keyboard_bytes = "\x1b[<u";
 constexpr const char* remove_images_bytes = "\x1b_Ga=d,d=A,q=2\x1b\\";
 constexpr const char* give_back_screen_bytes = "\x1b[?25h\x1b[?1049l\x1b[23;2t";
 
-// The signals that end the program at once: the terminal is given back first.
+// The signals that end the program at once: the terminal is given back first. (SIGPIPE is not
+// among them: the program ignores it and reports a closed output itself.)
 constexpr int ending_signals[] = {SIGHUP, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV,
-                                  SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGSYS};
+                                  SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGSYS};
+constexpr int noted_signal_list[] = {SIGINT, SIGTERM, SIGWINCH, SIGTSTP, SIGCONT};
 
 struct Session {
     int fd = -1;
@@ -73,22 +75,47 @@ void on_noted_signal(int sig) {
     errno = saved_errno;
 }
 
+// What each signal did before the session changed it, given back at the end.
+struct SavedAction {
+    struct sigaction action {};
+    bool saved = false;
+};
+SavedAction saved_actions[NSIG];
+
 void handle(int sig, void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
-    sigaction(sig, &action, nullptr);
+    struct sigaction before {};
+    sigaction(sig, &action, &before);
+    if (!saved_actions[sig].saved) saved_actions[sig] = {before, true};
+}
+
+bool ignored(int sig) {
+    struct sigaction now {};
+    sigaction(sig, nullptr, &now);
+    return !(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN;
+}
+
+// A signal the program ignores stays ignored.
+void handle_ending_signals() {
+    for (const int sig : ending_signals) {
+        if (!ignored(sig)) handle(sig, on_ending_signal, SA_RESETHAND);
+    }
 }
 
 void handle_signals() {
-    for (const int sig : {SIGINT, SIGTERM, SIGWINCH, SIGTSTP, SIGCONT}) handle(sig, on_noted_signal, SA_RESTART);
-    for (const int sig : ending_signals) handle(sig, on_ending_signal, SA_RESETHAND);
+    for (const int sig : noted_signal_list) handle(sig, on_noted_signal, SA_RESTART);
+    handle_ending_signals();
 }
 
-void default_signals() {
-    for (const int sig : {SIGINT, SIGTERM, SIGWINCH, SIGTSTP, SIGCONT}) handle(sig, SIG_DFL, 0);
-    for (const int sig : ending_signals) handle(sig, SIG_DFL, 0);
+void restore_signals() {
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (!saved_actions[sig].saved) continue;
+        sigaction(sig, &saved_actions[sig].action, nullptr);
+        saved_actions[sig].saved = false;
+    }
 }
 
 }  // namespace
@@ -124,7 +151,7 @@ bool terminal_session_open(std::string& reason) {
     session.wake_write = wake[1];
     noted_signals = 0;
     // Until the screen is taken, a signal that ends the program must still put the modes back.
-    for (const int sig : ending_signals) handle(sig, on_ending_signal, SA_RESETHAND);
+    handle_ending_signals();
     for (const int sig : {SIGINT, SIGTERM}) handle(sig, on_ending_signal, SA_RESETHAND);
     tcsetattr(fd, TCSANOW, &session.raw);
     return true;
@@ -147,7 +174,7 @@ void terminal_session_take_screen(bool kitty_keyboard, bool kitty_graphics) {
 
 void terminal_session_close() {
     if (session.fd < 0) return;
-    default_signals();
+    restore_signals();
     give_back_terminal();
     close(session.fd);
     close(session.wake_read);

@@ -16,7 +16,9 @@ int terminal_fd();
 // keyboard protocol pushed when `kitty_keyboard` (kitty's images are removed at the end when
 // `kitty_graphics`). From here on the handlers of SIGINT, SIGTERM,
 // SIGWINCH, SIGTSTP and SIGCONT only note the signal (terminal_take_signals), and SIGHUP and the
-// crash signals give the terminal back and end the program by the same signal.
+// crash signals give the terminal back and end the program by the same signal. A signal the
+// program ignores (SIGPIPE) stays ignored, and at terminal_session_close every signal is handled
+// as it was before.
 void terminal_session_take_screen(bool kitty_keyboard, bool kitty_graphics);
 
 // Gives the terminal back as it was at terminal_session_open and closes it.
