@@ -13,7 +13,7 @@ enum class GridLines { horizontal, vertical };
 //
 // Lines and labels that fall on the same pixels are drawn once: the pixels are the same as if
 // each whole number were drawn in turn. A range with more than `exact_grid_limit` whole numbers
-// on the screen cannot be drawn value by value; its lines then cover every pixel between the
+// on the screen is drawn per position instead: its lines then cover every pixel between the
 // first and the last value, and each line carries one label: that of its whole number nearest
 // to zero.
 void draw_grid(GridLines lines, const AxisMap& along, const AxisMap& across, float start, float end);
