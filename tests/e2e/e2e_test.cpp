@@ -777,7 +777,8 @@ protected:
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
             std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-            if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(listener_, 8) == 0) {
+            if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(listener_, 8) == 0 &&
+                chmod(path.c_str(), 0777) == 0) {  // open to every user, as an X server's socket is
                 display_ = ":" + std::to_string(n);
                 path_ = path;
             } else {
@@ -842,6 +843,24 @@ TEST_F(SilentDisplay, IsWaitedForOnOneThread) {
     program.signal(SIGINT);
     EXPECT_EQ(program.wait_exit(2), 1);
     EXPECT_EQ(file("out"), "gr. error\n");
+}
+
+// Where no thread can be made (RLIMIT_NPROC reached), start-up is bounded all the same: SIGINT
+// still ends it at once. Root is not held to the limit, so root runs the program as nobody.
+TEST_F(SilentDisplay, IsBoundedWhereNoThreadCanBeMade) {
+    // A copy that every user may run, whatever the folders above the build allow.
+    const std::string binary = work_dir_ + "/krivon";
+    std::filesystem::copy_file(KRIVON_BINARY, binary);
+    chmod(work_dir_.c_str(), 0755);
+    std::vector<std::string> argv = {"prlimit", "--nproc=1", binary};
+    if (geteuid() == 0) argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    Process program(argv, {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11"}, work_dir_ + "/out", work_dir_ + "/err");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(program.running()) << file("err");
+    program.signal(SIGINT);
+    EXPECT_EQ(program.wait_exit(2), 1);
+    EXPECT_EQ(file("out"), "gr. error\n");
+    EXPECT_EQ(file("err"), "krivon: start-up ended by SIGINT\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SilentDisplaySignals, ::testing::Values(SIGTERM, SIGINT),
