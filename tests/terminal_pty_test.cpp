@@ -54,6 +54,11 @@ void expect_given_back(const PlayedTerminal& t, const char* how) {
     EXPECT_EQ(t.title_pushes, 0) << how;
 }
 
+// Waits for the first frame, all of it: its query, the last of its bytes, has come.
+bool first_frame_in(PlayedTerminal& t) {
+    return t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; });
+}
+
 const std::string closing_text = std::string(credit_line_1) + credit_line_2 + "\n\n";
 
 class TerminalRun : public ::testing::TestWithParam<PlayedKind> {};
@@ -70,8 +75,7 @@ std::string kind_name(const ::testing::TestParamInfo<PlayedKind>& info) {
 
 TEST_P(TerminalRun, AKeyWalkShowsEachFrameThenEscGivesTheTerminalBack) {
     PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
-    // A frame is all in once its query (the last of its bytes) has come.
-    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; })) << t.stray;
+    ASSERT_TRUE(first_frame_in(t)) << t.stray;
     EXPECT_TRUE(t.alternate_screen);
     EXPECT_TRUE(t.cursor_hidden);
     EXPECT_EQ(t.keyboard_pushes, GetParam() == PlayedKind::kitty ? 1 : 0);
@@ -106,7 +110,7 @@ TEST_P(TerminalRun, AKeyWalkShowsEachFrameThenEscGivesTheTerminalBack) {
 
 TEST_P(TerminalRun, TwoKeysInOneReadGiveOneFrame) {
     PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
-    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; }));
+    ASSERT_TRUE(first_frame_in(t));
     t.type("++");
     ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2 && t.frame_queries == 2; }));
     t.type("\x03");  // Ctrl-C ends it as Esc does, and a third frame would have come before it
@@ -120,7 +124,7 @@ TEST_P(TerminalRun, TwoKeysInOneReadGiveOneFrame) {
 
 TEST_P(TerminalRun, NoFrameIsSentBeforeTheTerminalAnsweredTheLastOne) {
     PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
-    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; }));
+    ASSERT_TRUE(first_frame_in(t));
     t.hold_replies = true;
     t.type("+");
     ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2 && t.replies_held == 1; }));
@@ -140,7 +144,7 @@ TEST_P(TerminalRun, NoFrameIsSentBeforeTheTerminalAnsweredTheLastOne) {
 
 TEST_P(TerminalRun, EscWhileAFrameIsOnItsWayWaitsForItsReplyBeforeGivingTheTerminalBack) {
     PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
-    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; }));
+    ASSERT_TRUE(first_frame_in(t));
     t.hold_replies = true;
     t.type("+");
     ASSERT_TRUE(t.run_until([&] { return t.replies_held == 1; }));
@@ -177,7 +181,7 @@ TEST_P(TerminalRun, AResizeRedrawsCentredAndATerminalTooSmallSaysSo) {
 
 TEST_P(TerminalRun, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
     PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
-    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; }));
+    ASSERT_TRUE(first_frame_in(t));
     t.type("\x1a");
     ASSERT_TRUE(t.run_until([&] { return t.stopped(); }));
     expect_given_back(t, "Ctrl-Z");
@@ -196,7 +200,7 @@ TEST_P(TerminalRun, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
 
 TEST_P(TerminalRun, AfterSigstopTheModesTheShellSetAreRawAgainAndTheScreenIsRedrawn) {
     PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
-    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; }));
+    ASSERT_TRUE(first_frame_in(t));
     const termios raw = t.modes();
     EXPECT_NE(modes_differ(raw, t.modes_before()), "");
     t.signal(SIGSTOP);
@@ -229,7 +233,7 @@ TEST_P(TerminalRun, F12SavesTheFrameAndTheLineSaysWhere) {
     setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
     PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
     unsetenv("XDG_PICTURES_DIR");
-    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; }));
+    ASSERT_TRUE(first_frame_in(t));
     const int line_row = t.pictures[0].row + 30 * t.pictures[0].scale;
     const std::string readout = t.lines[line_row];
     t.type("\x1b[24~");
@@ -254,7 +258,7 @@ TEST_P(TerminalRun, AClosedStandardOutputIsStatusOneNotSigpipe) {
     // The program ignores SIGPIPE and reports a closed output itself, with the terminal as well.
     PlayedTerminal t(GetParam(), "/bin/bash", {"-c", "set -o pipefail; " KRIVON_BINARY " --terminal | true"},
                      wide_columns, wide_rows);
-    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; }));
+    ASSERT_TRUE(first_frame_in(t));
     t.type("\x1b[27u");
     ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
     EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 1) << t.wait_status();
@@ -270,7 +274,7 @@ TEST(TerminalChoice, KittyFarAwayGetsThePictureAtItsOwnSize) {
     // A terminal that answers in 40 ms (20 ms each way) is over a link where the picture at 2x
     // would take too long.
     PlayedTerminal t(PlayedKind::kitty, KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows, 40);
-    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; }));
+    ASSERT_TRUE(first_frame_in(t));
     EXPECT_EQ(t.pictures[0].scale, 1);
     EXPECT_EQ(t.pictures[0].error, "");
     EXPECT_EQ(t.pictures[0].column, (wide_columns - 80) / 2);
