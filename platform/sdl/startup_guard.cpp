@@ -10,7 +10,6 @@
 #include <bitset>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "handler_write.h"
 #include "message_text.h"
