@@ -177,7 +177,8 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
     canvas.hidden = false;
     const bar = document.getElementById("bar");
     if (bar) bar.hidden = false;
-    canvas.focus && canvas.focus();
+    // Inside another page's frame the focus is taken only by the user's click.
+    if (window.self === window.top && canvas.focus) canvas.focus();
     return 1;
 });
 

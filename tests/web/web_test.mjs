@@ -4,7 +4,8 @@
 //   node web_test.mjs WEB_BUILD_DIR FRAMES_DIR
 import { chromium } from 'playwright-core';
 import { createServer } from 'node:http';
-import { readFileSync, readdirSync, existsSync, statSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { readFileSync, existsSync, statSync } from 'node:fs';
 import { join, extname, delimiter } from 'node:path';
 
 const [webDir, framesDir] = process.argv.slice(2);
@@ -46,25 +47,70 @@ const barePage = `<!DOCTYPE html><html><head><meta charset="utf-8"><title>bare</
   draw();
 </script></body></html>`;
 
-// The built files; no_canvas.html, the page with its canvas taken out; bare.html, the bare page.
+// The built files; no_canvas.html, the page with its canvas taken out; bare.html, the bare page;
+// in_frame.html, another page with a text field and the page in an iframe. `deployed` holds
+// files that take the place of the built ones (a later build), `cacheControl` a Cache-Control
+// header for every answer.
+const deployed = new Map();
+let cacheControl = '';
 const server = createServer((request, response) => {
   const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
+  const headers = (type) => ({ 'Content-Type': type, ...(cacheControl ? { 'Cache-Control': cacheControl } : {}) });
   if (name === 'bare.html') {
-    response.writeHead(200, { 'Content-Type': 'text/html' });
+    response.writeHead(200, headers('text/html'));
     response.end(barePage);
     return;
   }
   if (name === 'no_canvas.html') {
     const page = readFileSync(join(webDir, 'index.html'), 'utf8').replace(/<canvas[^>]*><\/canvas>/, '');
-    response.writeHead(200, { 'Content-Type': 'text/html' });
+    response.writeHead(200, headers('text/html'));
     response.end(page);
     return;
   }
+  if (name === 'in_frame.html') {
+    response.writeHead(200, headers('text/html'));
+    response.end('<!DOCTYPE html><input id="field" autofocus><iframe src="index.html" width="700" height="600"></iframe>');
+    return;
+  }
   const file = join(webDir, name);
+  if (deployed.has(name)) {
+    response.writeHead(200, headers(types[extname(name)] || 'application/octet-stream'));
+    response.end(deployed.get(name));
+    return;
+  }
   if (!/^[\w.-]+$/.test(name) || !existsSync(file)) { response.writeHead(404); response.end(); return; }
-  response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+  response.writeHead(200, headers(types[extname(file)] || 'application/octet-stream'));
   response.end(readFileSync(file));
 });
+
+// A later build as a deployment would bring it: the program's WebAssembly with one more (custom)
+// section, so other bytes doing the same, under names of its own; index.html naming them and a
+// service worker listing them, the digests it holds of each file as `digestOf` gives them.
+function laterBuild(tag, digestOf = (name, bytes) => createHash('sha256').update(bytes).digest('hex')) {
+  const worker = readFileSync(join(webDir, 'service-worker.js'), 'utf8');
+  const index = readFileSync(join(webDir, 'index.html'), 'utf8');
+  const [, oldName] = index.match(/src="(krivon-[0-9a-f]+)\.js"/);
+  const newName = `krivon-${tag}`;
+  const section = Buffer.from([0, 1 + tag.length, tag.length, ...Buffer.from(tag)]);
+  const files = new Map([
+    ['index.html', Buffer.from(index.replaceAll(oldName, newName))],
+    [`${newName}.js`, readFileSync(join(webDir, `${oldName}.js`))],
+    [`${newName}.wasm`, Buffer.concat([readFileSync(join(webDir, `${oldName}.wasm`)), section])],
+  ]);
+  let listed = worker.replace(/const cacheName = '[^']*'/, `const cacheName = 'krivon-${tag}'`).replaceAll(oldName, newName);
+  for (const [name, bytes] of files) {
+    for (const listedName of name === 'index.html' ? ['./', name] : [name]) {
+      listed = listed.replace(new RegExp(`\\['${listedName.replace('.', '\\.')}', '[0-9a-f]+'\\]`),
+                              `['${listedName}', '${digestOf(name, bytes)}']`);
+    }
+  }
+  files.set('service-worker.js', Buffer.from(listed));
+  return { files, name: newName };
+}
+function deploy(build) {
+  deployed.clear();
+  for (const [name, bytes] of build.files) deployed.set(name, bytes);
+}
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 function stopServer() {
   server.close();
@@ -189,8 +235,10 @@ try {
           m.background_color === '#000000', JSON.stringify(m));
     const style = await page.evaluate(() => getComputedStyle(document.getElementById('krivon')).imageRendering);
     check('the canvas is scaled with crisp pixels', style === 'pixelated', style);
-    const bytes = readdirSync(webDir).filter((f) => types[extname(f)])
-                                     .reduce((sum, f) => sum + statSync(join(webDir, f)).size, 0);
+    // The files the service worker keeps, and itself.
+    const pageFiles = [...readFileSync(join(webDir, 'service-worker.js'), 'utf8').matchAll(/\['([^']+)', '[0-9a-f]+'\]/g)]
+      .map(([, name]) => name).filter((name) => name !== './').concat('service-worker.js');
+    const bytes = pageFiles.reduce((sum, f) => sum + statSync(join(webDir, f)).size, 0);
     console.log(`page: ${bytes} bytes to download, ${toFirstFrame} ms from load to the first frame`);
     await page.context().close();
   }
@@ -660,6 +708,120 @@ try {
     const median = (v) => v.sort((a, b) => a - b)[3];
     console.log(`cold load to the first frame, median of 7: page ${median(loads.page).toFixed(1)} ms, ` +
                 `bare page ${median(loads.bare).toFixed(1)} ms, ratio ${(median(loads.page) / median(loads.bare)).toFixed(2)}`);
+  }
+
+  // A new build deployed while a tab is open, behind an HTTP cache of ten minutes: the open tab
+  // runs the build it loaded to its end and after "Start again", fetching nothing; the new service
+  // worker takes the new build past the HTTP cache, and the next tab runs it. A build whose files
+  // are not what its service worker lists is never installed.
+  {
+    cacheControl = 'max-age=600';
+    const context = await browser.newContext();
+    const { page } = await openPage('index.html', { context });
+    await framesShown(page, 1);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const programOf = (p) => p.evaluate(() => document.getElementById('program').dataset.wasm);
+    const firstProgram = await programOf(page);
+    // Asks the page's service worker to look for a new build; the name of the cache in use after it.
+    const update = (p) => p.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update().catch(() => {});
+      const worker = registration.installing || registration.waiting;
+      if (worker) {
+        await new Promise((resolve) => {
+          const settled = () => { if (worker.state === 'activated' || worker.state === 'redundant') resolve(); };
+          worker.addEventListener('statechange', settled);
+          settled();
+        });
+      }
+      return (await caches.keys()).filter((name) => name.startsWith('krivon-')).join(' ');
+    });
+    const second = laterBuild('5ec0d');
+    deploy(second);
+    const caches2 = await update(page);
+    check('a new build is installed in a cache of its own, the old one dropped', caches2 === 'krivon-5ec0d', caches2);
+
+    const asked = [];
+    page.on('request', (r) => asked.push(new URL(r.url()).pathname));
+    await page.keyboard.press('Escape');
+    await programEnded(page);
+    await page.click('#again');
+    await page.waitForFunction(() => window.krivonExitStatus === undefined && window.krivonFramesShown >= 1, null,
+                               { timeout: 30000 }).catch(() => {});
+    const diff = compare(await canvasFrame(page), 'golden.bin');
+    const program = asked.filter((path) => /\.(js|wasm)$/.test(path));
+    check('after a new build, "Start again" in the open tab runs the build it loaded, fetching none',
+          diff === '' && program.length === 0 && await programOf(page) === firstProgram,
+          `${diff} asked: ${program.join(' ')}`);
+
+    const { page: next } = await openPage('index.html', { context });
+    await framesShown(next, 1).catch(() => {});
+    const nextProgram = await programOf(next);
+    check('the next tab runs the new build, fetched past the HTTP cache',
+          nextProgram === `${second.name}.wasm` && compare(await canvasFrame(next), 'golden.bin') === '', nextProgram);
+
+    const corrupt = laterBuild('bad0', (name, bytes) =>
+      createHash('sha256').update(name.endsWith('.wasm') ? Buffer.concat([bytes, Buffer.from([0])]) : bytes).digest('hex'));
+    deploy(corrupt);
+    const caches3 = await update(next);
+    check('a build whose files are not what its service worker lists is not installed', caches3 === 'krivon-5ec0d',
+          caches3);
+    await context.close();
+    deployed.clear();
+    cacheControl = '';
+  }
+
+  // Inside another page's frame the page takes no focus until the user clicks it: the host's
+  // keys stay the host's. A click gives the program the keys.
+  {
+    const { page } = await openPage('in_frame.html');
+    const frame = page.frames().find((f) => f.url().endsWith('/index.html'));
+    await frame.waitForFunction(() => (window.krivonFramesShown || 0) >= 1, null, { timeout: 30000 });
+    await page.waitForTimeout(200);
+    const focused = await page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName);
+    await page.keyboard.type('ab');
+    const typed = await page.evaluate(() => document.getElementById('field').value);
+    check('inside a frame the page leaves the focus where it is', focused === 'field' && typed === 'ab',
+          `${focused} ${JSON.stringify(typed)}`);
+    await frame.click('#krivon');
+    await page.keyboard.press('+');
+    await frame.waitForFunction(() => window.krivonFramesShown >= 2, null, { timeout: 30000 }).catch(() => {});
+    const shown = await frame.evaluate(() => window.krivonFramesShown);
+    check('a click in the frame gives the program the keys', shown === 2, String(shown));
+    await page.context().close();
+  }
+
+  // A window moved to a screen of another density: the device pixel ratio changes, the window's
+  // size does not, and the picture is fitted again for the new ratio. (The emulated change sends
+  // no event in headless chromium: the test sends the page's resolution queries the "change" a
+  // browser sends when a query stops matching.)
+  {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    await context.addInitScript(() => {
+      const queries = window.krivonDensityQueries = [];
+      const matchMedia = window.matchMedia.bind(window);
+      window.matchMedia = (query) => {
+        const list = matchMedia(query);
+        if (query.includes('resolution')) queries.push(list);
+        return list;
+      };
+    });
+    const { page } = await openPage('index.html', { context });
+    await framesShown(page, 1);
+    const session = await page.context().newCDPSession(page);
+    const before = await page.evaluate(() => document.getElementById('krivon').getBoundingClientRect().width);
+    await session.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 720, deviceScaleFactor: 3,
+                                                               mobile: false });
+    await page.waitForFunction(() => devicePixelRatio === 3, null, { timeout: 10000 });
+    await page.evaluate(() => {
+      for (const list of window.krivonDensityQueries) if (!list.matches) list.dispatchEvent(new Event('change'));
+    });
+    const s = await page.evaluate(() => ({ width: document.getElementById('krivon').getBoundingClientRect().width,
+                                           space: document.getElementById('picture').getBoundingClientRect().toJSON() }));
+    const expected = 640 * Math.floor(Math.min(s.space.width * 3 / 640, s.space.height * 3 / 480)) / 3;
+    check('a new device pixel ratio without a resize fits the picture again',
+          Math.abs(s.width - expected) < 0.1 && Math.abs(before - expected) >= 1, `${before} then ${s.width}, not ${expected}`);
+    await page.context().close();
   }
 
   // Once loaded, the page starts with the server stopped: its service worker keeps every file.
