@@ -9,15 +9,16 @@
 
 namespace {
 
-// A polyline through the points of columns 0 .. maxx - 1, in the line style draw_osy left. The
-// heights are taken first, all in one loop, and then joined: the same strokes in the same order,
-// with the samples free to overlap one another.
+// A polyline through the points of columns 0 .. maxx - 1, solid and one pixel wide. The heights
+// are taken first, all in one loop, and then joined: the same strokes in the same order, with the
+// samples free to overlap one another.
 void draw_curve() {
     const AxisMap y = y_axis_map(getmaxy());
     const int16_t maxx = getmaxx(), maxy = getmaxy();
     int16_t rows[SURFACE_WIDTH];
     for (int16_t ix1 = 0; ix1 < maxx && ix1 < SURFACE_WIDTH; ++ix1) rows[ix1] = to_coord16(maxy - curve_height(y, ix1));
     setcolor(YELLOW);
+    setlinestyle(SOLID_LINE, 1, NORM_WIDTH);
     column_polyline(rows, std::min<int>(maxx, SURFACE_WIDTH));
 }
 
@@ -27,6 +28,7 @@ void draw_information_panel() {
     setfillstyle(SOLID_FILL, BLACK);
     bar(1, 1, 299, 54);
     setcolor(LIGHTGRAY);
+    setlinestyle(SOLID_LINE, 1, NORM_WIDTH);
     rectangle(0, 0, 300, 55);
     setcolor(WHITE);
     outtextxy(5, 5, krivon_title);

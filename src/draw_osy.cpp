@@ -30,6 +30,4 @@ void draw_osy() {
     setcolor(DARKGRAY);
     setlinestyle(DOTTED_LINE, 1, NORM_WIDTH);
     draw_grid(GridLines::vertical, x, y, x_start, x_end);
-
-    setlinestyle(SOLID_LINE, 1, NORM_WIDTH);
 }

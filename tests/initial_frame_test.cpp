@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "frame.h"
 #include "frame_geometry.h"
 #include "graphics.h"
 #include "krivon_version.h"
@@ -152,6 +153,24 @@ TEST_F(InitialFrame, PanelCoversItsCornerWithBorderTitleCreditsAndFormula) {
 
 TEST_F(InitialFrame, MatchesTheGoldenImage) {
     EXPECT_TRUE(matches_golden(screen_now(), "initial"));
+}
+
+}  // namespace
+
+namespace {
+
+// The panel and the curve draw in the line style of their own, whatever the step before left.
+TEST(Frame, EachStepSetsItsOwnLineStyle) {
+    draw_view(-5.0f, 5.0f);
+    const std::vector<uint8_t> expected = screen_now();
+    setlinestyle(DOTTED_LINE, 1, THICK_WIDTH);
+    draw_information_panel();
+    const std::vector<uint8_t> frame = screen_now();
+    PixelChecks panel(frame, "panel_after_a_dotted_style");
+    for (int i = 0; i < SURFACE_WIDTH * SURFACE_HEIGHT; ++i) {
+        panel.expect(i % SURFACE_WIDTH, i / SURFACE_WIDTH, expected[static_cast<size_t>(i)]);
+    }
+    EXPECT_TRUE(panel.result());
 }
 
 }  // namespace
