@@ -100,11 +100,12 @@ struct File {
     }
 };
 
-// Reads the 8-bit PNG at `path` row by row into `out`, after `prepare` has set libpng's
-// transformations and said (by its return value) why the file is not one it takes, if it is not.
-template <typename Prepare>
-Status read_png(const std::string& path, int& width, int& height, std::vector<uint8_t>& out, int bytes_per_pixel,
-                Prepare prepare) {
+// Opens the PNG at `path`, reads its header and hands libpng's structures to `body`, which says
+// (by returning a reason) why the file is not one it takes, if it is not. An error of libpng's on
+// the way makes it "not a readable PNG file". (body is left by a long jump on such an error: it
+// must hold nothing that needs destroying.)
+template <typename Body>
+Status read_png_file(const std::string& path, Body body) {
     File file{std::fopen(path.c_str(), "rbe")};
     if (!file.f) return Status::from_errno(errno);
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -119,18 +120,26 @@ Status read_png(const std::string& path, int& width, int& height, std::vector<ui
     }
     png_init_io(png, file.f);
     png_read_info(png, info);
-    if (const char* refused = prepare(png, info)) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return Status::failure(refused);
-    }
-    width = static_cast<int>(png_get_image_width(png, info));
-    height = static_cast<int>(png_get_image_height(png, info));
-    const size_t row_bytes = static_cast<size_t>(width) * static_cast<size_t>(bytes_per_pixel);
-    out.assign(row_bytes * static_cast<size_t>(height), 0);
-    for (int y = 0; y < height; ++y) png_read_row(png, out.data() + static_cast<size_t>(y) * row_bytes, nullptr);
-    png_read_end(png, nullptr);
+    const char* refused = body(png, info);
     png_destroy_read_struct(&png, &info, nullptr);
-    return {};
+    return refused ? Status::failure(refused) : Status{};
+}
+
+// Reads the 8-bit PNG at `path` row by row into `out`, after `prepare` has set libpng's
+// transformations and said (by its return value) why the file is not one it takes, if it is not.
+template <typename Prepare>
+Status read_png(const std::string& path, int& width, int& height, std::vector<uint8_t>& out, int bytes_per_pixel,
+                Prepare prepare) {
+    return read_png_file(path, [&](png_structp png, png_infop info) -> const char* {
+        if (const char* refused = prepare(png, info)) return refused;
+        width = static_cast<int>(png_get_image_width(png, info));
+        height = static_cast<int>(png_get_image_height(png, info));
+        const size_t row_bytes = static_cast<size_t>(width) * static_cast<size_t>(bytes_per_pixel);
+        out.assign(row_bytes * static_cast<size_t>(height), 0);
+        for (int y = 0; y < height; ++y) png_read_row(png, out.data() + static_cast<size_t>(y) * row_bytes, nullptr);
+        png_read_end(png, nullptr);
+        return nullptr;
+    });
 }
 
 }  // namespace
@@ -168,24 +177,11 @@ Status read_png_rgb(const std::string& path, RgbImage& image) {
 }
 
 Status read_png_texts(const std::string& path, std::vector<PngText>& texts) {
-    File file{std::fopen(path.c_str(), "rbe")};
-    if (!file.f) return Status::from_errno(errno);
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return Status::from_errno(ENOMEM);
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return Status::failure("not a readable PNG file");
-    }
-    png_init_io(png, file.f);
-    png_read_info(png, info);
-    png_textp chunks = nullptr;
-    const int count = png_get_text(png, info, &chunks, nullptr);
     texts.clear();
-    for (int i = 0; i < count; ++i) texts.push_back({chunks[i].key, std::string(chunks[i].text, chunks[i].text_length)});
-    png_destroy_read_struct(&png, &info, nullptr);
-    return {};
+    return read_png_file(path, [&](png_structp png, png_infop info) -> const char* {
+        png_textp chunks = nullptr;
+        const int count = png_get_text(png, info, &chunks, nullptr);
+        for (int i = 0; i < count; ++i) texts.push_back({chunks[i].key, std::string(chunks[i].text, chunks[i].text_length)});
+        return nullptr;
+    });
 }
