@@ -221,7 +221,18 @@ EM_JS(void, web_show_view, (const char* text), {
     if (notice && k.framesShown > 0) notice.hidden = true;
     k.canvas.setAttribute("aria-label", "Graph of f(x) = sin(x) * x^2 / 4, " + readout);
     const ends = /^x ([^ ]+) to ([^,]+),/.exec(readout);
-    if (ends) history.replaceState(null, "", "#x=" + ends[1] + ":" + ends[2]);
+    // The browser throttles a page that replaces its address hundreds of times in a few seconds
+    // (a held key): at most one replacement each quarter of a second, the last view always.
+    if (!ends) return;
+    k.address = "#x=" + ends[1] + ":" + ends[2];
+    const replace = () => {
+        k.addressTimer = null;
+        k.addressAt = performance.now();
+        if (location.hash !== k.address) history.replaceState(null, "", k.address);
+    };
+    const wait = (k.addressAt || -1e9) + 250 - performance.now();
+    if (wait <= 0) replace();
+    else if (!k.addressTimer) k.addressTimer = setTimeout(replace, wait);
 });
 
 // Waits for the next key the page delivers without blocking the page; writes its key name.

@@ -435,7 +435,9 @@ try {
     check('after keys the line holds the desktop\'s readout', state.readout === walked, JSON.stringify(state));
     check('the canvas is an image named by the function and the view', state.role === 'img' &&
           state.label === `Graph of f(x) = sin(x) * x^2 / 4, ${walked}`, JSON.stringify(state));
-    check('the address holds the view', state.hash === '#x=-4.2:1.8', state.hash);
+    await page.waitForFunction(() => location.hash === '#x=-4.2:1.8', null, { timeout: 5000 }).catch(() => {});
+    const hash = await page.evaluate(() => location.hash);
+    check('the address holds the view', hash === '#x=-4.2:1.8', hash);
     check('the line is busy while frames come', state.busy === 'true', String(state.busy));
     await page.waitForFunction(() => document.getElementById('readout').getAttribute('aria-busy') === 'false', null,
                                { timeout: 5000 }).catch(() => {});
