@@ -141,11 +141,14 @@ TEST(Screenshot, UnwritableFolderIsReportedAndLeavesNoFile) {
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
     // Permissions do not stop root; a folder of the kernel's own stops everyone.
     const std::string target = geteuid() == 0 ? "/proc" : folder.path();
-    const std::string report = save_screenshot(surface_pixels(), target, std::time(nullptr)).report();
-    EXPECT_EQ(report.rfind("krivon: could not save a screenshot in " + target + ": ", 0), 0u) << report;
+    const ScreenshotResult refused = save_screenshot(surface_pixels(), target, std::time(nullptr));
+    EXPECT_FALSE(refused.saved());
+    EXPECT_EQ(refused.status.error_number, geteuid() == 0 ? ENOENT : EACCES) << refused.report();
+    EXPECT_EQ(refused.folder, target);
     EXPECT_TRUE(fs::is_empty(folder.path()));
-    const std::string uncreatable = save_screenshot(surface_pixels(), "/proc/no/such/folder", std::time(nullptr)).report();
-    EXPECT_EQ(uncreatable.rfind("krivon: could not save a screenshot in /proc/no/such/folder: ", 0), 0u) << uncreatable;
+    const ScreenshotResult uncreatable = save_screenshot(surface_pixels(), "/proc/no/such/folder", std::time(nullptr));
+    EXPECT_EQ(uncreatable.status.error_number, ENOENT) << uncreatable.report();
+    EXPECT_TRUE(uncreatable.path.empty());
 }
 
 TEST(Screenshot, MissingFoldersAreCreatedForTheUserAlone) {
@@ -153,8 +156,9 @@ TEST(Screenshot, MissingFoldersAreCreatedForTheUserAlone) {
     Folder folder;
     const auto before = fs::status(folder.path()).permissions();
     const std::string target = folder.path() + "/Pictures/Krivon";
-    const std::string report = save_screenshot(surface_pixels(), target, 1766400000).report();
-    EXPECT_EQ(report.rfind("krivon: screenshot saved as " + target + "/krivon-", 0), 0u) << report;
+    const ScreenshotResult saved = save_screenshot(surface_pixels(), target, 1766400000);
+    EXPECT_TRUE(saved.saved()) << saved.report();
+    EXPECT_EQ(fs::path(saved.path).parent_path(), target);
     for (const std::string& made : {folder.path() + "/Pictures", target}) {
         EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
     }
@@ -330,8 +334,9 @@ TEST(Screenshot, FailedWriteReportsTheSystemsReason) {
 
 TEST(Screenshot, FolderNamesAreQuotedWithoutControlCharacters) {
     draw_view(-5.0f, 5.0f);
-    const std::string report = save_screenshot(surface_pixels(), "/proc/no\nsuch\x1b[2Jfolder", 1766400000).report();
-    EXPECT_EQ(report.rfind("krivon: could not save a screenshot in /proc/no\\nsuch\\x1b[2Jfolder: ", 0), 0u) << report;
+    const ScreenshotResult result = save_screenshot(surface_pixels(), "/proc/no\nsuch\x1b[2Jfolder", 1766400000);
+    EXPECT_EQ(result.report(), "krivon: could not save a screenshot in /proc/no\\nsuch\\x1b[2Jfolder: " + result.status.reason);
+    EXPECT_FALSE(result.status.reason.empty());
 }
 
 }  // namespace
