@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -19,6 +18,7 @@
 #include "palette.h"
 #include "picture_pixels.h"
 #include "quit_deadline.h"
+#include "standard_streams.h"
 #include "startup_guard.h"
 #include "view_band.h"
 #include "window_size_limit.h"
@@ -255,13 +255,13 @@ bool sdl_window_open() {
     // Until the window is made, a display that stops answering, SIGINT and SIGTERM end the program.
     StartupGuard guard(display_in_use());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "krivon: %s\n", no_display_reason(driver_asked ? asked : nullptr).c_str());
+        message_line("krivon: " + no_display_reason(driver_asked ? asked : nullptr));
         return false;
     }
     if (!is_visible_driver(SDL_GetCurrentVideoDriver())) {
         const char* driver = SDL_GetCurrentVideoDriver();
-        std::fprintf(stderr, "krivon: SDL_VIDEODRIVER=%s draws nothing you can see\n",
-                     printable(driver_asked ? asked : driver ? driver : "").c_str());
+        message_line("krivon: SDL_VIDEODRIVER=" + printable(driver_asked ? asked : driver ? driver : "") +
+                     " draws nothing you can see");
         SDL_Quit();
         return false;
     }
@@ -281,7 +281,7 @@ bool sdl_window_open() {
         // SDL_Quit clears SDL's reason: it is read first.
         const std::string reason = printable(SDL_GetError());
         sdl_window_close();
-        std::fprintf(stderr, "krivon: no window: %s\n", reason.c_str());
+        message_line("krivon: no window: " + reason);
         return false;
     }
     SDL_StartTextInput();
