@@ -148,7 +148,8 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
         close(ends[0]);
         out_fd = ends[1];
     }
-    const int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string& err_file = streams.error_path.empty() ? err_path : streams.error_path;
+    const int err_fd = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int in_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (out_fd >= 0 && err_fd >= 0 && in_fd >= 0) {
         pid_ = spawn(argv, environment_with(env), streams.close_output ? -1 : out_fd, streams.close_error ? -1 : err_fd,

@@ -25,6 +25,7 @@ ToolResult run_tool(const std::vector<std::string>& argv, const std::string& dis
 struct Streams {
     bool close_input = false, close_output = false, close_error = false;
     std::string output_path;  // instead of the usual file, when not empty (/dev/full, say)
+    std::string error_path;   // the same for standard error (/proc/self/fd/N, a pipe of the test's)
     bool output_to_closed_pipe = false;  // a pipe whose reading end is already closed
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -425,6 +426,32 @@ TEST_F(Desktop, PrintScreenSavesTheFrame) {
     ASSERT_NO_FATAL_FAILURE(expect_saved(work_dir_, frame));
     program_->keys({"Escape"});
     expect_clean_exit();
+}
+
+// Standard error is a pipe nobody reads, full before the program starts: the saves' lines are
+// dropped instead of waited for, so the saves, the keys after them and Esc all go on.
+TEST_F(Desktop, AFullStandardErrorNeverHoldsTheProgram) {
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+    const std::string block(4096, '#');
+    while (write(ends[1], block.data(), block.size()) > 0) {
+    }
+    while (write(ends[1], "#", 1) > 0) {
+    }
+    fcntl(ends[1], F_SETFL, 0);  // blocking, as a pipe the program is given is
+    Streams streams;
+    streams.error_path = "/proc/self/fd/" + std::to_string(ends[1]);
+    ASSERT_NO_FATAL_FAILURE(start(640, 480, false, {"XDG_PICTURES_DIR=@WORK@/shots"}, streams));
+    expect_screen(frame_after_keys({}));
+    for (int i = 0; i < 3; ++i) program_->keys({"Print"});
+    program_->keys({"plus"});
+    expect_screen(frame_after_keys(codes_for({"plus"})));
+    program_->keys({"Escape"});
+    EXPECT_EQ(program_->process().wait_exit(10), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work_dir_ + "/shots"), std::filesystem::directory_iterator{}), 3)
+        << "every save was made";
+    close(ends[0]);
+    close(ends[1]);
 }
 
 // /proc takes no new files, not even from root, whom folder permissions do not stop.
