@@ -1,10 +1,14 @@
-// The browser back end of display.h: the surface drawn into the page's <canvas id="krivon">; keys
-// from the page's keydown events, its touch buttons, and the wheel and sideways swipes over the
-// picture. The program's loop waits in getch as it does on the desktop; Asyncify suspends it there
+// The browser back end of display.h: the surface drawn into the page's <canvas id="krivon">, placed
+// and sized by place_picture (at a fractional scale shown sharp through <canvas id="sharp"> over
+// it); keys from the page's keydown events, its buttons, the wheel and drags over the picture. The
+// program's loop waits in getch as it does on the desktop; Asyncify suspends it there
 // and gives the page back to the browser until a key arrives.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "display.h"
@@ -12,6 +16,8 @@
 #include "graphics.h"
 #include "palette.h"
 #include "picture_pixels.h"
+#include "picture_place.h"
+#include "pointer_pan.h"
 #include "web_keys.h"
 
 // clang-format off
@@ -30,8 +36,8 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
     };
     // Keys reach the program by name, always without Ctrl, Alt or Meta: keys with them stay the
     // browser's.
-    const deliver = (key, fromWheel) => {
-        k.keys.push({ key, fromWheel });
+    const deliver = (key) => {
+        k.keys.push(key);
         if (k.waiting) {
             const wake = k.waiting;
             k.waiting = null;
@@ -88,9 +94,9 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
         return new Blob([png.subarray(0, afterHeader), ...chunks, png.subarray(afterHeader)], { type: "image/png" });
     };
     listen(document.getElementById("save"), "click", k.save);
-    // The touch screen's buttons deliver the codes of their keys.
-    for (const button of document.querySelectorAll("#touch button[data-key]")) {
-        listen(button, "click", () => deliver(button.dataset.key, false));
+    // The page's buttons deliver the codes of their keys.
+    for (const button of document.querySelectorAll("#keys button[data-key]")) {
+        listen(button, "click", () => deliver(button.dataset.key));
     }
 
     // The page cancels the browser's default for exactly the keys the program has codes for
@@ -129,54 +135,127 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
         }
         if (!page_claims_key(event)) return;
         event.preventDefault();
-        deliver(event.key, false);
+        deliver(event.key);
     });
 
-    // The wheel over the picture zooms: away from the user is +, towards the user -. A notch is
-    // about wheel_notch pixels of deltaY (or one line, or one page); a trackpad's smaller deltas add
-    // up to one. A notch that comes while an earlier one still waits to be drawn is dropped.
+    // The wheel over the picture zooms: away from the user is +, towards the user -; sideways (a
+    // tilted wheel, a trackpad's sideways scroll) it pans. A notch is about wheel_notch pixels of
+    // delta (or one line, or one page); a trackpad's smaller deltas add up to one. Each notch is
+    // judged by its time, as on the desktop (wheel_notch_steps): a flick is one step. Ctrl+wheel
+    // stays the browser's page zoom.
     const wheel_notch = 100;
-    let wheel_sum = 0;
+    const wheel_sum = [0, 0];
     listen(picture, "wheel", (event) => {
+        if (event.ctrlKey) return;
         event.preventDefault();
-        const pixels = event.deltaMode === 0 ? event.deltaY : Math.sign(event.deltaY) * wheel_notch;
-        wheel_sum += pixels;
-        if (Math.abs(wheel_sum) < wheel_notch) return;
-        const away = wheel_sum < 0;
-        wheel_sum = 0;
-        if (k.wheelWaiting) return;
-        k.wheelWaiting = true;
-        deliver(away ? "+" : "-", true);
+        const sideways = Math.abs(event.deltaX) > Math.abs(event.deltaY) ? 1 : 0;
+        const delta = sideways ? event.deltaX : event.deltaY;
+        wheel_sum[sideways] += event.deltaMode === 0 ? delta : Math.sign(delta) * wheel_notch;
+        while (Math.abs(wheel_sum[sideways]) >= wheel_notch) {
+            const sign = Math.sign(wheel_sum[sideways]);
+            wheel_sum[sideways] -= sign * wheel_notch;
+            if (!_web_wheel_notch_steps(sideways, event.timeStamp)) continue;
+            deliver(sideways ? (sign > 0 ? "ArrowRight" : "ArrowLeft") : (sign < 0 ? "+" : "-"));
+        }
     }, { passive: false });
 
-    // A finger dragged sideways over the picture (one finger, mostly sideways, at least
-    // swipe_distance CSS pixels) pans one step: moving left shows what lies to the right.
-    const swipe_distance = 40;
-    let swipe = null, fingers = 0;
+    // A drag across the picture (the mouse's primary button, a pen, or one finger) pans with the
+    // hand, as drag_steps counts: dragging right shows what lies to the left. A second finger ends
+    // the drag (it pinches); a vertical drag of a finger is the browser's scroll, which cancels it.
+    let drag = null, fingers = 0;
+    const drag_to = (event, released) => {
+        const steps = _web_drag_steps(event.clientX - drag.x, canvas.getBoundingClientRect().width, released);
+        for (; drag.steps < steps; drag.steps++) deliver("ArrowLeft");
+        for (; drag.steps > steps; drag.steps--) deliver("ArrowRight");
+    };
     listen(picture, "pointerdown", (event) => {
-        if (event.pointerType === "mouse") return;
-        fingers++;
-        swipe = fingers === 1 ? { id: event.pointerId, x: event.clientX, y: event.clientY } : null;
-    });
-    listen(picture, "pointerup", (event) => {
-        if (event.pointerType === "mouse") return;
-        fingers = Math.max(0, fingers - 1);
-        if (!swipe || event.pointerId !== swipe.id) return;
-        const dx = event.clientX - swipe.x, dy = event.clientY - swipe.y;
-        swipe = null;
-        if (Math.abs(dx) >= swipe_distance && Math.abs(dx) > 2 * Math.abs(dy)) {
-            deliver(dx < 0 ? "ArrowRight" : "ArrowLeft", false);
+        if (event.pointerType === "touch") fingers++;
+        if (event.pointerType === "mouse" && event.button !== 0) return;
+        drag = fingers <= 1 ? { id: event.pointerId, x: event.clientX, steps: 0 } : null;
+        if (drag && event.pointerType === "mouse") {
+            event.preventDefault();  // no text selection; the canvas still takes the focus
+            canvas.focus();
+            picture.setPointerCapture(event.pointerId);
         }
     });
-    listen(picture, "pointercancel", (event) => {
-        if (event.pointerType === "mouse") return;
-        fingers = Math.max(0, fingers - 1);
-        swipe = null;
+    listen(picture, "pointermove", (event) => {
+        if (drag && event.pointerId === drag.id) drag_to(event, false);
     });
+    listen(picture, "pointerup", (event) => {
+        if (event.pointerType === "touch") fingers = Math.max(0, fingers - 1);
+        if (!drag || event.pointerId !== drag.id) return;
+        drag_to(event, true);
+        drag = null;
+    });
+    listen(picture, "pointercancel", (event) => {
+        if (event.pointerType === "touch") fingers = Math.max(0, fingers - 1);
+        drag = null;
+    });
+
+    // The picture as large as the page leaves it, by place_picture: at a whole scale the canvas
+    // itself, crisp, on whole device pixels; at a fractional one the canvas enlarged by a whole
+    // factor without smoothing, then smoothed down to its size on the sharp canvas over it.
+    const sharp = document.getElementById("sharp");
+    const enlarged = document.createElement("canvas");
+    k.place = null;
+    k.sharpen = () => {
+        const p = k.place;
+        if (!p || p.whole || !sharp) return;
+        const e = enlarged.getContext("2d");
+        e.imageSmoothingEnabled = false;
+        e.drawImage(canvas, 0, 0, enlarged.width, enlarged.height);
+        const g = sharp.getContext("2d");
+        g.imageSmoothingEnabled = true;
+        g.imageSmoothingQuality = "low";  // bilinear: a pixel's inside stays its colour
+        g.drawImage(enlarged, 0, 0, sharp.width, sharp.height);
+    };
+    k.fit = () => {
+        const box = picture.getBoundingClientRect();
+        const ratio = window.devicePixelRatio || 1;
+        const stack = stackSave();
+        const out = stackAlloc(24);
+        _web_place_picture(box.width, box.height, ratio, out);
+        const [x, y, w, h, whole, enlarge] = HEAP32.subarray(out >> 2, (out >> 2) + 6);
+        stackRestore(stack);
+        k.place = { w, h, whole };
+        // Whole device pixels of the screen, wherever the picture's box begins.
+        const left = (Math.round(box.left * ratio) + x) / ratio - box.left;
+        const top = (Math.round(box.top * ratio) + y) / ratio - box.top;
+        for (const c of sharp ? [canvas, sharp] : [canvas]) {
+            c.style.left = left + "px";
+            c.style.top = top + "px";
+            c.style.width = w / ratio + "px";
+            c.style.height = h / ratio + "px";
+        }
+        if (sharp) {
+            sharp.hidden = whole !== 0 || canvas.hidden;
+            if (!whole) {
+                if (enlarged.width !== 640 * enlarge) {
+                    enlarged.width = canvas.width * enlarge;
+                    enlarged.height = canvas.height * enlarge;
+                }
+                if (sharp.width !== w || sharp.height !== h) {
+                    sharp.width = w;
+                    sharp.height = h;
+                }
+                k.sharpen();
+            }
+        }
+    };
+    k.resized = new ResizeObserver(k.fit);
+    k.resized.observe(picture);
+    listen(window, "resize", k.fit);  // also when the device pixel ratio changes (the browser's zoom)
+    // A window moved to a screen of another density changes the device pixel ratio without a resize.
+    const refit_on_density_change = () => {
+        const density = matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
+        listen(density, "change", () => { k.fit(); refit_on_density_change(); }, { once: true });
+    };
+    refit_on_density_change();
 
     canvas.hidden = false;
     const bar = document.getElementById("bar");
     if (bar) bar.hidden = false;
+    k.fit();
     // Inside another page's frame the focus is taken only by the user's click.
     if (window.self === window.top && canvas.focus) canvas.focus();
     return 1;
@@ -197,9 +276,9 @@ EM_JS(void, web_present, (), {
         k.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, k.rgba, width * height * 4), width, height);
     }
     k.context.putImageData(k.image, 0, 0);
+    k.sharpen();
     k.framesShown++;
     window.krivonFramesShown = k.framesShown;
-    if (k.wheelRead) k.wheelWaiting = k.wheelRead = false;  // the wheel's command is on the screen
 });
 
 // The view in words: the line under the picture, the picture's name for screen readers, and the
@@ -239,9 +318,7 @@ EM_JS(void, web_show_view, (const char* text), {
 EM_ASYNC_JS(void, web_next_key, (char* name, int size), {
     const k = Module.krivon;
     if (k.keys.length === 0) await new Promise((resolve) => { k.waiting = resolve; });
-    const event = k.keys.shift();
-    if (event.fromWheel) k.wheelRead = true;
-    stringToUTF8(event.key, name, size);
+    stringToUTF8(k.keys.shift(), name, size);
 });
 
 EM_JS(void, web_close_canvas, (), {
@@ -251,6 +328,9 @@ EM_JS(void, web_close_canvas, (), {
     for (const l of k.listeners) l.target.removeEventListener(l.type, l.handler, l.options);
     k.listeners = [];
     k.keys = [];
+    k.resized.disconnect();
+    const sharp = document.getElementById("sharp");
+    if (sharp) sharp.hidden = true;
     const bar = document.getElementById("bar");
     if (bar) bar.hidden = true;
     k.canvas.hidden = true;
@@ -277,6 +357,12 @@ constexpr PixelPalette canvas_palette = [] {
 
 alignas(16) uint32_t canvas_pixels[SURFACE_WIDTH * SURFACE_HEIGHT];
 
+struct Flicks {
+    WheelFlick up_and_down, sideways;
+};
+
+Flicks flicks;
+
 }  // namespace
 
 // Whether the page's keydown listener is to cancel the browser's default for this key and deliver
@@ -285,7 +371,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_key_is_programs(const char* key, bool ct
     return translate_web_key(key, ctrl, alt, meta).count > 0 ? 1 : 0;
 }
 
+// Where the page's picture goes in a box of css_w x css_h CSS pixels at a device pixel ratio: x, y,
+// w, h (device pixels), whole, enlarge, as place_picture_css gives them, into out[0..5].
+extern "C" EMSCRIPTEN_KEEPALIVE void web_place_picture(double css_w, double css_h, double ratio, int* out) {
+    const PicturePlace p = place_picture_css(css_w, css_h, ratio);
+    const int values[] = {p.x, p.y, p.w, p.h, p.whole, p.enlarge};
+    std::copy(std::begin(values), std::end(values), out);
+}
+
+// The pan steps a drag of `dragged` CSS pixels across a picture `width` CSS pixels wide is worth.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_drag_steps(double dragged, double width, bool released) {
+    return drag_steps(dragged, width, released);
+}
+
+// Whether a notch of the wheel (sideways or up and down) at the event's time stamp, in
+// milliseconds since the page loaded, makes a step.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_wheel_notch_steps(int sideways, double ms) {
+    // The time stamp is a double of milliseconds; the rule counts whole ones on a clock that wraps.
+    const double whole_ms = std::isfinite(ms) && ms > 0 ? std::fmod(std::floor(ms), 4294967296.0) : 0;
+    return wheel_notch_steps(sideways ? flicks.sideways : flicks.up_and_down, static_cast<uint32_t>(whole_ms)) ? 1 : 0;
+}
+
 bool display_open() {
+    flicks = {};
     if (web_open_canvas(reinterpret_cast<uint8_t*>(canvas_pixels), SURFACE_WIDTH, SURFACE_HEIGHT) == 0) return false;
     web_name_program(krivon_title, ("krivon " + std::string(krivon_version)).c_str());
     return true;
