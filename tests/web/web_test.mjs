@@ -277,9 +277,11 @@ try {
       check(`${key} stays the browser's`, state.cancelled === false && state.frames === before,
             JSON.stringify({ before, ...state }));
     }
-    // Tab has moved the focus to the save button, where Enter and Space press the button.
-    const focused = await page.evaluate(() => document.activeElement?.id);
-    check('Tab reaches the save button', focused === 'save', String(focused));
+    // Tab has moved the focus from the canvas to the first of the page's buttons; on the save
+    // button Enter and Space press the button.
+    const focused = await page.evaluate(() => document.activeElement?.dataset.key);
+    check('Tab reaches the first button, +', focused === '+', String(focused));
+    await page.focus('#save');
     const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }), page.keyboard.press('Enter')]);
     check('Enter on the save button saves', /^krivon-\d{8}-\d{6}\.png$/.test(download.suggestedFilename()),
           download.suggestedFilename());
@@ -312,6 +314,7 @@ try {
     await framesShown(page, 2);
     let diff = compare(await canvasFrame(page), 'plus.bin');
     check('a wheel notch away zooms in as + does', diff === '', diff);
+    await page.waitForTimeout(200);  // a later notch, not the same flick
     await page.mouse.wheel(0, 100);
     await framesShown(page, 3);
     diff = compare(await canvasFrame(page), 'plus_minus.bin');
@@ -538,84 +541,229 @@ try {
     await page.context().close();
   }
 
-  // The picture at the largest whole number of device pixels per pixel, on whole device pixels and
-  // clear of the buttons; shrunk smoothly when even one is too many; upright phones get a hint.
+  // The picture as large as the page leaves it: the largest whole scale when it is at least 85 % of
+  // the largest that fits, crisp and on whole device pixels; else that fit, drawn sharp on the
+  // canvas over it; at every zoom of the browser; clear of the buttons, which every pointer gets;
+  // upright phones get a hint.
   const phoneLying = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
   const phoneUpright = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-  for (const [name, options, devicePixels] of [
-    ['laptop 1280 x 720', { viewport: { width: 1280, height: 720 } }, 1],
+  const laptop = { viewport: { width: 1366, height: 657 } };  // a 1366 x 768 screen less the browser's bars
+  for (const [name, options, whole] of [
+    ['laptop 1366 x 657', laptop, 0],
+    ['laptop 1280 x 720', { viewport: { width: 1280, height: 720 } }, 0],
     ['desktop 1920 x 1080', { viewport: { width: 1920, height: 1080 } }, 2],
+    ['full-HD window 1920 x 969', { viewport: { width: 1920, height: 969 } }, 0],
+    ['that window at 200 % zoom', { viewport: { width: 960, height: 484 }, deviceScaleFactor: 2 }, 0],
+    ['that window at 300 % zoom', { viewport: { width: 640, height: 323 }, deviceScaleFactor: 3 }, 0],
     ['laptop at 150 %', { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1.5 }, 2],
-    ['phone lying', phoneLying, 2],
-    ['phone upright', phoneUpright, 1],
+    ['phone lying', phoneLying, 0],
+    ['phone upright', phoneUpright, 0],
     ['window of 400 x 300', { viewport: { width: 400, height: 300 } }, 0],
   ]) {
     const { page } = await openPage('index.html', options);
     await framesShown(page, 1);
     const s = await page.evaluate(() => {
       const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
-      const canvas = document.getElementById('krivon');
-      return { ratio: devicePixelRatio, canvas: box('krivon'), bar: box('bar'), width: innerWidth, height: innerHeight,
-               rendering: getComputedStyle(canvas).imageRendering, hint: document.getElementById('turn').checkVisibility(),
-               buttons: document.getElementById('touch').checkVisibility() };
+      const canvas = document.getElementById('krivon'), sharp = document.getElementById('sharp');
+      return { ratio: devicePixelRatio, canvas: box('krivon'), sharp: box('sharp'), space: box('picture'), bar: box('bar'),
+               width: innerWidth, height: innerHeight, sharpShown: sharp.checkVisibility(),
+               sharpSize: [sharp.width, sharp.height], rendering: getComputedStyle(canvas).imageRendering,
+               hint: document.getElementById('turn').checkVisibility(),
+               buttons: document.getElementById('keys').checkVisibility() };
     });
-    const c = s.canvas, b = s.bar;
+    const c = s.canvas, b = s.bar, p = s.space, r = s.ratio;
     const clear = c.left >= 0 && c.top >= 0 && c.right <= s.width && c.bottom <= s.height &&
                   (c.bottom <= b.top || c.right <= b.left);
     // Layout keeps positions in 1/64 of a CSS pixel; the browser snaps them to device pixels.
-    const near = (a, b) => Math.abs(a - b) <= s.ratio / 64;
-    const sized = devicePixels > 0
-      ? near(c.width * s.ratio, 640 * devicePixels) && near(c.height * s.ratio, 480 * devicePixels) &&
-        near(c.left * s.ratio, Math.round(c.left * s.ratio)) && near(c.top * s.ratio, Math.round(c.top * s.ratio)) &&
-        s.rendering === 'pixelated'
-      : c.width * s.ratio < 640 && near(c.width * 3, c.height * 4) && s.rendering === 'auto';
-    const touch = !!options.hasTouch;
-    check(`${name}: ${devicePixels || 'under one'} device pixel(s) a pixel, clear of the buttons`, clear && sized &&
-          s.buttons === touch && s.hint === (options === phoneUpright), JSON.stringify(s));
+    const near = (a, b, by = r / 64) => Math.abs(a - b) <= by;
+    const centred = near(c.left - p.left, p.right - c.right, 1) && near(c.top - p.top, p.bottom - c.bottom, 1);
+    const onDevicePixels = near(c.left * r, Math.round(c.left * r)) && near(c.top * r, Math.round(c.top * r));
+    const fills = near(c.width * r, Math.floor(p.width * r + 1 / 64), 1) || near(c.height * r, Math.floor(p.height * r + 1 / 64), 1);
+    const sized = whole > 0
+      ? near(c.width * r, 640 * whole) && near(c.height * r, 480 * whole) && s.rendering === 'pixelated' && !s.sharpShown
+      : fills && s.sharpShown && near(s.sharp.left, c.left) && near(s.sharp.width, c.width) &&
+        near(s.sharpSize[0], c.width * r, 1) && near(s.sharpSize[1], c.height * r, 1);
+    check(`${name}: ${whole ? whole + ' device pixels a pixel' : 'a fractional scale, sharp'}, centred, clear of the buttons`,
+          clear && sized && centred && onDevicePixels && s.buttons && s.hint === (options === phoneUpright),
+          JSON.stringify({ clear, sized, centred, onDevicePixels, ...s }));
     await page.context().close();
   }
 
-  // A touch screen: a button for each key, each giving the desktop's frame; Quit ends; a swipe pans.
-  for (const [label, file] of [['Zoom in', 'plus.bin'], ['Zoom out', 'minus.bin'], ['Pan left', 'left.bin'],
-                               ['Pan right', 'right.bin']]) {
-    const { page } = await openPage('index.html', phoneLying);
+  // At a fractional scale every screen pixel whose centre lies in the middle half of a picture
+  // pixel is exactly its colour (nothing blurred inside a pixel), and one within a fifth of the
+  // edge to a pixel of another colour beside it is neither colour (smoothed, not stepped: no
+  // uneven columns).
+  {
+    const { page } = await openPage('index.html', { viewport: { width: 1366, height: 768 } });
     await framesShown(page, 1);
-    await page.getByRole('button', { name: label, exact: true }).tap();
+    const result = await page.evaluate(() => {
+      const canvas = document.getElementById('krivon'), sharp = document.getElementById('sharp');
+      const frame = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+      const shown = sharp.getContext('2d').getImageData(0, 0, sharp.width, sharp.height).data;
+      const colour = (data, i) => [data[4 * i], data[4 * i + 1], data[4 * i + 2]];
+      const close = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 3);
+      let blurred = 0, stepped = 0, edges = 0;
+      for (let sy = 0; sy < sharp.height; sy++) {
+        for (let sx = 0; sx < sharp.width; sx++) {
+          const u = (sx + 0.5) * 640 / sharp.width, v = (sy + 0.5) * 480 / sharp.height;
+          const x = Math.min(Math.floor(u), 639), y = Math.min(Math.floor(v), 479), fu = u - x, fv = v - y;
+          const got = colour(shown, sy * sharp.width + sx), own = colour(frame, y * 640 + x);
+          if (fu >= 0.25 && fu <= 0.75 && fv >= 0.25 && fv <= 0.75 && !close(got, own)) blurred++;
+          const side = fu > 0.8 && x < 639 ? 1 : fu < 0.2 && x > 0 ? -1 : 0;
+          if (side && fv >= 0.25 && fv <= 0.75) {
+            const next = colour(frame, y * 640 + x + side);
+            if (close(next, own)) continue;
+            edges++;
+            if (close(got, own) || close(got, next)) stepped++;
+          }
+        }
+      }
+      return { size: [sharp.width, sharp.height], blurred, stepped, edges };
+    });
+    check('a fractional scale is sharp inside each pixel and smooth at its edges',
+          result.blurred === 0 && result.stepped === 0 && result.edges > 1000, JSON.stringify(result));
+    await page.context().close();
+  }
+
+  // The buttons work for a mouse as for a finger.
+  for (const [label, file, options] of [['+ zoom in', 'plus.bin', {}], ['− zoom out', 'minus.bin', {}],
+                                        ['← pan left', 'left.bin', {}], ['→ pan right', 'right.bin', {}],
+                                        ['+ zoom in', 'plus.bin', phoneLying], ['→ pan right', 'right.bin', phoneLying]]) {
+    const { page } = await openPage('index.html', options);
+    await framesShown(page, 1);
+    const button = page.getByRole('button', { name: label, exact: true });
+    await (options.hasTouch ? button.tap() : button.click());
     await framesShown(page, 2);
     const diff = compare(await canvasFrame(page), file);
-    check(`tapping "${label}" gives the frame of its key`, diff === '', diff);
+    check(`${options.hasTouch ? 'tapping' : 'clicking'} "${label}" gives the frame of its key`, diff === '', diff);
     await page.context().close();
   }
   {
     const { page } = await openPage('index.html', phoneLying);
     await framesShown(page, 1);
-    await page.getByRole('button', { name: 'Quit', exact: true }).tap();
+    await page.getByRole('button', { name: 'Esc, quit', exact: true }).tap();
     await programEnded(page);
     const state = await page.evaluate(() => ({ status: window.krivonExitStatus,
                                                 text: document.getElementById('text').textContent }));
-    check('tapping "Quit" ends with the closing text', state.status === 0 && state.text === closingText,
+    check('tapping "Esc" ends with the closing text', state.status === 0 && state.text === closingText,
           JSON.stringify(state));
+    // "Start again" stands where the picture was.
+    const again = await page.locator('#again').boundingBox();
+    const stage = await page.locator('#stage').boundingBox();
+    const middle = again.x + again.width / 2;
+    check('"Start again" stands where the picture was', middle > stage.x + stage.width * 0.3 &&
+          middle < stage.x + stage.width * 0.7 && again.y > stage.y && again.y + again.height < stage.y + stage.height,
+          JSON.stringify({ again, stage }));
     await page.context().close();
   }
-  for (const [how, from, to, file] of [['a swipe to the left shows what lies to the right', 0.8, 0.2, 'right.bin'],
-                                       ['a swipe to the right shows what lies to the left', 0.2, 0.8, 'left.bin']]) {
-    const { page } = await openPage('index.html', phoneLying);
+
+  // Swipes of a finger and drags of the mouse: a step for each fifth of the picture's width (at the
+  // laptop's size 812 CSS pixels with a mouse, 865 on a touch screen, whose buttons stand beside
+  // it), at least one for 40 CSS pixels, the graph moving with the hand.
+  const laptopTouch = { ...laptop, hasTouch: true };  // its buttons beside the picture, which is 865 wide
+  for (const [how, distance, file, width, options] of [
+    ['a 40 px swipe to the right', 40, 'left.bin', 865, laptopTouch],
+    ['a 150 px swipe to the right', 150, 'left.bin', 865, laptopTouch],
+    ['a 400 px swipe to the right', 400, 'left_left.bin', 865, laptopTouch],
+    ['a 550 px swipe to the right', 550, 'left_left_left.bin', 865, laptopTouch],
+    ['a 150 px swipe to the left', -150, 'right.bin', 865, laptopTouch],
+    ['a 30 px swipe', 30, null, 865, laptopTouch],
+    ['a 400 px mouse drag to the right', 400, 'left_left.bin', 812, laptop],
+    ['a 150 px mouse drag to the left', -150, 'right.bin', 812, laptop],
+    ['a 30 px mouse drag', 30, null, 812, laptop]]) {
+    const { page } = await openPage('index.html', options);
     await framesShown(page, 1);
     const box = await page.locator('#krivon').boundingBox();
-    const cdp = await page.context().newCDPSession(page);
-    const y = box.y + box.height / 2;
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: box.x + from * box.width, y }] });
-    for (let step = 1; step <= 8; step++) {
-      const x = box.x + (from + (to - from) * step / 8) * box.width;
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y }] });
+    const y = box.y + box.height / 2, from = box.x + box.width / 2 - distance / 2;
+    if (Math.abs(box.width - width) > 1) check(`the picture is ${width} CSS px wide for ${how}`, false, JSON.stringify(box));
+    const moves = 10;
+    if (!options.hasTouch) {
+      await page.mouse.move(from, y);
+      await page.mouse.down();
+      for (let i = 1; i <= moves; i++) await page.mouse.move(from + distance * i / moves, y);
+      await page.mouse.up();
+    } else {
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from, y }] });
+      for (let i = 1; i <= moves; i++) {
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: from + distance * i / moves, y }] });
+      }
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     }
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await framesShown(page, 2);
-    await page.waitForTimeout(200);
+    const steps = { 'left_left_left.bin': 3, 'left_left.bin': 2 }[file] || (file ? 1 : 0);
+    if (steps) await framesShown(page, 1 + steps);
+    await page.waitForTimeout(300);
     const frames = await page.evaluate(() => window.krivonFramesShown);
-    const diff = compare(await canvasFrame(page), file);
-    check(how, diff === '' && frames === 2, `frames ${frames} ${diff}`);
+    const diff = file ? compare(await canvasFrame(page), file) : compare(await canvasFrame(page), 'golden.bin');
+    check(`${how}: ${steps} step(s)`, diff === '' && frames === 1 + steps, `frames ${frames} ${diff}`);
     await page.context().close();
+  }
+
+  // The sideways wheel pans, a notch a step; Ctrl+wheel is the browser's page zoom, never cancelled.
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    await page.mouse.move(640, 300);
+    await page.mouse.wheel(100, 0);
+    await framesShown(page, 2);
+    let diff = compare(await canvasFrame(page), 'right.bin');
+    check('a notch of the wheel to the right pans right', diff === '', diff);
+    await page.waitForTimeout(200);  // a later notch, not the same flick
+    await page.mouse.wheel(-100, 0);
+    await framesShown(page, 3);
+    diff = compare(await canvasFrame(page), 'golden.bin');
+    check('and one to the left pans back', diff === '', diff);
+    const ctrl = await page.evaluate(() => {
+      const event = new WheelEvent('wheel', { deltaY: -100, ctrlKey: true, bubbles: true, cancelable: true });
+      document.getElementById('picture').dispatchEvent(event);
+      return event.defaultPrevented;
+    });
+    await page.waitForTimeout(300);
+    const frames = await page.evaluate(() => window.krivonFramesShown);
+    check('Ctrl+wheel is not cancelled and draws nothing', ctrl === false && frames === 3, JSON.stringify({ ctrl, frames }));
+    await page.context().close();
+  }
+
+  // The accessibility tree: the canvas is an image named by the function; the Esc button's name
+  // holds its visible label.
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const named = nodes.filter((n) => !n.ignored).map((n) => ({ role: n.role?.value, name: n.name?.value || '' }));
+    const image = named.find((n) => n.role === 'image');
+    check('the canvas is an image named by the function', image && image.name.startsWith('Graph of f(x) = sin(x)·x²/4'),
+          JSON.stringify(image));
+    const buttons = named.filter((n) => n.role === 'button').map((n) => n.name);
+    check('the Esc button is named "Esc, quit"', buttons.includes('Esc, quit'), JSON.stringify(buttons));
+    const outline = await page.evaluate(() => getComputedStyle(document.getElementById('krivon')).outlineStyle);
+    check('the focused canvas shows an outline', outline === 'solid', outline);
+    const description = await page.evaluate(() => document.querySelector('meta[name=description]')?.content || '');
+    check('the page has a language and a description', description.includes('sin(x)') &&
+          await page.evaluate(() => document.documentElement.lang === 'en'), description);
+    await page.context().close();
+  }
+
+  // Without JavaScript the page says what it needs; when krivon.wasm cannot be had it says so.
+  {
+    const { page } = await openPage('index.html', { javaScriptEnabled: false });
+    const text = await page.evaluate(() => document.body.innerText).catch(() => '');
+    const visible = await page.locator('#noscript').isVisible() && text.includes('needs JavaScript');
+    check('without JavaScript the page says it needs it', visible, JSON.stringify(text));
+    await page.context().close();
+  }
+  {
+    const context = await browser.newContext();
+    await context.route('**/krivon.wasm', (route) => route.fulfill({ status: 404, body: '' }));
+    const { page } = await openPage('index.html', { context });
+    const message = await page.waitForFunction(() => {
+      const failed = document.getElementById('failed');
+      return failed && failed.checkVisibility() && failed.textContent;
+    }, null, { timeout: 30000 }).then((h) => h.jsonValue()).catch(() => '');
+    check('a missing krivon.wasm is named on the page', message.includes('krivon.wasm') && message.includes('404'), message);
+    await context.close();
+    for (let i = notFound.length - 1; i >= 0; i--) if (notFound[i].endsWith('/krivon.wasm')) notFound.splice(i, 1);
   }
 
   // Without a canvas there is no graphics: the page says so.
