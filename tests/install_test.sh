@@ -41,7 +41,7 @@ have man "the manual under man --warnings" &&
     '[ -z "$(MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)" ]'
 have lexgrog "the manual's NAME line" &&
   check "NAME line survives lexgrog as written" \
-    '[ "$(lexgrog "$manual" | sed "s/^[^:]*: //")" = "\"krivon - full-screen viewer for the graph of sin(x)*x^2/4\"" ]'
+    '[ "$(lexgrog "$manual" | sed "s/^[^:]*: //")" = "\"krivon - full-screen viewer to plot the graph of sin(x)*x^2/4\"" ]'
 check "gr. error without a display, from the installed binary" \
   '[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$p/bin/krivon" 2>/dev/null)" = "gr. error" ]'
 

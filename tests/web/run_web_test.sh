@@ -36,4 +36,4 @@ for key in plus minus left right; do "$dump" "$frames/$key.bin" "$key"; done
 "$dump" "$frames/left_left_left.bin" left left left
 
 cd "$node_dir"
-node web_test.mjs "$web" "$frames"
+node web_test.mjs "$web/page" "$frames"

@@ -240,6 +240,13 @@ try {
       .map(([, name]) => name).filter((name) => name !== './').concat('service-worker.js');
     const bytes = pageFiles.reduce((sum, f) => sum + statSync(join(webDir, f)).size, 0);
     console.log(`page: ${bytes} bytes to download, ${toFirstFrame} ms from load to the first frame`);
+    // The folder a server serves holds the page's files and nothing else (no build cache, no
+    // libraries): each of them is one the page or its service worker loads.
+    const files = readdirSync(webDir).sort();
+    const loaded = ['index.html', 'krivon-192.png', 'krivon-32.png', 'krivon-512.png', 'krivon.js', 'krivon.wasm',
+                    'manifest.webmanifest', 'service-worker.js'];
+    check('the page\'s folder holds only what the page loads', JSON.stringify(files) === JSON.stringify(loaded),
+          files.join(' '));
     await page.context().close();
   }
 
