@@ -563,7 +563,7 @@ try {
     ['that window at 200 % zoom', { viewport: { width: 960, height: 484 }, deviceScaleFactor: 2 }, 0],
     ['that window at 300 % zoom', { viewport: { width: 640, height: 323 }, deviceScaleFactor: 3 }, 0],
     ['laptop at 150 %', { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1.5 }, 2],
-    ['phone lying', phoneLying, 0],
+    ['phone lying', phoneLying, 2],
     ['phone upright', phoneUpright, 0],
     ['window of 400 x 300', { viewport: { width: 400, height: 300 } }, 0],
   ]) {
@@ -583,7 +583,9 @@ try {
                   (c.bottom <= b.top || c.right <= b.left);
     // Layout keeps positions in 1/64 of a CSS pixel; the browser snaps them to device pixels.
     const near = (a, b, by = r / 64) => Math.abs(a - b) <= by;
-    const centred = near(c.left - p.left, p.right - c.right, 1) && near(c.top - p.top, p.bottom - c.bottom, 1);
+    // Centred to the device pixel: the space may end in part of one.
+    const centred = near(c.left - p.left, p.right - c.right, 2 / r + 1 / 64) &&
+                    near(c.top - p.top, p.bottom - c.bottom, 2 / r + 1 / 64);
     const onDevicePixels = near(c.left * r, Math.round(c.left * r)) && near(c.top * r, Math.round(c.top * r));
     const fills = near(c.width * r, Math.floor(p.width * r + 1 / 64), 1) || near(c.height * r, Math.floor(p.height * r + 1 / 64), 1);
     const sized = whole > 0
