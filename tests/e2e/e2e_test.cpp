@@ -612,6 +612,8 @@ TEST_F(Desktop, WheelNotchesZoomLikePlusAndMinus) {
     expect_screen(frame_after_keys({}));
     program_->wheel(true, 1);
     expect_screen(frame_after_keys(codes_for({"plus"})));
+    // A later notch, not one of the same flick (the program's clock reads a notch when it takes it in).
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     program_->wheel(false, 1);
     expect_screen(frame_after_keys(codes_for({"plus", "minus"})));
     program_->keys({"Escape"});
@@ -624,8 +626,10 @@ TEST_F(Desktop, SidewaysWheelPans) {
     expect_screen(frame_after_keys({}));
     program_->wheel_sideways(true, 1);
     expect_screen(frame_after_keys(codes_for({"Right"})));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // later notches, not one flick
     program_->wheel_sideways(false, 1);
     expect_screen(frame_after_keys(codes_for({"Right", "Left"})));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     program_->wheel_sideways(false, 1);
     expect_screen(frame_after_keys(codes_for({"Right", "Left", "Left"})));
     program_->keys({"Escape"});
