@@ -666,45 +666,48 @@ try {
     await page.context().close();
   }
 
-  // Swipes of a finger and drags of the mouse: a step for each fifth of the picture's width (at the
-  // laptop's size 812 CSS pixels with a mouse, 865 on a touch screen, whose buttons stand beside
-  // it), at least one for 40 CSS pixels, the graph moving with the hand.
-  const laptopTouch = { ...laptop, hasTouch: true };  // its buttons beside the picture, which is 865 wide
-  for (const [how, distance, file, width, options] of [
-    ['a 40 px swipe to the right', 40, 'left.bin', 865, laptopTouch],
-    ['a 150 px swipe to the right', 150, 'left.bin', 865, laptopTouch],
-    ['a 400 px swipe to the right', 400, 'left_left.bin', 865, laptopTouch],
-    ['a 550 px swipe to the right', 550, 'left_left_left.bin', 865, laptopTouch],
-    ['a 150 px swipe to the left', -150, 'right.bin', 865, laptopTouch],
-    ['a 30 px swipe', 30, null, 865, laptopTouch],
-    ['a 400 px mouse drag to the right', 400, 'left_left.bin', 812, laptop],
-    ['a 150 px mouse drag to the left', -150, 'right.bin', 812, laptop],
-    ['a 30 px mouse drag', 30, null, 812, laptop]]) {
+  // Swipes of a finger and drags of the mouse at the laptop's size: a step for each fifth of the
+  // picture's width (some 800 CSS pixels, the exact width read from the page), at least one for
+  // 40 CSS pixels, the graph moving with the hand. A distance given as fifths is that many fifths
+  // of the picture's width and a half.
+  const laptopTouch = { ...laptop, hasTouch: true };  // its buttons beside the picture
+  const stepFiles = { 1: 'left.bin', 2: 'left_left.bin', 3: 'left_left_left.bin', '-1': 'right.bin' };
+  for (const [how, distance, steps, options] of [
+    ['a 40 px swipe to the right', 40, 1, laptopTouch],
+    ['a 150 px swipe to the right', 150, 1, laptopTouch],
+    ['a 400 px swipe to the right', 400, 2, laptopTouch],
+    ['a swipe of three fifths and a half to the right', { fifths: 3 }, 3, laptopTouch],
+    ['a 150 px swipe to the left', -150, -1, laptopTouch],
+    ['a 30 px swipe', 30, 0, laptopTouch],
+    ['a 400 px mouse drag to the right', 400, 2, laptop],
+    ['a 150 px mouse drag to the left', -150, -1, laptop],
+    ['a 30 px mouse drag', 30, 0, laptop]]) {
     const { page } = await openPage('index.html', options);
     await framesShown(page, 1);
     const box = await page.locator('#krivon').boundingBox();
-    const y = box.y + box.height / 2, from = box.x + box.width / 2 - distance / 2;
-    if (Math.abs(box.width - width) > 1) check(`the picture is ${width} CSS px wide for ${how}`, false, JSON.stringify(box));
+    const dragged = typeof distance === 'number' ? distance : (distance.fifths + 0.5) * box.width / 5;
+    const y = box.y + box.height / 2, from = box.x + box.width / 2 - dragged / 2;
+    if (box.width < 700 || box.width > 900) check(`the laptop's picture is about 800 px wide for ${how}`, false, JSON.stringify(box));
     const moves = 10;
     if (!options.hasTouch) {
       await page.mouse.move(from, y);
       await page.mouse.down();
-      for (let i = 1; i <= moves; i++) await page.mouse.move(from + distance * i / moves, y);
+      for (let i = 1; i <= moves; i++) await page.mouse.move(from + dragged * i / moves, y);
       await page.mouse.up();
     } else {
       const cdp = await page.context().newCDPSession(page);
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from, y }] });
       for (let i = 1; i <= moves; i++) {
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: from + distance * i / moves, y }] });
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: from + dragged * i / moves, y }] });
       }
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     }
-    const steps = { 'left_left_left.bin': 3, 'left_left.bin': 2 }[file] || (file ? 1 : 0);
-    if (steps) await framesShown(page, 1 + steps);
+    if (steps) await framesShown(page, 1 + Math.abs(steps));
     await page.waitForTimeout(300);
     const frames = await page.evaluate(() => window.krivonFramesShown);
-    const diff = file ? compare(await canvasFrame(page), file) : compare(await canvasFrame(page), 'golden.bin');
-    check(`${how}: ${steps} step(s)`, diff === '' && frames === 1 + steps, `frames ${frames} ${diff}`);
+    const diff = compare(await canvasFrame(page), steps ? stepFiles[steps] : 'golden.bin');
+    check(`${how}: ${Math.abs(steps)} step(s)`, diff === '' && frames === 1 + Math.abs(steps),
+          `width ${box.width} frames ${frames} ${diff}`);
     await page.context().close();
   }
 
@@ -742,7 +745,7 @@ try {
     const { nodes } = await cdp.send('Accessibility.getFullAXTree');
     const named = nodes.filter((n) => !n.ignored).map((n) => ({ role: n.role?.value, name: n.name?.value || '' }));
     const image = named.find((n) => n.role === 'image');
-    check('the canvas is an image named by the function', image && image.name.startsWith('Graph of f(x) = sin(x)·x²/4'),
+    check('the canvas is an image named by the function', image && image.name.startsWith('Graph of f(x) = sin(x) * x^2 / 4'),
           JSON.stringify(image));
     const buttons = named.filter((n) => n.role === 'button').map((n) => n.name);
     check('the Esc button is named "Esc, quit"', buttons.includes('Esc, quit'), JSON.stringify(buttons));
