@@ -243,10 +243,9 @@ try {
     // The folder a server serves holds the page's files and nothing else (no build cache, no
     // libraries): each of them is one the page or its service worker loads.
     const files = readdirSync(webDir).sort();
-    const loaded = ['index.html', 'krivon-192.png', 'krivon-32.png', 'krivon-512.png', 'krivon.js', 'krivon.wasm',
-                    'manifest.webmanifest', 'service-worker.js'];
+    const loaded = [...new Set(pageFiles)].sort();
     check('the page\'s folder holds only what the page loads', JSON.stringify(files) === JSON.stringify(loaded),
-          files.join(' '));
+          `${files.join(' ')} against ${loaded.join(' ')}`);
     await page.context().close();
   }
 
