@@ -5,7 +5,7 @@
 import { chromium } from 'playwright-core';
 import { createServer } from 'node:http';
 import { createHash } from 'node:crypto';
-import { readFileSync, existsSync, statSync } from 'node:fs';
+import { readFileSync, readdirSync, existsSync, statSync } from 'node:fs';
 import { join, extname, delimiter } from 'node:path';
 
 const [webDir, framesDir] = process.argv.slice(2);
@@ -764,17 +764,20 @@ try {
     check('without JavaScript the page says it needs it', visible, JSON.stringify(text));
     await page.context().close();
   }
-  {
+  // The program's module or script missing: the page says which file could not be loaded.
+  for (const [file, pattern, shown] of [['krivon.wasm', '**/krivon-*.wasm', '#text'], ['krivon.js', '**/krivon-*.js', '#failed']]) {
     const context = await browser.newContext();
-    await context.route('**/krivon.wasm', (route) => route.fulfill({ status: 404, body: '' }));
+    await context.route(pattern, (route) => route.fulfill({ status: 404, body: '' }));
     const { page } = await openPage('index.html', { context });
-    const message = await page.waitForFunction(() => {
-      const failed = document.getElementById('failed');
-      return failed && failed.checkVisibility() && failed.textContent;
-    }, null, { timeout: 30000 }).then((h) => h.jsonValue()).catch(() => '');
-    check('a missing krivon.wasm is named on the page', message.includes('krivon.wasm') && message.includes('404'), message);
+    const message = await page.waitForFunction((id) => {
+      const element = document.querySelector(id);
+      return element && element.checkVisibility() && element.textContent;
+    }, shown, { timeout: 30000 }).then((h) => h.jsonValue()).catch(() => '');
+    const named = new RegExp(file.replace('.', '-[0-9a-f]+\\.'));
+    check(`a missing ${file} is named on the page`, named.test(message) && (shown === '#failed' || message.includes('404')),
+          message);
     await context.close();
-    for (let i = notFound.length - 1; i >= 0; i--) if (notFound[i].endsWith('/krivon.wasm')) notFound.splice(i, 1);
+    for (let i = notFound.length - 1; i >= 0; i--) if (/\/krivon-[0-9a-f]+\.(wasm|js)$/.test(notFound[i])) notFound.splice(i, 1);
   }
 
   // Without a canvas there is no graphics: the page says so.
