@@ -110,6 +110,15 @@ std::vector<int> keys(const std::string& name, int times) {
     return all;
 }
 
+std::string view_argument_of(const std::string& readout) {
+    const size_t to = readout.find(" to "), comma = readout.find(',');
+    if (readout.rfind("x ", 0) != 0 || to == std::string::npos || comma == std::string::npos || comma < to) {
+        ADD_FAILURE() << "not a readout: " << readout;
+        return "";
+    }
+    return readout.substr(2, to - 2) + ":" + readout.substr(to + 4, comma - to - 4);
+}
+
 std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;

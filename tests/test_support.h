@@ -45,6 +45,9 @@ std::vector<uint8_t> frame_after_keys(const std::vector<int>& codes);
 std::vector<int> keys(const std::string& name, int times = 1);
 std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b);
 
+// The x ends of a readout ("x A to B, y C to D") as --view takes them: "A:B".
+std::string view_argument_of(const std::string& readout);
+
 // How many presses of a key (its view command) change the view, from the initial one: after them
 // it stays as it is.
 int presses_until_it_stops(void (*command)());

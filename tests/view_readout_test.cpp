@@ -139,8 +139,7 @@ TEST(ViewArgument, TheReadoutOfAWalkStartsAtThatWalksFrame) {
         std::string readout;
         const std::vector<uint8_t> walked = frame_after_keys(walk);
         readout = view_readout();
-        const size_t to = readout.find(" to "), comma = readout.find(',');
-        const std::string argument = readout.substr(2, to - 2) + ":" + readout.substr(to + 4, comma - to - 4);
+        const std::string argument = view_argument_of(readout);
         const ViewArgument v = read_view_argument(argument);
         ASSERT_TRUE(v.ok) << argument << ": " << v.reason;
         const ScriptedRun started = run_with_keys({esc_key}, {}, v.range);

@@ -329,6 +329,7 @@ PicturePlace sdl_window_picture_place() {
 }
 
 void sdl_window_show_view(const char* readout) {
+    if (band.readout == readout) return;  // the same view again: its title is set already
     band.readout = readout;
     band.title_due = true;
 }

@@ -286,7 +286,12 @@ EM_JS(void, web_present, (), {
 // through zooms). The line is announced once the frames stop coming: it is busy while they come.
 EM_JS(void, web_show_view, (const char* text), {
     const k = Module.krivon;
-    const readout = k.readout = UTF8ToString(text);
+    // Why the address's view was refused is said with the first frame, and goes with the next.
+    const notice = document.getElementById("notice");
+    if (notice && k.framesShown > 0) notice.hidden = true;
+    const readout = UTF8ToString(text);
+    if (readout === k.readout) return;  // a key that redraws the same view: all of it says so already
+    k.readout = readout;
     const line = document.getElementById("readout");
     if (line) {
         line.setAttribute("aria-busy", "true");
@@ -295,9 +300,6 @@ EM_JS(void, web_show_view, (const char* text), {
         clearTimeout(k.readoutSettles);
         k.readoutSettles = setTimeout(() => line.setAttribute("aria-busy", "false"), 500);
     }
-    // Why the address's view was refused is said with the first frame, and goes with the next.
-    const notice = document.getElementById("notice");
-    if (notice && k.framesShown > 0) notice.hidden = true;
     k.canvas.setAttribute("aria-label", "Graph of f(x) = sin(x) * x^2 / 4, " + readout);
     const ends = /^x ([^ ]+) to ([^,]+),/.exec(readout);
     // The browser throttles a page that replaces its address hundreds of times in a few seconds

@@ -1034,8 +1034,7 @@ TEST_F(Desktop, HomeGivesTheFirstFrameAgain) {
 TEST_F(Desktop, ViewOptionStartsAtTheReadoutsView) {
     const std::vector<uint8_t> walked = frame_after_keys(codes_for({"minus", "minus", "Right", "plus", "plus", "plus", "Left"}));
     const std::string readout = headless_shown_view();
-    const size_t to = readout.find(" to "), comma = readout.find(',');
-    const std::string view = readout.substr(2, to - 2) + ":" + readout.substr(to + 4, comma - to - 4);
+    const std::string view = view_argument_of(readout);
     ASSERT_NO_FATAL_FAILURE(start(640, 480, false, {}, {}, {"--view=" + view}));
     expect_screen(walked);
     EXPECT_EQ(program_->title(), std::string(krivon_title) + " \u2014 " + readout);
