@@ -137,8 +137,16 @@ public:
         for (int64_t p = std::max(p_from, along_.grid_position(from)); p <= std::min(p_to, along_.grid_position(to));
              ++p) {
             const real v = dense_label_value(along_, p, from, to);
+            const int64_t at = screen_.line_at(p);
+            finish_line(at, true);
+            if (!screen_.labels_placed || std::isnan(v) || !label_reaches_screen(at)) continue;
             char text[label_capacity];
-            draw_value(p, true, text, std::isnan(v) ? 0 : format_label(v, text));
+            const size_t length = format_label(v, text);
+            if (screen_.horizontal()) {
+                column_.add_text(screen_.label_y(at), text, length);
+            } else {
+                row_.add_text(screen_.label_x(at), text, length);
+            }
         }
     }
 
@@ -170,6 +178,12 @@ private:
         while (end < last && along_.grid_position(static_cast<real>(end + 1)) == p) ++end;
         while (end > v && along_.grid_position(static_cast<real>(end)) != p) --end;
         return end;
+    }
+
+    // Whether a label of the line at `at` can have a pixel on the screen (its length aside).
+    bool label_reaches_screen(int64_t at) const {
+        const int64_t x = screen_.label_x(at), y = screen_.label_y(at);
+        return x < SURFACE_WIDTH && y > -FONT_CELL && y < SURFACE_HEIGHT && x > -screen_.label_reach();
     }
 
     void draw_value(int64_t p, bool has_line, const char* text, size_t length) {

@@ -5,31 +5,63 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+
+// The magnitude as four 32-bit limbs, most significant first, divided by 10^9 in place; returns
+// the remainder. Plain 64-by-32-bit steps: fast on every CPU, with or without 128-bit division.
+uint32_t divide_by_billion(uint32_t (&limbs)[4]) {
+    uint64_t remainder = 0;
+    for (uint32_t& limb : limbs) {
+        const uint64_t current = remainder << 32 | limb;
+        limb = static_cast<uint32_t>(current / 1'000'000'000u);
+        remainder = current % 1'000'000'000u;
+    }
+    return static_cast<uint32_t>(remainder);
+}
+
+// A whole number below 2^64 as an integer. Rounded to nearest, which a whole number does not
+// change: the x87's truncating conversion changes its rounding mode twice on every call.
+uint64_t whole_to_u64(real m) {
+    constexpr real half_range = 0x1p63L;
+    if (m < half_range) return static_cast<uint64_t>(std::llrint(m));
+    return static_cast<uint64_t>(std::llrint(m - half_range)) + (uint64_t{1} << 63);
+}
+
+}  // namespace
+
 size_t format_label(real v, char (&text)[label_capacity]) {
     size_t n = 0;
     if (v < 0) text[n++] = '-';
-    // Every long double beyond 2^64 is a whole number; below the view's bound of 2^127 it fits an
-    // unsigned 128-bit integer exactly, printed nineteen digits at a time.
-    __extension__ using u128 = unsigned __int128;
     const real m = std::fabs(v);
-    u128 magnitude = m < 0x1p127L ? static_cast<u128>(m) : u128{1} << 127;
-    constexpr uint64_t chunk = 10'000'000'000'000'000'000u;
-    uint64_t parts[3];
+    char* const end = text + label_capacity - 1;
+    if (m < 0x1p64L) {
+        char* out = std::to_chars(text + n, end, whole_to_u64(m)).ptr;
+        *out = '\0';
+        return static_cast<size_t>(out - text);
+    }
+    // Every long double from 2^64 on is a whole number: its significand shifted left. Below the
+    // view's bound of 2^127 it fits 128 bits exactly, printed nine digits at a time.
+    int exponent = 0;
+    const real fraction = std::frexp(m < 0x1p127L ? m : 0x1p127L, &exponent);  // in [0.5, 1), exponent 65 .. 128
+    const uint64_t significand = whole_to_u64(std::ldexp(fraction, 64));
+    const int shift = exponent - 64;  // 1 .. 64
+    const uint64_t high = shift == 64 ? significand : significand >> (64 - shift);
+    const uint64_t low = shift == 64 ? 0 : significand << shift;
+    uint32_t limbs[4] = {static_cast<uint32_t>(high >> 32), static_cast<uint32_t>(high), static_cast<uint32_t>(low >> 32),
+                         static_cast<uint32_t>(low)};
+    uint32_t chunks[5];
     int count = 0;
     do {
-        parts[count++] = static_cast<uint64_t>(magnitude % chunk);
-        magnitude /= chunk;
-    } while (magnitude != 0 && count < 3);
-    char* out = text + n;
-    char* const end = text + label_capacity - 1;
-    out = std::to_chars(out, end, parts[count - 1]).ptr;
+        chunks[count++] = divide_by_billion(limbs);
+    } while ((limbs[0] | limbs[1] | limbs[2] | limbs[3]) != 0);
+    char* out = std::to_chars(text + n, end, chunks[count - 1]).ptr;
     for (int i = count - 2; i >= 0; --i) {
-        char digits[20];
-        const char* digits_end = std::to_chars(digits, digits + sizeof digits, parts[i]).ptr;
+        char digits[10];
+        const char* digits_end = std::to_chars(digits, digits + sizeof digits, chunks[i]).ptr;
         const auto written = static_cast<size_t>(digits_end - digits);
-        std::memset(out, '0', 19 - written);
-        std::memcpy(out + 19 - written, digits, written);
-        out += 19;
+        std::memset(out, '0', 9 - written);
+        std::memcpy(out + 9 - written, digits, written);
+        out += 9;
     }
     *out = '\0';
     return static_cast<size_t>(out - text);
