@@ -11,13 +11,18 @@
 
 float sample_x(int column) { return static_cast<float>(static_cast<real>(column) * krok_x + x_start); }
 
+namespace {
+
+struct Sampled {
+    uint32_t start_bits = 0, step_bits = 0;
+    int count = -1;  // none taken
+    real y[SURFACE_WIDTH];
+};
+Sampled sampled;
+
+}  // namespace
+
 std::span<const real> view_samples() {
-    struct Sampled {
-        uint32_t start_bits = 0, step_bits = 0;
-        int count = -1;
-        real y[SURFACE_WIDTH];
-    };
-    static Sampled sampled;
     // The ends are compared bit for bit: -0 and 0 sample differently, and NaN equals itself here.
     const auto start_bits = std::bit_cast<uint32_t>(x_start), step_bits = std::bit_cast<uint32_t>(krok_x);
     const int count = std::clamp<int>(getmaxx(), 1, SURFACE_WIDTH);
@@ -68,6 +73,7 @@ real range_width(float start, float end) {
 void fit_view() {
     x_vzd = static_cast<float>(range_width(x_start, x_end));
     krok_x = static_cast<float>(static_cast<real>(x_vzd) / getmaxx());
+    sampled.count = -1;  // every frame samples the function afresh
     y_end = f_max();
     y_start = f_min();
     y_vzd = static_cast<float>(range_width(y_start, y_end));
