@@ -62,10 +62,10 @@ namespace {
 // The distance between the two ends of a range, by the signs of its ends.
 real range_width(float start, float end) {
     const real s = start, e = end;
-    if (s >= 0 && e >= 0) return std::fabs(s - e);
-    if (s < 0 && e < 0) return std::fabs(std::fabs(s) - std::fabs(e));
-    if (s < 0 && e >= 0) return std::fabs(s) + e;
-    return s + std::fabs(e);  // a reversed range, start at or above zero and end below it
+    if (s >= 0 && e >= 0) return working::fabs(s - e);
+    if (s < 0 && e < 0) return working::fabs(working::fabs(s) - working::fabs(e));
+    if (s < 0 && e >= 0) return working::fabs(s) + e;
+    return s + working::fabs(e);  // a reversed range, start at or above zero and end below it
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ namespace {
 AxisMap axis_map(float start, float end, float stored_step, int max_pixel, int64_t middle) {
     AxisMap map;
     real step = stored_step;
-    if (!std::isnormal(stored_step)) step = std::fabs(static_cast<real>(end) - start) / max_pixel;
-    if (std::isnormal(step) && step > 0) {
+    if (!std::isnormal(stored_step)) step = working::fabs(static_cast<real>(end) - start) / max_pixel;
+    if (working::isnormal(step) && step > 0) {
         map.step = step;
         map.zero_at = -trunc64(start / step);
         return map;

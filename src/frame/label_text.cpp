@@ -22,9 +22,9 @@ uint32_t divide_by_billion(uint32_t (&limbs)[4]) {
 // A whole number below 2^64 as an integer. Rounded to nearest, which a whole number does not
 // change: the x87's truncating conversion changes its rounding mode twice on every call.
 uint64_t whole_to_u64(real m) {
-    constexpr real half_range = 0x1p63L;
-    if (m < half_range) return static_cast<uint64_t>(std::llrint(m));
-    return static_cast<uint64_t>(std::llrint(m - half_range)) + (uint64_t{1} << 63);
+    const real half_range = 0x1p63;
+    if (m < half_range) return static_cast<uint64_t>(working::llrint(m));
+    return static_cast<uint64_t>(working::llrint(m - half_range)) + (uint64_t{1} << 63);
 }
 
 }  // namespace
@@ -32,9 +32,9 @@ uint64_t whole_to_u64(real m) {
 size_t format_label(real v, char (&text)[label_capacity]) {
     size_t n = 0;
     if (v < 0) text[n++] = '-';
-    const real m = std::fabs(v);
+    const real m = working::fabs(v);
     char* const end = text + label_capacity - 1;
-    if (m < 0x1p64L) {
+    if (m < real(0x1p64)) {
         char* out = std::to_chars(text + n, end, whole_to_u64(m)).ptr;
         *out = '\0';
         return static_cast<size_t>(out - text);
@@ -42,8 +42,8 @@ size_t format_label(real v, char (&text)[label_capacity]) {
     // Every long double from 2^64 on is a whole number: its significand shifted left. Below the
     // view's bound of 2^127 it fits 128 bits exactly, printed nine digits at a time.
     int exponent = 0;
-    const real fraction = std::frexp(m < 0x1p127L ? m : 0x1p127L, &exponent);  // in [0.5, 1), exponent 65 .. 128
-    const uint64_t significand = whole_to_u64(std::ldexp(fraction, 64));
+    const real fraction = working::frexp(m < real(0x1p127) ? m : real(0x1p127), &exponent);  // in [0.5, 1), exponent 65 .. 128
+    const uint64_t significand = whole_to_u64(working::ldexp(fraction, 64));
     const int shift = exponent - 64;  // 1 .. 64
     const uint64_t high = shift == 64 ? significand : significand >> (64 - shift);
     const uint64_t low = shift == 64 ? 0 : significand << shift;

@@ -11,10 +11,10 @@ namespace {
 // precision. A move that would leave the bounded view is not made: the frame is drawn again as
 // it was.
 void move_ends(int start_sign, int end_sign) {
-    const real d = std::fabs(static_cast<real>(x_vzd)) / static_cast<real>(5.0f);
+    const real d = working::fabs(static_cast<real>(x_vzd)) / static_cast<real>(5.0f);
     const real new_start = static_cast<real>(x_start) + start_sign * d;
     const real new_end = static_cast<real>(x_end) + end_sign * d;
-    const bool inside = std::fabs(new_start) <= view_limit && std::fabs(new_end) <= view_limit;
+    const bool inside = working::fabs(new_start) <= view_limit && working::fabs(new_end) <= view_limit;
     if (!inside) return;
     x_start = static_cast<float>(new_start);
     x_end = static_cast<float>(new_end);

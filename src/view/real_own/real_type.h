@@ -1,0 +1,23 @@
+// Working precision where long double is not the x87's extended format: the program's own type,
+// bit for bit what the x87 gives, and its functions.
+#pragma once
+
+#include <cmath>
+
+#include "extended.h"
+
+using real = Extended;
+
+namespace working {
+using ::ceil;
+using ::fabs;
+using ::floor;
+using ::frexp;
+using ::isfinite;
+using ::isnan;
+using ::isnormal;
+using ::ldexp;
+using ::llrint;
+using ::signbit;
+using ::trunc;
+}  // namespace working

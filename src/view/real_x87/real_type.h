@@ -1,0 +1,21 @@
+// Working precision where long double is the x87's extended format: the hardware's own type, and
+// <cmath>'s functions for it.
+#pragma once
+
+#include <cmath>
+
+using real = long double;
+
+namespace working {
+using std::ceil;
+using std::fabs;
+using std::floor;
+using std::frexp;
+using std::isfinite;
+using std::isnan;
+using std::isnormal;
+using std::ldexp;
+using std::llrint;
+using std::signbit;
+using std::trunc;
+}  // namespace working
