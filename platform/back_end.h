@@ -4,12 +4,16 @@
 
 #include <cstdint>
 
+#include "display.h"
+
 struct DisplayBackEnd {
     bool (*open)();  // as display_open; says why on standard error when it fails
     void (*close)();
     void (*present)(const uint8_t* pixels);
     void (*show_view)(const char* readout);
     int (*wait_key)();
+    void (*show_notes)(const FrameNotes& notes);       // as display_show_notes
+    PointerCommand (*take_pointer_command)();          // as display_take_pointer_command
 };
 
 extern const DisplayBackEnd sdl_back_end;       // the desktop window

@@ -5,9 +5,8 @@
 #include <string>
 #include <string_view>
 
-struct XRange {
-    float start, end;
-};
+#include "view_commands.h"
+
 
 inline constexpr XRange initial_view{-5.0f, 5.0f};
 
