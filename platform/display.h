@@ -1,3 +1,7 @@
+// platform/ itself holds only the interface between the program and its back ends: display.h
+// (what the surface and the console ask of whatever shows the picture) and back_end.h (the back
+// ends one desktop program chooses between). Both use only the console's key codes.
+//
 // What the surface and the console need from whatever shows the surface to the user. The page
 // (the browser's canvas) and the headless back end of the tests define these; the desktop program
 // links display_chooser.cpp, which passes them to the SDL window or the terminal (back_end.h),
@@ -6,8 +10,8 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "around_picture.h"
 #include "key_codes.h"
 
 // Opens the display for a SURFACE_WIDTH x SURFACE_HEIGHT surface; false when there is no usable
@@ -29,6 +33,18 @@ void display_show_view(const char* readout);
 // Waits for the next key code and returns it, as console.h describes getch: a key without a
 // character gives 0 and, at the next call, its scan code. A close request arrives as ESC.
 int display_wait_key();
+
+// One tick of a ruler, placed by the frame: the picture column (x ruler) or picture row (y ruler)
+// of its value, and its label.
+struct RulerMark {
+    int at = 0;
+    std::string label;
+};
+
+// The ticks of the frame on the screen, each inside the picture (columns 0..639, rows 0..479).
+struct FrameRulers {
+    std::vector<RulerMark> x, y;
+};
 
 // What the frame loop says about the frame it presents next, beyond its pixels and its readout:
 // the rulers' ticks, the reading of a picture column, and a notice. Called after each fit, before

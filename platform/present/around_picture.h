@@ -8,19 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "display.h"
 #include "screen_layout.h"
-
-// One tick of a ruler, placed by the frame: the picture column (x ruler) or picture row (y ruler)
-// of its value, and its label.
-struct RulerMark {
-    int at = 0;
-    std::string label;
-};
-
-// The ticks of the frame on the screen, each inside the picture (columns 0..639, rows 0..479).
-struct FrameRulers {
-    std::vector<RulerMark> x, y;
-};
 
 // Everything around the picture, in picture pixels where it is a place on the picture.
 struct AroundPicture {
