@@ -15,8 +15,13 @@ namespace {
 DisplayChoice choice = DisplayChoice::window_else_terminal;
 const DisplayBackEnd* active = nullptr;
 
+// Opens `back_end`, or says why it did not open, on one line of standard error.
 bool open_back_end(const DisplayBackEnd& back_end) {
-    if (!back_end.open()) return false;
+    const Status opened = back_end.open();
+    if (!opened.ok()) {
+        message_line("krivon: " + opened.reason);
+        return false;
+    }
     active = &back_end;
     return true;
 }
