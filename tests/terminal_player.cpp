@@ -92,11 +92,15 @@ void send_report(int fd, char kind, int value) {
 }  // namespace
 
 PlayedTerminal::PlayedTerminal(PlayedKind kind, const std::string& binary, const std::vector<std::string>& arguments,
-                               int columns, int rows, int first_answer_delay_ms)
+                               int columns, int rows, int first_answer_delay_ms, int standard_output_fd)
     : kind_(kind), first_answer_delay_ms_(first_answer_delay_ms) {
     char path[] = "/tmp/krivon-terminal-stdout-XXXXXX";
-    const int output_fd = mkstemp(path);
+    int output_fd = mkstemp(path);
     output_path_ = path;
+    if (output_fd >= 0 && standard_output_fd >= 0) {
+        close(output_fd);
+        output_fd = fcntl(standard_output_fd, F_DUPFD_CLOEXEC, 0);
+    }
     int report[2], control[2];
     if (output_fd < 0 || pipe2(report, O_CLOEXEC) != 0 || pipe2(control, O_CLOEXEC) != 0) std::abort();
     termios modes{};
@@ -143,6 +147,25 @@ void PlayedTerminal::type(const std::string& bytes) {
 }
 
 void PlayedTerminal::reply(const std::string& bytes) { type(bytes); }
+
+void PlayedTerminal::type_flood() {
+    std::string chunk;
+    while (chunk.size() < 16384) chunk += flood;
+    const int flags = fcntl(master_, F_GETFL);
+    fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+    const ssize_t n = write(master_, chunk.data(), chunk.size());
+    fcntl(master_, F_SETFL, flags);
+    if (n > 0) flooded_bytes += n;
+}
+
+long PlayedTerminal::resident_kb() const {
+    std::ifstream status("/proc/" + std::to_string(program_) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
 
 void PlayedTerminal::send_due_replies() {
     if (delayed_reply_due_ < 0 || now_ms() < delayed_reply_due_) return;
@@ -201,8 +224,10 @@ bool PlayedTerminal::run_until(const std::function<bool()>& done, int timeout_ms
         // Short waits, so that a condition on the clock (run_for) is seen in time.
         int64_t wait = std::min<int64_t>(left, 20);
         if (delayed_reply_due_ >= 0) wait = std::min(wait, std::max<int64_t>(0, delayed_reply_due_ - now_ms()));
-        pollfd p[2] = {{master_, POLLIN, 0}, {report_fd_, POLLIN, 0}};
+        const short flooding = flood.empty() || exited_ ? 0 : POLLOUT;
+        pollfd p[2] = {{master_, static_cast<short>(POLLIN | flooding), 0}, {report_fd_, POLLIN, 0}};
         if (poll(p, 2, static_cast<int>(wait)) <= 0) continue;
+        if (p[0].revents & flooding) type_flood();
         if (p[0].revents & POLLIN) {
             char buffer[65536];
             const ssize_t n = read(master_, buffer, sizeof buffer);

@@ -4,8 +4,11 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -271,6 +274,97 @@ TEST_P(TerminalRun, AClosedStandardOutputIsStatusOneNotSigpipe) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, TerminalRun, ::testing::Values(PlayedKind::sixel, PlayedKind::kitty), kind_name);
+
+int64_t now_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
+}
+
+// A flood of input: a key held down over a slow link, a paste, a string that never ends. What
+// the program keeps of it is bounded, and SIGTERM ends it while the flood goes on.
+struct Flood {
+    const char* name;
+    std::string start;     // typed once
+    std::string repeated;  // then again and again
+};
+
+void PrintTo(const Flood& f, std::ostream* out) { *out << f.name; }
+
+class TerminalFlood : public ::testing::TestWithParam<Flood> {};
+
+TEST_P(TerminalFlood, KeepsTheMemoryItHadAndEndsBySigtermDuringIt) {
+    PlayedTerminal t(PlayedKind::sixel, KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
+    ASSERT_TRUE(first_frame_in(t));
+    t.run_for(200);
+    const long before = t.resident_kb();
+    t.type(GetParam().start);
+    t.flood = GetParam().repeated;
+    const int64_t flood_end = now_ms() + 10000;
+    t.run_until([&] { return t.flooded_bytes >= (4 << 20) || now_ms() >= flood_end; }, 15000);
+    const long during = t.resident_kb();
+    EXPECT_GE(t.flooded_bytes, 256 << 10) << "the program stopped reading";
+#if !defined(__SANITIZE_ADDRESS__)  // which keeps freed memory aside for a while
+    EXPECT_LE(during - before, 1024) << "kB before: " << before << ", during " << t.flooded_bytes << " bytes of flood: " << during;
+#endif
+    const int64_t sent = now_ms();
+    t.signal(SIGTERM);
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }, 10000)) << "SIGTERM during the flood";
+    std::cout << "ended " << now_ms() - sent << " ms after SIGTERM, " << t.flooded_bytes << " bytes flooded, "
+              << during - before << " kB more than before\n";
+    t.flood.clear();
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 0) << t.wait_status();
+    EXPECT_EQ(t.standard_output(), closing_text);
+    expect_given_back(t, GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(, TerminalFlood,
+                         ::testing::Values(Flood{"Keys", "", "a"}, Flood{"AStringNeverEnded", "\x1b_G", "a"},
+                                           Flood{"APaste", "", "+-\x1b[D\x1b[C\xc3\xa9"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// While the program asks the terminal what it offers, before the screen is its own.
+TEST(TerminalAsking, SigtstpStopsItWithTheTerminalGivenBack) {
+    PlayedTerminal t(PlayedKind::sixel, KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows, 500);
+    ASSERT_TRUE(t.run_until([&] { return t.asked(); }));
+    t.signal(SIGTSTP);
+    ASSERT_TRUE(t.run_until([&] { return t.stopped(); }));
+    expect_given_back(t, "SIGTSTP while asking");
+    t.continue_in_foreground();
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1; }));
+    EXPECT_EQ(differences(t.pictures[0].frame, frame_after_keys({})), "");
+    t.type("\x1b[27u");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 0) << t.wait_status();
+    expect_given_back(t, "Esc after SIGTSTP while asking");
+}
+
+// As the window's start-up: "gr. error", the reason and status 1; the reply still on its way is
+// read before the modes are given back.
+TEST(TerminalAsking, SigintAndSigtermEndItWithGrError) {
+    for (const int sig : {SIGINT, SIGTERM}) {
+        PlayedTerminal t(PlayedKind::sixel, KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows, 600);
+        ASSERT_TRUE(t.run_until([&] { return t.asked(); }));
+        t.signal(sig);
+        ASSERT_TRUE(t.run_until([&] { return t.exited(); })) << sigabbrev_np(sig);
+        t.run_for(100);  // anything echoed after the end
+        EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 1) << sigabbrev_np(sig) << ": " << t.wait_status();
+        EXPECT_EQ(t.standard_output(), "gr. error\n") << sigabbrev_np(sig);
+        EXPECT_NE(t.stray.find(std::string("krivon: start-up ended by SIG") + sigabbrev_np(sig)), std::string::npos) << t.stray;
+        EXPECT_TRUE(t.pictures.empty()) << sigabbrev_np(sig);
+        expect_given_back(t, sigabbrev_np(sig));
+    }
+}
+
+TEST(TerminalAsking, AReplyLaterThanTwoSecondsIsReadNotLeftForTheShell) {
+    PlayedTerminal t(PlayedKind::sixel, KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows, 2600);
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    t.run_for(1000);  // the reply comes 2.6 s after the question, whenever the program has ended
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 1) << t.wait_status();
+    EXPECT_EQ(t.standard_output(), "gr. error\n");
+    EXPECT_NE(t.stray.find("krivon: the terminal did not answer what it shows (no reply in 2 s)"), std::string::npos) << t.stray;
+    expect_given_back(t, "a late reply");
+}
 
 TEST(TerminalChoice, KittyFarAwayGetsThePictureAtItsOwnSize) {
     // A terminal that answers in 40 ms (20 ms each way) is over a link where the picture at 2x
