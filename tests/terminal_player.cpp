@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <cerrno>
 #include <algorithm>
@@ -115,15 +116,23 @@ PlayedTerminal::PlayedTerminal(PlayedKind kind, const std::string& binary, const
     modes.c_cc[VMIN] = 1;
     cfsetspeed(&modes, B38400);
     winsize size = cells(columns, rows);
-    shell_ = forkpty(&master_, nullptr, &modes, &size);
+    // The modes before are taken before the shell or the program can run and change them.
+    if (openpty(&master_, &slave_, nullptr, &modes, &size) != 0) std::abort();
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    tcgetattr(master_, &modes_before_);
+    shell_ = fork();
     if (shell_ < 0) std::abort();
-    if (shell_ == 0) run_shell(binary, arguments, output_fd, report[1], control[0]);
+    if (shell_ == 0) {
+        close(master_);
+        if (login_tty(slave_) != 0) _exit(127);
+        run_shell(binary, arguments, output_fd, report[1], control[0]);
+    }
+    close(slave_);
     close(output_fd);
     close(report[1]);
     close(control[0]);
     report_fd_ = report[0];
     control_fd_ = control[1];
-    tcgetattr(master_, &modes_before_);
     run_until([this] { return program_ > 0; }, 10000);
 }
 
@@ -146,7 +155,27 @@ void PlayedTerminal::type(const std::string& bytes) {
     [[maybe_unused]] const ssize_t n = write(master_, bytes.data(), bytes.size());
 }
 
-void PlayedTerminal::reply(const std::string& bytes) { type(bytes); }
+void PlayedTerminal::reply(const std::string& bytes) {
+    // Everything the program reads counts in rchar; this reply is read once rchar has grown by it.
+    const long long read_so_far = bytes_read();
+    if (read_so_far >= 0) reply_read_at_ = std::max(reply_read_at_, read_so_far) + static_cast<long long>(bytes.size());
+    type(bytes);
+}
+
+long long PlayedTerminal::bytes_read() const {
+    if (program_ <= 0) return -1;
+    std::ifstream io("/proc/" + std::to_string(program_) + "/io");
+    std::string line;
+    while (std::getline(io, line)) {
+        if (line.rfind("rchar:", 0) == 0) return std::atoll(line.c_str() + 6);
+    }
+    return -1;
+}
+
+bool PlayedTerminal::replies_read() const {
+    const long long read_so_far = bytes_read();
+    return read_so_far >= 0 && read_so_far >= reply_read_at_;
+}
 
 void PlayedTerminal::type_flood() {
     std::string chunk;

@@ -50,6 +50,9 @@ public:
     // Whether the program has asked what the terminal offers (its first query of device attributes).
     bool asked() const { return first_query_seen_; }
     bool exited() const { return exited_; }
+    // Whether the program has read every reply sent to it so far: a reply still on its way when it
+    // gives the modes back (at a signal that ends it) would be echoed whatever it did.
+    bool replies_read() const;
     // The program's resident memory now, in kB (VmRSS); -1 when it is gone.
     long resident_kb() const;
     bool stopped() const { return stopped_; }
@@ -84,7 +87,11 @@ private:
     void type_flood();
 
     PlayedKind kind_;
+    long long bytes_read() const;  // the program's rchar: all it has read so far; -1 if unknown
+
     int master_ = -1;
+    int slave_ = -1;
+    long long reply_read_at_ = 0;  // rchar once the last reply has been read
     pid_t shell_ = -1;
     pid_t program_ = -1;
     int report_fd_ = -1, control_fd_ = -1;

@@ -220,9 +220,11 @@ TEST_P(TerminalRun, AfterSigstopTheModesTheShellSetAreRawAgainAndTheScreenIsRedr
 TEST_P(TerminalRun, AHangUpOrACrashGivesTheTerminalBackAndEndsByItsSignal) {
     for (const int sig : {SIGHUP, SIGSEGV, SIGABRT}) {
         PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
-        // The signal comes once the frame's query is answered: a reply still on its way when the
-        // modes are given back would be echoed whatever the program did.
+        // The signal comes once the frame's query is answered and the program has read the answer:
+        // a reply still on its way when the modes are given back would be echoed whatever the
+        // program did.
         ASSERT_TRUE(first_frame_in(t));
+        ASSERT_TRUE(t.run_until([&] { return t.replies_read(); }));
         t.signal(sig);
         ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
         EXPECT_TRUE(WIFSIGNALED(t.wait_status()) && WTERMSIG(t.wait_status()) == sig) << sig << ": " << t.wait_status();
