@@ -2,9 +2,11 @@
 // frames of a key walk, flow control, resizing, and every way out giving the terminal back.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -273,6 +275,34 @@ TEST_P(TerminalRun, AClosedStandardOutputIsStatusOneNotSigpipe) {
     for (const auto& [row, line] : t.lines) text += line;
     EXPECT_NE(text.find("krivon: could not write to standard output: Broken pipe"), std::string::npos) << text;
     expect_given_back(t, "a closed standard output");
+}
+
+TEST_P(TerminalRun, AFullStandardOutputNobodyReadsEndsItWithStatusOne) {
+    for (const int sig : {0, SIGTERM}) {
+        int ends[2];
+        ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+        const std::string block(4096, '#');
+        while (write(ends[1], block.data(), block.size()) > 0) {
+        }
+        while (write(ends[1], "#", 1) > 0) {
+        }
+        fcntl(ends[1], F_SETFL, 0);  // blocking, as a pipe the program is given is
+        PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows, 0, ends[1]);
+        ASSERT_TRUE(first_frame_in(t));
+        if (sig != 0) {
+            t.signal(sig);
+        } else {
+            t.type("\x1b[27u");
+        }
+        ASSERT_TRUE(t.run_until([&] { return t.exited(); }, 10000)) << (sig ? "SIGTERM" : "Esc");
+        EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 1) << t.wait_status();
+        std::string text = t.stray;
+        for (const auto& [row, line] : t.lines) text += line;
+        EXPECT_NE(text.find("krivon: could not write to standard output: it took nothing for 250 ms"), std::string::npos) << text;
+        expect_given_back(t, sig ? "SIGTERM" : "Esc");
+        close(ends[0]);
+        close(ends[1]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, TerminalRun, ::testing::Values(PlayedKind::sixel, PlayedKind::kitty), kind_name);
