@@ -1,3 +1,7 @@
+// Room platform/files: PNG files (the one writer and the readers), files written under a temporary
+// name and then named (temporary_file.h), and screenshots in the user's pictures folder. It uses
+// the surface (its size and palette), process/ (Status, the write loop, message text) and libpng.
+//
 // PNG files of the surface's pixels: the program's one writer (screenshots, the terminal's kitty
 // pictures, the icons, the tests' frames) and the readers the tests and tools check them with.
 #pragma once

@@ -216,7 +216,7 @@ void send_frame() {
     terminal.picture_stale = terminal.line_stale = false;
     terminal.awaiting_reply = true;
     terminal.reply_due = now_ms() + frame_reply_timeout_ms;
-    if (!terminal_write(out)) terminal.quitting = true;
+    if (!terminal_write(out).ok()) terminal.quitting = true;
 }
 
 void take_signals() {
@@ -252,12 +252,8 @@ bool read_offer(TerminalOffer& offer, std::vector<TerminalEvent>& keys, int64_t&
     return true;
 }
 
-bool terminal_open() {
-    std::string reason;
-    if (!terminal_session_open(reason)) {
-        message_line("krivon: " + reason);
-        return false;
-    }
+Status terminal_open() {
+    if (Status opened = terminal_session_open(); !opened.ok()) return opened;
     terminal = {};
     TerminalOffer offer;
     terminal_write(terminal_queries);
@@ -274,20 +270,16 @@ bool terminal_open() {
         if (there) read_offer(offer, keys, until);
         terminal_session_close();
         const char* tmux = std::getenv("TMUX");
-        if (quit) {
-            message_line(std::string("krivon: start-up ended by ") + (terminal_quit_signal() == SIGINT ? "SIGINT" : "SIGTERM"));
-        } else {
-            message_line("krivon: " + (answered ? no_pictures_reason(tmux && *tmux)
-                                                : std::string("the terminal did not answer what it shows (no reply in 2 s)")));
-        }
-        return false;
+        if (quit) return Status::failure(std::string("start-up ended by ") + (terminal_quit_signal() == SIGINT ? "SIGINT" : "SIGTERM"));
+        return Status::failure(answered ? no_pictures_reason(tmux && *tmux)
+                                        : "the terminal did not answer what it shows (no reply in 2 s)");
     }
     terminal.protocol = offer.pictures;
     const bool near = now_ms() - asked <= near_answer_ms;
     terminal.max_scale = offer.pictures == PictureProtocol::kitty && near ? kitty_near_max_scale : 1;
     terminal_session_take_screen(offer.kitty_keyboard, offer.pictures == PictureProtocol::kitty);
     take_events(keys);  // keys typed while the terminal was asked
-    return true;
+    return {};
 }
 
 void terminal_close() {

@@ -1,4 +1,5 @@
-// The page's standard output: the text screen, which takes everything at once.
+// The page's standard output (standard_output_stream.h): the text screen, which takes everything
+// at once.
 #include <unistd.h>
 
 #include "standard_output_stream.h"
