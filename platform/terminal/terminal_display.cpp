@@ -335,7 +335,12 @@ int terminal_wait_key() {
     }
 }
 
+// No rulers, pointer or notices in the terminal yet: the notes are not shown and no pointer command
+// is ever announced.
+void terminal_show_notes(const FrameNotes&) {}
+PointerCommand terminal_take_pointer_command() { return {}; }
+
 }  // namespace
 
-const DisplayBackEnd terminal_back_end = {terminal_open, terminal_close, terminal_present, terminal_show_view,
-                                          terminal_wait_key};
+const DisplayBackEnd terminal_back_end = {terminal_open,     terminal_close,       terminal_present, terminal_show_view,
+                                          terminal_wait_key, terminal_show_notes, terminal_take_pointer_command};
