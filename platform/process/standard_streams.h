@@ -7,8 +7,20 @@
 // Opens /dev/null on each of standard input, output and error that is closed, so that no file or
 // connection opened later takes its number and receives the program's texts, and ignores SIGPIPE,
 // so that a write to a closed pipe fails (and is reported) instead of ending the program without
-// a word. Call it first.
+// a word. Where standard output is a pipe, FIFO or terminal, its texts then go through a stream
+// of the program's own whose writes never wait longer than standard_output_wait_ms for it to take
+// them (a pipe nobody reads, a terminal whose output is stopped): what it does not take by then is
+// a failure, as a full disk is. Call it first.
 void standard_streams_open();
+
+// How long standard output may take nothing before the text is given up as not written; after
+// one such wait has failed, writes are tried without waiting.
+inline constexpr int standard_output_wait_ms = 250;
+
+// Standard output as a descriptor whose writes do not wait (non-blocking, the program's own) where
+// standard_streams_open made one, else descriptor 1: for a signal handler's last words, with
+// write_all_within.
+int standard_output_descriptor();
 
 // Flushes standard output, keeping the reason of the first failure for standard_output_finish.
 void standard_output_flush();
