@@ -19,15 +19,12 @@
 
 namespace {
 
-// How long the band around the picture shows the result of a save.
-constexpr Uint32 save_message_ms = 4000;
-
 struct Keyboard {
     std::deque<int> codes;  // codes translated but not yet returned, in order
     bool quitting = false;
     const uint8_t* shown = nullptr;  // the frame on the screen, for the screenshot key
     WheelFlick zoom_flick, pan_flick;  // the wheel's up-and-down and sideways flicks
-    Uint32 message_until = 0;        // when the save's message leaves the band; 0: none shown
+    LineBesideReadout saved;         // what the last save did, for a while
     std::string view;                // the readout of the frame on the screen, for a saved picture
 };
 
@@ -52,20 +49,18 @@ void save_frame(const uint8_t* pixels) {
     if (!pixels) return;  // no frame has been shown yet
     const ScreenshotResult result = save_screenshot(pixels, pictures_folder(std::getenv), std::time(nullptr), keyboard.view);
     message_line(result.report());
-    sdl_window_show_message(save_message(result));
-    keyboard.message_until = SDL_GetTicks() + save_message_ms;
-    if (keyboard.message_until == 0) keyboard.message_until = 1;
+    keyboard.saved.show(save_message(result), keyboard.view, static_cast<int64_t>(SDL_GetTicks64()));
+    sdl_window_show_message(keyboard.saved.text());
     sdl_window_refresh();
 }
 
-// Waits for the next event; while the band shows a save's message, only until it is to leave,
-// and then takes it away.
+// Waits for the next event; while the band shows a save's message, only until it is to go, and
+// then takes it away.
 bool wait_event(SDL_Event& event) {
-    while (keyboard.message_until != 0) {
-        const Sint32 left = static_cast<Sint32>(keyboard.message_until - SDL_GetTicks());
-        if (left > 0 && SDL_WaitEventTimeout(&event, left)) return true;
-        if (static_cast<Sint32>(keyboard.message_until - SDL_GetTicks()) > 0) continue;
-        keyboard.message_until = 0;
+    while (keyboard.saved.due_ms() >= 0) {
+        const int64_t left = keyboard.saved.due_ms() - static_cast<int64_t>(SDL_GetTicks64());
+        if (left > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(left))) return true;
+        if (!keyboard.saved.expire(static_cast<int64_t>(SDL_GetTicks64()))) continue;
         sdl_window_show_message("");
         sdl_window_refresh();
     }
@@ -137,6 +132,7 @@ void sdl_close() { sdl_window_close(); }
 
 void sdl_show_view(const char* readout) {
     keyboard.view = readout;
+    if (keyboard.saved.view_shown(keyboard.view)) sdl_window_show_message("");
     sdl_window_show_view(readout);
 }
 

@@ -21,6 +21,7 @@
 #include "standard_streams.h"
 #include "startup_guard.h"
 #include "view_band.h"
+#include "view_title.h"
 #include "window_size_limit.h"
 #include "x11_errors.h"
 #include "x11_window_title.h"
@@ -357,9 +358,9 @@ void sdl_window_present(const uint8_t* pixels) {
     // would hold up the X server while the frame's pixels wait.
     if (win.window) set_window_icon(win.window);
     if (band.title_due && win.window) {
-        const std::string title = std::string(krivon_title) + " \u2014 " + band.readout;
+        const std::string title = view_title(band.readout);
         SDL_SetWindowTitle(win.window, title.c_str());
-        x11_window_title(win.window, title, std::string(krivon_title) + " - " + band.readout);
+        x11_window_title(win.window, title, view_title(band.readout, TitleDash::ascii));
         band.title_due = false;
     }
 }

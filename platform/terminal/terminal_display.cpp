@@ -16,7 +16,6 @@
 #include "back_end.h"
 #include "key_codes.h"
 #include "kitty_image.h"
-#include "krivon_version.h"
 #include "save_message.h"
 #include "screenshot.h"
 #include "standard_streams.h"
@@ -25,6 +24,7 @@
 #include "terminal_layout.h"
 #include "terminal_offer.h"
 #include "terminal_session.h"
+#include "view_title.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ struct Terminal {
     bool quitting = false;
     const uint8_t* frame = nullptr;
     std::string readout;
-    std::string message;  // what F12 did, shown in place of the readout until the next frame
+    LineBesideReadout saved;  // what F12 did, shown in place of the readout for a while
     std::string title;    // the title last sent
     TerminalSize size;
     PictureLayout layout;
@@ -113,7 +113,7 @@ void take_events(const std::vector<TerminalEvent>& events) {
                     save_screenshot(terminal.frame, pictures_folder(std::getenv), std::time(nullptr), terminal.readout);
                 // Standard error is mostly this terminal: there the line says it.
                 if (!isatty(STDERR_FILENO)) message_line(result.report());
-                terminal.message = save_message(result);
+                terminal.saved.show(save_message(result), terminal.readout, now_ms());
                 terminal.line_stale = true;
             }
                 break;
@@ -185,7 +185,7 @@ void send_frame() {
         terminal.size = read_size();
         terminal.layout = lay_out_picture(terminal.size, terminal.max_scale);
         out += "\x1b[2J";
-        if (terminal.protocol == PictureProtocol::kitty) out += "\x1b_Ga=d,d=A,q=2\x1b\\";
+        if (terminal.protocol == PictureProtocol::kitty) out += kitty_delete_all_images;
         terminal.picture_stale = terminal.line_stale = true;
         terminal.screen_stale = false;
     }
@@ -204,10 +204,10 @@ void send_frame() {
     }
     if (terminal.line_stale) {
         const std::string& text =
-            !layout.fits ? layout.too_small : !terminal.message.empty() ? terminal.message : terminal.readout;
+            !layout.fits ? layout.too_small : !terminal.saved.text().empty() ? terminal.saved.text() : terminal.readout;
         out += cursor_to(layout.line_row, 0) + "\x1b[2K" + centred_line(text, terminal.size.columns);
     }
-    const std::string title = std::string(krivon_title) + " \u2014 " + terminal.readout;
+    const std::string title = view_title(terminal.readout);
     if (title != terminal.title) {
         out += "\x1b]2;" + title + "\x1b\\";
         terminal.title = title;
@@ -298,12 +298,12 @@ void terminal_close() {
 void terminal_present(const uint8_t* pixels) {
     terminal.frame = pixels;
     terminal.picture_stale = true;
-    if (!terminal.message.empty()) terminal.message.clear();
     terminal.line_stale = true;
 }
 
 void terminal_show_view(const char* readout) {
     terminal.readout = readout;
+    terminal.saved.view_shown(terminal.readout);
     terminal.line_stale = true;
 }
 
@@ -328,8 +328,11 @@ int terminal_wait_key() {
         const int64_t now = now_ms();
         int64_t due = terminal.input.deadline();
         if (terminal.awaiting_reply && (due < 0 || terminal.reply_due < due)) due = terminal.reply_due;
+        const int64_t saved_due = terminal.saved.due_ms();
+        if (saved_due >= 0 && (due < 0 || saved_due < due)) due = saved_due;
         wait_for_input(due < 0 ? -1 : static_cast<int>(due > now ? due - now : 0));
         const int64_t after = now_ms();
+        if (terminal.saved.expire(after)) terminal.line_stale = true;
         take_events(terminal.input.expire(after));
         if (terminal.awaiting_reply && after >= terminal.reply_due) terminal.awaiting_reply = false;
     }
