@@ -238,6 +238,18 @@ std::string no_display_reason(const char* driver_asked) {
 // Whether the window is there with pixels of its own to paint.
 bool has_pixels(SDL_Window* window) { return window_pixels(window) != nullptr; }
 
+// Takes `window` (null when none could be made) as the one the surface is shown in, once it has
+// pixels of its own to paint; else why not, with the window destroyed and SDL shut down.
+Status show_in(SDL_Window* window) {
+    win.window = window;
+    shrink_to_largest_side(window);
+    if (has_pixels(window)) return {};
+    // SDL_Quit clears SDL's reason: it is read first.
+    const Status no_window = Status::failure("no window: " + printable(SDL_GetError()));
+    sdl_window_close();
+    return no_window;
+}
+
 // Below the picture's own size rows of the grid would vanish; a smaller screen still gets a window
 // that fits on it. SDL passes the minimum on only to a window that is not full screen.
 void keep_minimum_size(SDL_Window* window) {
@@ -291,28 +303,12 @@ Status sdl_window_open() {
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
     if (window) guard.answered();
     if (window) keep_minimum_size(window);
-    win.window = window;
-    shrink_to_largest_side(window);
-    if (!has_pixels(window)) {
-        // SDL_Quit clears SDL's reason: it is read first.
-        const Status no_window = Status::failure("no window: " + printable(SDL_GetError()));
-        sdl_window_close();
-        return no_window;
-    }
-    SDL_StartTextInput();
-    return {};
+    const Status shown = show_in(window);
+    if (shown.ok()) SDL_StartTextInput();
+    return shown;
 }
 
-Status sdl_window_adopt(SDL_Window* window) {
-    win.window = window;
-    shrink_to_largest_side(window);
-    if (!has_pixels(window)) {
-        const Status no_pixels = Status::failure("no window: " + printable(SDL_GetError()));
-        sdl_window_close();
-        return no_pixels;
-    }
-    return {};
-}
+Status sdl_window_adopt(SDL_Window* window) { return show_in(window); }
 
 void sdl_window_close() {
     SDL_FreeSurface(win.staging);
