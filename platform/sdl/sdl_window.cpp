@@ -18,6 +18,7 @@
 #include "palette.h"
 #include "picture_pixels.h"
 #include "quit_deadline.h"
+#include "rendered_pixels.h"
 #include "standard_streams.h"
 #include "startup_guard.h"
 #include "view_band.h"
@@ -114,7 +115,10 @@ SDL_Surface* window_pixels(SDL_Window* window) {
     const int side = largest_window_side(textured ? std::min(info.max_texture_width, info.max_texture_height) : 0);
     int pixels_w = 0, pixels_h = 0, w = 0, h = 0;
     SDL_GetWindowSizeInPixels(window, &pixels_w, &pixels_h);
-    if (pixels_w <= side && pixels_h <= side) return SDL_GetWindowSurface(window);
+    if (pixels_w <= side && pixels_h <= side) {
+        if (rendered_pixels_active()) return rendered_pixels(window);
+        return SDL_GetWindowSurface(window);
+    }
     // In the window's own units, which on a high-density display are larger than its pixels.
     SDL_GetWindowSize(window, &w, &h);
     const auto shrunk = [side](int units, int pixels) {
@@ -122,6 +126,17 @@ SDL_Surface* window_pixels(SDL_Window* window) {
     };
     SDL_SetWindowSize(window, shrunk(w, pixels_w), shrunk(h, pixels_h));
     return nullptr;
+}
+
+// Puts `count` rectangles of the window's pixels on the screen, all of them when `count` is 0.
+void show_window_pixels(const SDL_Rect* rects, int count) {
+    if (rendered_pixels_active()) {
+        rendered_pixels_show(rects, count);
+    } else if (count == 0) {
+        SDL_UpdateWindowSurface(win.window);
+    } else {
+        SDL_UpdateWindowSurfaceRects(win.window, rects, count);
+    }
 }
 
 // Paints the last presented surface into the window and shows it: all of the window when its
@@ -150,14 +165,14 @@ void paint(bool everything) {
     painted = {window_surface, target->w, target->h, place, draw_band(target, place)};
     if (target != window_surface) SDL_BlitSurface(target, nullptr, window_surface, nullptr);
     if (everything) {
-        SDL_UpdateWindowSurface(win.window);
+        show_window_pixels(nullptr, 0);
         return;
     }
     SDL_Rect rects[2] = {{place.x, place.y, place.w, place.h}, {}};
     int count = 1;
     SDL_UnionRect(&band_before, &painted.band, &rects[1]);
     if (rects[1].w > 0 && rects[1].h > 0) ++count;
-    SDL_UpdateWindowSurfaceRects(win.window, rects, count);
+    show_window_pixels(rects, count);
 }
 
 // The window's icon, drawn and handed to the window manager once the first frame is on the screen:
@@ -217,8 +232,24 @@ std::string no_display_reason(const char* driver_asked) {
     return "cannot open Wayland display " + display_in_use();
 }
 
-// Whether the window is there with pixels of its own to paint.
-bool has_pixels(SDL_Window* window) { return window_pixels(window) != nullptr; }
+// Whether the window is there with pixels to paint: its own, or where the video driver gives it none
+// (SDL's Wayland driver without framebuffer acceleration), a renderer's. False with the reason in
+// `reason`, never empty.
+bool has_pixels(SDL_Window* window, std::string& reason) {
+    if (!window) {
+        reason = printable(SDL_GetError());
+        if (reason.empty()) reason = "the video driver made no window";
+        return false;
+    }
+    if (window_pixels(window)) return true;
+    const std::string surface_error = printable(SDL_GetError());
+    std::string renderer_error;
+    if (!rendered_pixels_active() && rendered_pixels_start(window, renderer_error) && window_pixels(window)) return true;
+    if (renderer_error.empty()) renderer_error = printable(SDL_GetError());
+    reason = (surface_error.empty() ? std::string("the window has no pixels of its own") : surface_error) +
+             (renderer_error.empty() ? std::string() : "; no renderer either: " + printable(renderer_error));
+    return false;
+}
 
 // Below the picture's own size rows of the grid would vanish; a smaller screen still gets a window
 // that fits on it. SDL passes the minimum on only to a window that is not full screen.
@@ -277,9 +308,9 @@ bool sdl_window_open() {
     if (window) guard.answered();
     if (window) keep_minimum_size(window);
     win.window = window;
-    if (!has_pixels(window)) {
+    std::string reason;
+    if (!has_pixels(window, reason)) {
         // SDL_Quit clears SDL's reason: it is read first.
-        const std::string reason = printable(SDL_GetError());
         sdl_window_close();
         message_line("krivon: no window: " + reason);
         return false;
@@ -290,7 +321,8 @@ bool sdl_window_open() {
 
 bool sdl_window_adopt(SDL_Window* window) {
     win.window = window;
-    if (!has_pixels(window)) {
+    std::string reason;
+    if (!has_pixels(window, reason)) {
         sdl_window_close();
         return false;
     }
@@ -299,6 +331,7 @@ bool sdl_window_adopt(SDL_Window* window) {
 
 void sdl_window_close() {
     SDL_FreeSurface(win.staging);
+    rendered_pixels_stop();
     if (win.window) SDL_DestroyWindow(win.window);
     win = {};
     window_icon.shown = false;
