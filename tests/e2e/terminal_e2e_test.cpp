@@ -1,5 +1,6 @@
-// The built program in real terminals under Xvfb: xterm as a VT340 (sixel) and kitty (kitty
-// graphics, on Mesa's software OpenGL), typed into with xdotool. Their screens are compared with
+// The built program in real terminals: xterm as a VT340 (sixel) and kitty (kitty graphics, on
+// Mesa's software OpenGL) under Xvfb, typed into with xdotool, and foot (sixel) on headless sway,
+// typed into with wtype. Their screens are compared with
 // the frames by palette index (sixel's colour registers are in percent: 0x55 arrives as 0x54), and
 // Esc must leave the terminal's modes (stty -g) as they were.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +19,7 @@
 #include "desktop.h"
 #include "graphics.h"
 #include "palette.h"
+#include "sway.h"
 #include "test_support.h"
 
 namespace {
@@ -84,6 +87,51 @@ bool shows_frame(const Screenshot& shot, const std::vector<uint8_t>& frame, cons
     return false;
 }
 
+// The shell command a terminal runs: the program, with the terminal's modes read before and after
+// and its status and streams kept in `dir`.
+std::string run_script(const std::string& dir) {
+    return "stty -g > " + dir + "/before; " KRIVON_BINARY " --terminal > " + dir + "/out 2> " + dir +
+           "/err; echo $? > " + dir + "/status; stty -g > " + dir + "/after";
+}
+
+// How a test sees and types into a terminal's screen: X's xdotool and xwd, or Wayland's wtype and grim.
+struct ScreenAccess {
+    std::function<bool(double timeout_s, Screenshot& shot, const std::function<bool(const Screenshot&)>& matches)> wait;
+    std::function<void(const char* key)> key;
+};
+
+// The first frame, a walk of keys each showing its frame, Esc, and the terminal given back as it was.
+void walk_and_end(const ScreenAccess& screen, const char* name, const std::vector<int>& scales, const std::string& dir,
+                  Process& process, const std::function<void()>& focus = {}) {
+    Screenshot shot;
+    std::vector<int> codes;
+    ASSERT_TRUE(screen.wait(60, shot, [&](const Screenshot& s) { return shows_frame(s, frame_after_keys(codes), scales); }))
+        << name << ": the first frame; " << file_text(dir + "/terminal.err") << file_text(dir + "/err")
+        << (write_ppm(dir + "/first.ppm", shot) ? " screen in " + dir + "/first.ppm" : "");
+    if (focus) focus();
+    for (const char* key : {"plus", "plus", "Left", "KP_Add", "minus", "Right"}) {
+        screen.key(key);
+        const std::string key_name = key == std::string("KP_Add") ? "plus" : key == std::string("Left")    ? "left"
+                                     : key == std::string("Right")  ? "right"
+                                                                    : key;
+        codes = codes + keys(key_name);
+        const std::vector<uint8_t> expected = frame_after_keys(codes);
+        EXPECT_TRUE(screen.wait(30, shot, [&](const Screenshot& s) { return shows_frame(s, expected, scales); }))
+            << name << " after " << key << (write_ppm(dir + "/after.ppm", shot) ? " screen in " + dir + "/after.ppm" : "");
+    }
+    screen.key("Escape");
+    EXPECT_NE(process.wait_exit(30), -1) << name << " did not end after Esc";
+    EXPECT_EQ(file_text(dir + "/status"), "0\n") << file_text(dir + "/err");
+    EXPECT_EQ(file_text(dir + "/out"), std::string(credit_line_1) + credit_line_2 + "\n\n");
+    EXPECT_FALSE(file_text(dir + "/before").empty());
+    EXPECT_EQ(file_text(dir + "/after"), file_text(dir + "/before"));
+}
+
+std::string temporary_folder() {
+    char dir_template[] = "/tmp/krivon-terminal-e2e-XXXXXX";
+    return mkdtemp(dir_template) ? dir_template : "";
+}
+
 class RealTerminalRun : public ::testing::TestWithParam<RealTerminal> {};
 
 TEST_P(RealTerminalRun, ShowsEachFrameOfAWalkAndEscGivesTheModesBack) {
@@ -92,42 +140,42 @@ TEST_P(RealTerminalRun, ShowsEachFrameOfAWalkAndEscGivesTheModesBack) {
         << terminal.name << " is not installed (tools/install-deps --test installs it)";
     XServer server(1400, 1100);
     ASSERT_TRUE(server.ok());
-    char dir_template[] = "/tmp/krivon-terminal-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(dir_template), nullptr);
-    const std::string dir = dir_template;
-    const std::string script = "stty -g > " + dir + "/before; " KRIVON_BINARY " --terminal > " + dir + "/out 2> " + dir +
-                               "/err; echo $? > " + dir + "/status; stty -g > " + dir + "/after";
+    const std::string dir = temporary_folder();
+    ASSERT_FALSE(dir.empty());
     std::vector<std::string> argv = terminal.start;
-    for (const std::string& a : {std::string("sh"), std::string("-c"), script}) argv.push_back(a);
+    for (const std::string& a : {std::string("sh"), std::string("-c"), run_script(dir)}) argv.push_back(a);
     Process process(argv, {"DISPLAY=" + server.display(), "HOME=" + dir}, dir + "/terminal.out", dir + "/terminal.err");
+    const std::string display = server.display();
+    const ScreenAccess screen{
+        [&](double timeout_s, Screenshot& shot, const std::function<bool(const Screenshot&)>& matches) {
+            return wait_for_screen(display, timeout_s, shot, matches);
+        },
+        [&](const char* key) { run_tool({"xdotool", "key", key}, display); }};
+    walk_and_end(screen, terminal.name, terminal.scales, dir, process, [&] {
+        const ToolResult window = run_tool({"xdotool", "search", "--class", terminal.window_class}, display);
+        ASSERT_EQ(window.status, 0);
+        run_tool({"xdotool", "windowfocus", "--sync", window.out.substr(0, window.out.find('\n'))}, display);
+    });
+    std::filesystem::remove_all(dir);
+}
 
-    Screenshot shot;
-    std::vector<int> codes;
-    ASSERT_TRUE(wait_for_screen(server.display(), 60, shot, [&](const Screenshot& s) {
-        return shows_frame(s, frame_after_keys(codes), terminal.scales);
-    })) << terminal.name << ": the first frame; " << file_text(dir + "/terminal.err") << file_text(dir + "/err")
-        << (write_ppm(dir + "/first.ppm", shot) ? " screen in " + dir + "/first.ppm" : "");
-    const ToolResult window = run_tool({"xdotool", "search", "--class", terminal.window_class}, server.display());
-    ASSERT_EQ(window.status, 0);
-    const std::string id = window.out.substr(0, window.out.find('\n'));
-    run_tool({"xdotool", "windowfocus", "--sync", id}, server.display());
-    for (const char* key : {"plus", "plus", "Left", "KP_Add", "minus", "Right"}) {
-        run_tool({"xdotool", "key", key}, server.display());
-        const std::string name = key == std::string("KP_Add") ? "plus" : key == std::string("Left")    ? "left"
-                                 : key == std::string("Right")  ? "right"
-                                                                : key;
-        codes = codes + keys(name);
-        const std::vector<uint8_t> expected = frame_after_keys(codes);
-        EXPECT_TRUE(wait_for_screen(server.display(), 30, shot,
-                                    [&](const Screenshot& s) { return shows_frame(s, expected, terminal.scales); }))
-            << terminal.name << " after " << key << (write_ppm(dir + "/after.ppm", shot) ? " screen in " + dir + "/after.ppm" : "");
-    }
-    run_tool({"xdotool", "key", "Escape"}, server.display());
-    EXPECT_NE(process.wait_exit(30), -1) << terminal.name << " did not end after Esc";
-    EXPECT_EQ(file_text(dir + "/status"), "0\n") << file_text(dir + "/err");
-    EXPECT_EQ(file_text(dir + "/out"), std::string(credit_line_1) + credit_line_2 + "\n\n");
-    EXPECT_FALSE(file_text(dir + "/before").empty());
-    EXPECT_EQ(file_text(dir + "/after"), file_text(dir + "/before"));
+// foot, a terminal for Wayland alone, on headless sway: sixel pictures, keys through wtype.
+TEST(FootOnSway, ShowsEachFrameOfAWalkAndEscGivesTheModesBack) {
+    ASSERT_EQ(run_tool({"sh", "-c", "command -v foot"}, "").status, 0) << "foot is not installed (tools/install-deps --test)";
+    SwayServer sway(1400, 1050);
+    ASSERT_TRUE(sway.ok()) << sway.error();
+    const std::string dir = temporary_folder();
+    ASSERT_FALSE(dir.empty());
+    std::vector<std::string> env = sway.environment();
+    env.push_back("HOME=" + dir);
+    Process process({"foot", "--config=/dev/null", "sh", "-c", run_script(dir)}, env, dir + "/terminal.out",
+                    dir + "/terminal.err");
+    const ScreenAccess screen{
+        [&](double timeout_s, Screenshot& shot, const std::function<bool(const Screenshot&)>& matches) {
+            return sway.wait_for_screen(timeout_s, shot, matches);
+        },
+        [&](const char* key) { sway.keys({key}); }};
+    walk_and_end(screen, "foot", {1}, dir, process);
     std::filesystem::remove_all(dir);
 }
 
