@@ -5,11 +5,14 @@
 // Esc must leave the terminal's modes (stty -g) as they were.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,7 +22,10 @@
 #include "desktop.h"
 #include "graphics.h"
 #include "palette.h"
+#include "ssh_server.h"
 #include "sway.h"
+#include "terminal_player.h"
+#include "terminal_pictures.h"
 #include "test_support.h"
 
 namespace {
@@ -89,9 +95,11 @@ bool shows_frame(const Screenshot& shot, const std::vector<uint8_t>& frame, cons
 
 // The shell command a terminal runs: the program, with the terminal's modes read before and after
 // and its status and streams kept in `dir`.
-std::string run_script(const std::string& dir) {
-    return "stty -g > " + dir + "/before; " KRIVON_BINARY " --terminal > " + dir + "/out 2> " + dir +
-           "/err; echo $? > " + dir + "/status; stty -g > " + dir + "/after";
+// `program` is the line that starts it, by default in this terminal, writing into `dir`.
+std::string run_script(const std::string& dir, const std::string& program = "") {
+    const std::string start =
+        program.empty() ? KRIVON_BINARY " --terminal > " + dir + "/out 2> " + dir + "/err" : program;
+    return "stty -g > " + dir + "/before; " + start + "; echo $? > " + dir + "/status; stty -g > " + dir + "/after";
 }
 
 // How a test sees and types into a terminal's screen: X's xdotool and xwd, or Wayland's wtype and grim.
@@ -178,6 +186,114 @@ TEST(FootOnSway, ShowsEachFrameOfAWalkAndEscGivesTheModesBack) {
     walk_and_end(screen, "foot", {1}, dir, process);
     std::filesystem::remove_all(dir);
 }
+
+// The program as a user reaches it from afar: `ssh -tt` into this machine, no display there. What
+// the remote side writes is kept in `dir` (the same machine's folder); its process id in dir/pid.
+std::string remote_program(const std::string& dir, bool output_to_file) {
+    return "echo $$ > " + dir + "/pid; exec " KRIVON_BINARY + (output_to_file ? " > " + dir + "/out" : std::string()) +
+           " 2> " + dir + "/err";
+}
+
+// xterm as a VT340 under Xvfb, logged in over SSH: the frames of a walk, keys and Esc.
+TEST(OverSsh, XtermShowsEachFrameOfAWalkAndEscGivesTheModesBack) {
+    SshServer ssh;
+    if (ssh.user_cannot_log_in()) GTEST_SKIP() << ssh.error();
+    ASSERT_TRUE(ssh.ok()) << ssh.error();
+    XServer server(1400, 1100);
+    ASSERT_TRUE(server.ok());
+    const std::string dir = ssh.folder();
+    const std::string display = server.display();
+    Process process({"xterm", "-ti", "vt340", "-geometry", "110x40", "-e", "sh", "-c",
+                     run_script(dir, ssh.client_line(remote_program(dir, true)))},
+                    {"DISPLAY=" + display, "HOME=" + dir}, dir + "/terminal.out", dir + "/terminal.err");
+    const ScreenAccess screen{
+        [&](double timeout_s, Screenshot& shot, const std::function<bool(const Screenshot&)>& matches) {
+            return wait_for_screen(display, timeout_s, shot, matches);
+        },
+        [&](const char* key) { run_tool({"xdotool", "key", key}, display); }};
+    walk_and_end(screen, "xterm over ssh", {1}, dir, process, [&] {
+        const ToolResult window = run_tool({"xdotool", "search", "--class", "xterm"}, display);
+        ASSERT_EQ(window.status, 0);
+        run_tool({"xdotool", "windowfocus", "--sync", window.out.substr(0, window.out.find('\n'))}, display);
+    });
+    EXPECT_TRUE(process.wait_exit(10) >= 0);
+}
+
+bool same_modes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
+}
+
+// Whether the process `pid` is gone (or no longer this program: its id taken again).
+bool gone(pid_t pid) {
+    if (kill(pid, 0) != 0) return true;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/stat");
+    std::string id, name, state;
+    status >> id >> name >> state;
+    return state == "Z" || name != "(krivon)";
+}
+
+struct SshEnd {
+    const char* name;
+    std::string keys;  // typed to end the session
+    bool given_back;   // the program gives the terminal back through the connection
+    int ssh_status;    // ssh's exit status
+};
+
+void PrintTo(const SshEnd& e, std::ostream* out) { *out << e.name; }
+
+const SshEnd ssh_ends[] = {
+    {"Esc", "\x1b", true, 0},
+    // ssh's escape: the client drops the connection at once, as a lost link does.
+    {"DroppedConnection", "\r~.", false, 255},
+};
+
+class OverSshPlayed : public ::testing::TestWithParam<SshEnd> {};
+
+// The pseudo-terminal player logged in over SSH: frames and keys; the end, by Esc or by a dropped
+// connection, ends the program, gives the player's terminal its modes back and leaves nothing
+// running.
+TEST_P(OverSshPlayed, FramesAndKeysThenTheEndLeavesNothingRunning) {
+    SshServer ssh;
+    if (ssh.user_cannot_log_in()) GTEST_SKIP() << ssh.error();
+    ASSERT_TRUE(ssh.ok()) << ssh.error();
+    const std::string dir = ssh.folder();
+    // ssh's output is its terminal: the program's bytes arrive there, as in a user's terminal.
+    PlayedTerminal t(PlayedKind::sixel, "/bin/sh", {"-c", "exec " + ssh.client_line(remote_program(dir, false)) + " > /dev/tty"},
+                     200, 70);
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; }, 60000))
+        << t.stray << file_text(dir + "/err") << ssh.log();
+    std::vector<int> codes;
+    const std::pair<const char*, const char*> walk[] = {{"+", "plus"}, {"\x1b[D", "left"}, {"-", "minus"}};
+    for (const auto& [bytes, name] : walk) {
+        EXPECT_EQ(differences(t.pictures.back().frame, frame_after_keys(codes)), "") << "before " << name;
+        const size_t shown = t.pictures.size();
+        t.type(bytes);
+        codes = codes + keys(name);
+        ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == shown + 1 && t.frame_queries == static_cast<int>(shown) + 1; }))
+            << name;
+    }
+    EXPECT_EQ(differences(t.pictures.back().frame, frame_after_keys(codes)), "");
+    const pid_t program = std::atoi(file_text(dir + "/pid").c_str());
+    ASSERT_GT(program, 0);
+    t.type(GetParam().keys);
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }, 30000)) << GetParam().name;
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == GetParam().ssh_status) << t.wait_status();
+    EXPECT_TRUE(same_modes(t.modes(), t.modes_before())) << "the player's terminal has its modes back";
+    if (GetParam().given_back) {
+        EXPECT_FALSE(t.alternate_screen);
+        EXPECT_FALSE(t.cursor_hidden);
+        EXPECT_EQ(t.title_pushes, 0);
+        EXPECT_NE(t.stray.find(credit_line_1), std::string::npos) << t.stray;
+    }
+    bool ended = false;
+    for (int i = 0; i < 400 && !(ended = gone(program)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(ended) << "the program is still running after " << GetParam().name;
+    if (!ended) kill(program, SIGKILL);  // nothing of the test's stays behind
+}
+
+INSTANTIATE_TEST_SUITE_P(, OverSshPlayed, ::testing::ValuesIn(ssh_ends),
+                         [](const ::testing::TestParamInfo<SshEnd>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(, RealTerminalRun, ::testing::ValuesIn(terminals),
                          [](const ::testing::TestParamInfo<RealTerminal>& info) { return std::string(info.param.name); });
