@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+#include "status.h"
+
 struct DisplayBackEnd {
-    bool (*open)();  // as display_open; says why on standard error when it fails
+    Status (*open)();  // as display_open; why not when it does not open, printing nothing
     void (*close)();
     void (*present)(const uint8_t* pixels);
     void (*show_view)(const char* readout);

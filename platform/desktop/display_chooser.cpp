@@ -1,3 +1,7 @@
+// Room platform/desktop: display.h for the desktop program, by whichever back end of back_end.h
+// opens; the one place a back end's reason for not opening is printed. It uses back_end.h and
+// process/.
+//
 // display.h by the back end that opens: the window where a display opens, else the terminal on
 // standard input. Without a terminal (a pipe, a desktop launcher) nothing is asked of one.
 #include <unistd.h>
@@ -11,8 +15,13 @@ namespace {
 DisplayChoice choice = DisplayChoice::window_else_terminal;
 const DisplayBackEnd* active = nullptr;
 
+// Opens `back_end`, or says why it did not open, on one line of standard error.
 bool open_back_end(const DisplayBackEnd& back_end) {
-    if (!back_end.open()) return false;
+    const Status opened = back_end.open();
+    if (!opened.ok()) {
+        message_line("krivon: " + opened.reason);
+        return false;
+    }
     active = &back_end;
     return true;
 }

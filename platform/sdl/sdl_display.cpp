@@ -127,7 +127,7 @@ void handle(const SDL_Event& event) {
     for (int i = 0; i < t.count; ++i) keyboard.codes.push_back(t.codes[i]);
 }
 
-bool sdl_open() {
+Status sdl_open() {
     keyboard = {};
     drag = {};
     return sdl_window_open();

@@ -191,7 +191,7 @@ void send_frame() {
     terminal.picture_stale = terminal.line_stale = false;
     terminal.awaiting_reply = true;
     terminal.reply_due = now_ms() + frame_reply_timeout_ms;
-    if (!terminal_write(out)) terminal.quitting = true;
+    if (!terminal_write(out).ok()) terminal.quitting = true;
 }
 
 void take_signals() {
@@ -202,12 +202,8 @@ void take_signals() {
     if (noted & (resize_signal | continued_signal)) terminal.screen_stale = true;
 }
 
-bool terminal_open() {
-    std::string reason;
-    if (!terminal_session_open(reason)) {
-        message_line("krivon: " + reason);
-        return false;
-    }
+Status terminal_open() {
+    if (Status opened = terminal_session_open(); !opened.ok()) return opened;
     terminal = {};
     TerminalOffer offer;
     terminal_write(terminal_queries);
@@ -224,16 +220,15 @@ bool terminal_open() {
     if (offer.pictures == PictureProtocol::none) {
         terminal_session_close();
         const char* tmux = std::getenv("TMUX");
-        message_line("krivon: " + (offer.answered ? no_pictures_reason(tmux && *tmux)
-                                                  : std::string("the terminal did not answer what it shows (no reply in 2 s)")));
-        return false;
+        return Status::failure(offer.answered ? no_pictures_reason(tmux && *tmux)
+                                              : "the terminal did not answer what it shows (no reply in 2 s)");
     }
     terminal.protocol = offer.pictures;
     const bool near = now_ms() - asked <= near_answer_ms;
     terminal.max_scale = offer.pictures == PictureProtocol::kitty && near ? kitty_near_max_scale : 1;
     terminal_session_take_screen(offer.kitty_keyboard, offer.pictures == PictureProtocol::kitty);
     take_events(keys);  // keys typed while the terminal was asked
-    return true;
+    return {};
 }
 
 void terminal_close() {
