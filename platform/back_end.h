@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "display.h"
 #include "status.h"
 
 struct DisplayBackEnd {
@@ -12,6 +13,8 @@ struct DisplayBackEnd {
     void (*present)(const uint8_t* pixels);
     void (*show_view)(const char* readout);
     int (*wait_key)();
+    void (*show_notes)(const FrameNotes& notes);       // as display_show_notes
+    PointerCommand (*take_pointer_command)();          // as display_take_pointer_command
 };
 
 extern const DisplayBackEnd sdl_back_end;       // the desktop window

@@ -54,3 +54,9 @@ void display_show_view(const char* readout) {
 }
 
 int display_wait_key() { return active ? active->wait_key() : esc_key; }
+
+void display_show_notes(const FrameNotes& notes) {
+    if (active) active->show_notes(notes);
+}
+
+PointerCommand display_take_pointer_command() { return active ? active->take_pointer_command() : PointerCommand{}; }

@@ -6,10 +6,7 @@
 #include <string_view>
 
 #include "status.h"
-
-struct XRange {
-    float start, end;
-};
+#include "view_commands.h"
 
 inline constexpr XRange initial_view{-5.0f, 5.0f};
 
