@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct DisplayBackEnd {
     bool (*open)();  // as display_open; says why on standard error when it fails
@@ -10,6 +12,8 @@ struct DisplayBackEnd {
     void (*present)(const uint8_t* pixels);
     void (*show_view)(const char* readout);
     int (*wait_key)();
+    void (*copy_text)(const char* text);
+    void (*show_help)(const std::vector<std::string>& lines);
 };
 
 extern const DisplayBackEnd sdl_back_end;       // the desktop window

@@ -23,3 +23,9 @@ const std::string& headless_shown_view();
 
 // How many times the program has waited for a key since the last headless_set_keys.
 int headless_key_waits();
+
+// The texts the program put on the clipboard since the last headless_set_keys, in order.
+const std::vector<std::string>& headless_copied_texts();
+
+// The help lines shown beside the picture now (none when hidden).
+const std::vector<std::string>& headless_shown_help();

@@ -5,11 +5,7 @@
 #include <string>
 #include <string_view>
 
-struct XRange {
-    float start, end;
-};
-
-inline constexpr XRange initial_view{-5.0f, 5.0f};
+#include "x_range.h"
 
 struct ViewArgument {
     bool ok = false;

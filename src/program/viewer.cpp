@@ -3,36 +3,51 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "commands.h"
 #include "console.h"
 #include "credits.h"
 #include "display.h"
-#include "fit.h"
 #include "frame.h"
 #include "graphics.h"
 #include "standard_streams.h"
-#include "view_commands.h"
 #include "view_readout.h"
 #include "view_state.h"
 
 namespace {
 
-// Reads one key (two codes for a key without a character) and runs its command. Returns 0 for ESC,
-// which ends the frame loop, and 1 for every other key. Home goes back to the view the run
-// started at.
-int16_t read_key_command(XRange start) {
-    signed char ch = static_cast<signed char>(getch());
-    switch (ch) {
-        case esc_key: return 0;
-        case plus_key: zoom_in(); break;
-        case minus_key: zoom_out(); break;
-        case no_character_key:
-            ch = static_cast<signed char>(getch());
-            if (ch == left_scan_code) pan_left();
-            if (ch == right_scan_code) pan_right();
-            if (ch == home_scan_code) x_start = start.start, x_end = start.end;
-            break;
-        default: break;
+// Reads one key (two codes for a key without a character) and returns its command, nullptr for a
+// key that has none.
+const Command* read_key() {
+    const int ch = getch();
+    return command_for_key(ch, ch == no_character_key ? getch() : -1);
+}
+
+// Runs the command of one key on the view shown. Returns 0 for ESC, which ends the frame loop, and
+// 1 for every other key. The help beside the picture stays until the next key.
+int16_t run_key_command(XRange start, bool& help_shown) {
+    const Command* command = read_key();
+    if (help_shown) {
+        display_show_help({});
+        help_shown = false;
+        if (command && command->kind == CommandKind::help) return 1;  // ? again hides it
     }
+    if (!command) return 1;
+    const XRange shown{x_start, x_end};
+    XRange next = shown;
+    switch (command->kind) {
+        case CommandKind::quit: return 0;
+        case CommandKind::view: next = command->view(shown); break;
+        case CommandKind::start: next = start; break;
+        case CommandKind::copy: display_copy_text(copy_text(shown).c_str()); break;
+        case CommandKind::help:
+            display_show_help(help_lines());
+            help_shown = true;
+            break;
+        case CommandKind::display:
+        case CommandKind::pointer: break;
+    }
+    x_start = next.start;
+    x_end = next.end;
     return 1;
 }
 
@@ -50,12 +65,12 @@ int krivon_main(XRange start) {
     x_end = start.end;
 
     int16_t konec = 1;
+    bool help_shown = false;
     do {
         if (x_end < x_start) std::printf("ERROR - x_start < x_end\n\n");
-        fit_view();
+        draw_view_frame({x_start, x_end});
         display_show_view(view_readout().c_str());
-        draw_krivon();
-        konec = read_key_command(start);
+        konec = run_key_command(start, help_shown);
     } while (konec == 1);
 
     closegraph();
