@@ -90,7 +90,7 @@ TEST(CommandTable, HelpListsEveryCommandAndOption) {
     for (const Command& c : commands()) EXPECT_NE(help_keys_text().find(c.keys), std::string::npos) << c.name;
     const std::vector<std::string> lines = help_lines();
     ASSERT_EQ(lines.size(), commands().size());
-    for (const std::string& l : lines) EXPECT_LE(l.size(), 34u) << l;
+    for (const std::string& l : lines) EXPECT_LE(l.size(), 19u) << l;
 }
 
 // The page's key buttons (data-key) are the table's, with its labels, and every command with a

@@ -37,7 +37,7 @@ struct Command {
     const char* x_keys[2];   // X's names of the keys that give those codes, as xdotool types them
     const char* keys;        // its keys as --help and the README's key table name them
     const char* does;        // what it does, for --help and the README: lower case, no full stop
-    const char* short_help;  // its line in the help beside the picture (at most 34 characters)
+    const char* short_help;  // its line in the help beside the picture (at most 19 characters)
     const char* web_key;     // the page's KeyboardEvent.key of its button (data-key), "" none
     const char* button;      // that button's label on the page, "" none
     const char* manual_tag;  // the manual's .TP tag line (troff): ".B +", ".BR Left"
