@@ -17,8 +17,8 @@
 #include "screenshot.h"
 #include "standard_streams.h"
 #include "view_readout.h"
-#include "whole_file.h"
-#include "handler_write.h"
+#include "temporary_file.h"
+#include "write_all.h"
 
 namespace {
 
@@ -35,22 +35,6 @@ int refuse(const std::string& option, const std::string& where, const std::strin
 }
 
 }  // namespace
-
-std::vector<uint8_t> view_picture(XRange view, int scale) {
-    draw_view_frame(view);
-    const uint8_t* frame = surface_pixels();
-    const auto n = static_cast<size_t>(scale);
-    const size_t width = SURFACE_WIDTH * n;
-    std::vector<uint8_t> picture(width * SURFACE_HEIGHT * n);
-    for (size_t y = 0; y < SURFACE_HEIGHT; ++y) {
-        uint8_t* row = &picture[y * n * width];
-        for (size_t x = 0; x < SURFACE_WIDTH; ++x) {
-            for (size_t i = 0; i < n; ++i) row[x * n + i] = frame[y * SURFACE_WIDTH + x];
-        }
-        for (size_t i = 1; i < n; ++i) std::copy(row, row + width, row + i * width);
-    }
-    return picture;
-}
 
 bool picture_time(const char* source_date_epoch, std::time_t& when, std::string& reason) {
     if (!source_date_epoch) {
@@ -85,16 +69,18 @@ int save_view_picture(const PictureRequest& request) {
         message_line("krivon: --save: standard output is a terminal: name a file, or send it into a pipe");
         return 2;
     }
-    const std::vector<uint8_t> picture = view_picture(request.view, request.scale);
-    const std::vector<PngText> texts = picture_texts(view_readout(), when);
-    const int width = SURFACE_WIDTH * request.scale, height = SURFACE_HEIGHT * request.scale;
+    draw_view_frame(request.view);
+    PngPicture picture;
+    picture.pixels = surface_pixels();
+    picture.width = SURFACE_WIDTH;
+    picture.height = SURFACE_HEIGHT;
+    picture.scale = request.scale;
+    picture.texts = picture_texts(view_readout(), when);
     if (to_output) {
-        const Status written = write_palette_png_to(STDOUT_FILENO, picture.data(), width, height, texts);
+        const Status written = write_png_to(STDOUT_FILENO, picture);
         return written.ok() ? 0 : refuse("--save", "standard output", written.reason);
     }
-    const Status written = write_whole_file(request.path, [&](int fd) {
-        return write_palette_png_to(fd, picture.data(), width, height, texts);
-    });
+    const Status written = write_png(request.path, picture, WhenTaken::replace);
     return written.ok() ? 0 : refuse("--save", request.path, written.reason);
 }
 
@@ -114,8 +100,9 @@ int write_view_table(XRange view, const std::string& path) {
         std::fputs(text.c_str(), stdout);
         return 0;  // a failure to write it is reported when the program ends
     }
-    const Status written = write_whole_file(path, [&](int fd) {
-        return write_from_handler(fd, text.data(), text.size()) ? Status{} : Status::from_errno(errno ? errno : EIO);
+    const Status written = write_file(path, WhenTaken::replace, [&](int fd) {
+        const int error = write_all(fd, text.data(), text.size());
+        return error == 0 ? Status{} : Status::from_errno(error);
     });
     return written.ok() ? 0 : refuse("--table", path, written.reason);
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
-#include <vector>
 
 #include "x_range.h"
 
@@ -14,10 +13,6 @@ struct PictureRequest {
     std::string path;  // "-": standard output, which must not be a terminal
     int scale = 1;     // 1 to 8, nearest neighbour
 };
-
-// The frame of `view` (drawn by draw_view_frame) enlarged `scale` times, each pixel a scale x
-// scale square: palette indices, row by row, SURFACE_WIDTH * scale wide.
-std::vector<uint8_t> view_picture(XRange view, int scale);
 
 // The time a saved picture says it was made: SOURCE_DATE_EPOCH (whole seconds since 1970, digits
 // only) where it is set, so that the same view gives the same bytes; else the clock's. False, with
