@@ -24,3 +24,8 @@ PicturePlace place_picture(int space_w, int space_h);
 // device pixels (a part of a pixel left over by the browser's layout rounding counts as a whole
 // one); the result is in device pixels. A ratio that is not a positive finite number counts as 1.
 PicturePlace place_picture_css(double css_w, double css_h, double device_pixel_ratio);
+
+// Whole pixels in a measured length: the browser lays out in 1/64 px, so a length a hair below a
+// whole number of device pixels is that number. 0 for a length that is not positive (or NaN),
+// clamped to int's range.
+int whole_pixels(double length);

@@ -132,7 +132,7 @@ void handle(const SDL_Event& event) {
     for (int i = 0; i < t.count; ++i) keyboard.codes.push_back(t.codes[i]);
 }
 
-bool sdl_open() {
+Status sdl_open() {
     keyboard = {};
     drag = {};
     return sdl_window_open();
@@ -180,7 +180,12 @@ void sdl_show_help(const std::vector<std::string>& lines) {
     sdl_window_refresh();
 }
 
+// Not shown yet: the rulers, the pointer's value and the notices; no pointer command is announced.
+void sdl_show_notes(const FrameNotes&) {}
+PointerCommand sdl_take_pointer_command() { return {}; }
+
 }  // namespace
 
-const DisplayBackEnd sdl_back_end = {sdl_open, sdl_close, sdl_present, sdl_show_view, sdl_wait_key, sdl_copy_text,
-                                     sdl_show_help};
+const DisplayBackEnd sdl_back_end = {sdl_open,       sdl_close,     sdl_present,   sdl_show_view,
+                                     sdl_wait_key,   sdl_show_notes, sdl_take_pointer_command,
+                                     sdl_copy_text,  sdl_show_help};

@@ -219,7 +219,7 @@ void send_frame() {
     terminal.picture_stale = terminal.line_stale = false;
     terminal.awaiting_reply = true;
     terminal.reply_due = now_ms() + frame_reply_timeout_ms;
-    if (!terminal_write(out)) terminal.quitting = true;
+    if (!terminal_write(out).ok()) terminal.quitting = true;
 }
 
 void take_signals() {
@@ -230,12 +230,8 @@ void take_signals() {
     if (noted & (resize_signal | continued_signal)) terminal.screen_stale = true;
 }
 
-bool terminal_open() {
-    std::string reason;
-    if (!terminal_session_open(reason)) {
-        message_line("krivon: " + reason);
-        return false;
-    }
+Status terminal_open() {
+    if (Status opened = terminal_session_open(); !opened.ok()) return opened;
     terminal = {};
     TerminalOffer offer;
     terminal_write(terminal_queries);
@@ -252,9 +248,8 @@ bool terminal_open() {
     if (offer.pictures == PictureProtocol::none) {
         terminal_session_close();
         const char* tmux = std::getenv("TMUX");
-        message_line("krivon: " + (offer.answered ? no_pictures_reason(tmux && *tmux)
-                                                  : std::string("the terminal did not answer what it shows (no reply in 2 s)")));
-        return false;
+        return Status::failure(offer.answered ? no_pictures_reason(tmux && *tmux)
+                                              : "the terminal did not answer what it shows (no reply in 2 s)");
     }
     terminal.protocol = offer.pictures;
     const bool near = now_ms() - asked <= near_answer_ms;
@@ -262,7 +257,7 @@ bool terminal_open() {
     terminal.clipboard = offer.clipboard;
     terminal_session_take_screen(offer.kitty_keyboard, offer.pictures == PictureProtocol::kitty);
     take_events(keys);  // keys typed while the terminal was asked
-    return true;
+    return {};
 }
 
 void terminal_close() {
@@ -277,7 +272,7 @@ void terminal_present(const uint8_t* pixels) {
 }
 
 void terminal_copy_text(const char* text) {
-    if (!terminal_write(osc52_copy(text))) {
+    if (!terminal_write(osc52_copy(text)).ok()) {
         terminal.quitting = true;
         return;
     }
@@ -330,7 +325,13 @@ int terminal_wait_key() {
     }
 }
 
+// No rulers, pointer or notices in the terminal yet: the notes are not shown and no pointer command
+// is ever announced.
+void terminal_show_notes(const FrameNotes&) {}
+PointerCommand terminal_take_pointer_command() { return {}; }
+
 }  // namespace
 
-const DisplayBackEnd terminal_back_end = {terminal_open,     terminal_close,      terminal_present, terminal_show_view,
-                                          terminal_wait_key, terminal_copy_text, terminal_show_help};
+const DisplayBackEnd terminal_back_end = {terminal_open,       terminal_close,     terminal_present,
+                                          terminal_show_view,  terminal_wait_key,  terminal_show_notes,
+                                          terminal_take_pointer_command, terminal_copy_text, terminal_show_help};

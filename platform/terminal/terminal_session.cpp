@@ -120,23 +120,20 @@ void restore_signals() {
 
 }  // namespace
 
-bool terminal_session_open(std::string& reason) {
+Status terminal_session_open() {
     const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        reason = std::string("no terminal: /dev/tty: ") + std::strerror(errno);
-        return false;
-    }
+    if (fd < 0) return Status::from_errno(errno, "no terminal: /dev/tty");
     termios saved{};
     if (tcgetattr(fd, &saved) != 0) {
-        reason = std::string("no terminal: /dev/tty: ") + std::strerror(errno);
+        const Status failed = Status::from_errno(errno, "no terminal: /dev/tty");
         close(fd);
-        return false;
+        return failed;
     }
     int wake[2];
     if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-        reason = std::string("no terminal: ") + std::strerror(errno);
+        const Status failed = Status::from_errno(errno, "no terminal");
         close(fd);
-        return false;
+        return failed;
     }
     session = {};
     session.fd = fd;
@@ -154,7 +151,7 @@ bool terminal_session_open(std::string& reason) {
     handle_ending_signals();
     for (const int sig : {SIGINT, SIGTERM}) handle(sig, on_ending_signal, SA_RESETHAND);
     tcsetattr(fd, TCSANOW, &session.raw);
-    return true;
+    return {};
 }
 
 int terminal_fd() { return session.fd; }
@@ -203,4 +200,7 @@ unsigned terminal_take_signals() {
     return noted_signals.exchange(0);
 }
 
-bool terminal_write(const std::string& bytes) { return write_all(session.fd, bytes.data(), bytes.size()) == 0; }
+Status terminal_write(const std::string& bytes) {
+    const int failed = write_all(session.fd, bytes.data(), bytes.size());
+    return failed == 0 ? Status{} : Status::from_errno(failed, "the terminal");
+}

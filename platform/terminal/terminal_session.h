@@ -9,9 +9,11 @@
 
 #include <string>
 
+#include "status.h"
+
 // Opens /dev/tty in raw mode (no echo, no line editing, no signals from keys: Ctrl-C and Ctrl-Z
-// arrive as bytes). False, with `reason` set and nothing changed, without one.
-bool terminal_session_open(std::string& reason);
+// arrive as bytes). Without one, the reason ("no terminal: ...") and nothing changed.
+Status terminal_session_open();
 
 // The terminal's file descriptor, for its bytes both ways; -1 when closed.
 int terminal_fd();
@@ -42,5 +44,6 @@ enum TerminalSignal : unsigned { quit_signal = 1, resize_signal = 2, suspend_sig
 unsigned terminal_take_signals();
 int terminal_signal_fd();
 
-// Writes all of `bytes` to the terminal; false if it is gone.
-bool terminal_write(const std::string& bytes);
+// Writes all of `bytes` to the terminal, waiting while it takes them in; the system's reason when
+// it cannot (the terminal is gone).
+Status terminal_write(const std::string& bytes);

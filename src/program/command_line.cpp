@@ -127,7 +127,7 @@ CommandLine read_command_line(int argc, const char* const* argv) {
         std::string_view value;
         if (option_value("--view", argc, argv, i, value)) {
             const ViewArgument view = read_view_argument(value);
-            if (!view.ok) return refused("krivon: --view: " + printable(view.reason));
+            if (!view.ok()) return refused("krivon: --view: " + printable(view.status.reason));
             command_line.start = view.range;
         } else if (argument == "--terminal") {
             command_line.terminal = true;

@@ -22,6 +22,7 @@ struct KeyCodes {
 enum class CommandKind {
     view,     // runs `view` on the x range shown: a new range, a new frame
     start,    // back to the view the run started at
+    back,     // back to the view before the last change
     copy,     // puts "krivon --view=A:B" of the view shown on the clipboard (display_copy_text)
     help,     // shows the keys beside the picture until the next key (display_show_help)
     quit,     // ends the frame loop
@@ -29,10 +30,14 @@ enum class CommandKind {
     pointer,  // a pointer's gesture, which the back end turns into other keys' codes
 };
 
+// Which limit a view command can meet, for the notice the band shows when it changes nothing.
+enum class CommandMove { none, zoom_in, zoom_out, pan };
+
 struct Command {
     const char* name;        // a short name tests type keys by: "plus", "left", "home", ...
     CommandKind kind;
     ViewCommand view;        // for CommandKind::view, else nullptr
+    CommandMove move;        // for CommandKind::view: the kind of move it makes
     KeyCodes codes[2];       // the codes that run it, in the window and the terminal alike
     const char* x_keys[2];   // X's names of the keys that give those codes, as xdotool types them
     const char* keys;        // its keys as --help and the README's key table name them
