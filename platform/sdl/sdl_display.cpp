@@ -24,7 +24,7 @@ struct Keyboard {
     bool quitting = false;
     const uint8_t* shown = nullptr;  // the frame on the screen, for the screenshot key
     WheelFlick zoom_flick, pan_flick;  // the wheel's up-and-down and sideways flicks
-    LineBesideReadout saved;         // what the last save did, for a while
+    LineBesideReadout band_line;     // what the last save or copy did, for a while
     std::string view;                // the readout of the frame on the screen, for a saved picture
 };
 
@@ -45,22 +45,27 @@ bool quit_requested() {
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
+// Shows `message` in the band beside the readout, for as long as LineBesideReadout says.
+void show_band_message(const std::string& message) {
+    keyboard.band_line.show(message, keyboard.view, static_cast<int64_t>(SDL_GetTicks64()));
+    sdl_window_show_message(keyboard.band_line.text());
+    sdl_window_refresh();
+}
+
 void save_frame(const uint8_t* pixels) {
     if (!pixels) return;  // no frame has been shown yet
     const ScreenshotResult result = save_screenshot(pixels, pictures_folder(std::getenv), std::time(nullptr), keyboard.view);
     message_line(result.report());
-    keyboard.saved.show(save_message(result), keyboard.view, static_cast<int64_t>(SDL_GetTicks64()));
-    sdl_window_show_message(keyboard.saved.text());
-    sdl_window_refresh();
+    show_band_message(save_message(result));
 }
 
-// Waits for the next event; while the band shows a save's message, only until it is to go, and
-// then takes it away.
+// Waits for the next event; while the band shows a message, only until it is to go, and then
+// takes it away.
 bool wait_event(SDL_Event& event) {
-    while (keyboard.saved.due_ms() >= 0) {
-        const int64_t left = keyboard.saved.due_ms() - static_cast<int64_t>(SDL_GetTicks64());
+    while (keyboard.band_line.due_ms() >= 0) {
+        const int64_t left = keyboard.band_line.due_ms() - static_cast<int64_t>(SDL_GetTicks64());
         if (left > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(left))) return true;
-        if (!keyboard.saved.expire(static_cast<int64_t>(SDL_GetTicks64()))) continue;
+        if (!keyboard.band_line.expire(static_cast<int64_t>(SDL_GetTicks64()))) continue;
         sdl_window_show_message("");
         sdl_window_refresh();
     }
@@ -132,7 +137,7 @@ void sdl_close() { sdl_window_close(); }
 
 void sdl_show_view(const char* readout) {
     keyboard.view = readout;
-    if (keyboard.saved.view_shown(keyboard.view)) sdl_window_show_message("");
+    if (keyboard.band_line.view_shown(keyboard.view)) sdl_window_show_message("");
     sdl_window_show_view(readout);
 }
 
@@ -158,6 +163,18 @@ int sdl_wait_key() {
     return c;
 }
 
+void sdl_copy_text(const char* text) {
+    if (SDL_SetClipboardText(text) == 0) {
+        show_band_message("copied");
+    } else {
+        show_band_message(std::string("not copied: ") + SDL_GetError());
+    }
+}
+
+void sdl_show_help(const std::vector<std::string>& lines) {
+    sdl_window_show_help(lines);
+    sdl_window_refresh();
+}
 
 // Not shown yet: the rulers, the pointer's value and the notices; no pointer command is announced.
 void sdl_show_notes(const FrameNotes&) {}
@@ -165,5 +182,6 @@ PointerCommand sdl_take_pointer_command() { return {}; }
 
 }  // namespace
 
-const DisplayBackEnd sdl_back_end = {sdl_open,     sdl_close, sdl_present, sdl_show_view, sdl_wait_key,
-                                     sdl_show_notes, sdl_take_pointer_command};
+const DisplayBackEnd sdl_back_end = {sdl_open,       sdl_close,     sdl_present,   sdl_show_view,
+                                     sdl_wait_key,   sdl_show_notes, sdl_take_pointer_command,
+                                     sdl_copy_text,  sdl_show_help};

@@ -18,6 +18,7 @@
 #include "palette.h"
 #include "picture_pixels.h"
 #include "quit_deadline.h"
+#include "rendered_pixels.h"
 #include "standard_streams.h"
 #include "startup_guard.h"
 #include "view_band.h"
@@ -51,6 +52,7 @@ Window win;
 // What the band around the picture says: the view, and for a while the result of a save.
 struct Band {
     std::string readout, message;
+    std::vector<std::string> help;  // the keys shown beside the picture, none when hidden
     bool title_due = false;  // the window's title is still to say the readout
 };
 
@@ -60,9 +62,8 @@ uint32_t* pixel_row(SDL_Surface* surface, int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch);
 }
 
-// Draws the band's text into the black around the picture `picture`; returns the rectangle drawn.
-SDL_Rect draw_band(SDL_Surface* surface, const PicturePlace& picture) {
-    const BandText text = band_text(surface->w, surface->h, picture, band.readout, band.message);
+// Draws `text` into the black around the picture; returns the rectangle drawn.
+SDL_Rect draw_text(SDL_Surface* surface, const BandText& text) {
     if (text.lines.empty()) return {};
     const BandBitmap bitmap = band_bitmap(text);
     SDL_Rect drawn{text.x, text.y, bitmap.width * text.scale, bitmap.height * text.scale};
@@ -77,6 +78,18 @@ SDL_Rect draw_band(SDL_Surface* surface, const PicturePlace& picture) {
         for (int x = drawn.x; x < drawn.x + drawn.w; ++x) out[x] = row[static_cast<size_t>((x - text.x) / text.scale)];
     }
     return drawn;
+}
+
+// Draws the band's text, and the help where it is shown, into the black around the picture
+// `picture`; returns the rectangle that holds what was drawn.
+SDL_Rect draw_band(SDL_Surface* surface, const PicturePlace& picture) {
+    const SDL_Rect readout = draw_text(surface, band_text(surface->w, surface->h, picture, band.readout, band.message));
+    const SDL_Rect help = draw_text(surface, help_text(surface->w, surface->h, picture, band.help));
+    if (SDL_RectEmpty(&help)) return readout;
+    if (SDL_RectEmpty(&readout)) return help;
+    SDL_Rect both{};
+    SDL_UnionRect(&readout, &help, &both);
+    return both;
 }
 
 // Whether 32-bit pixels of this format hold each colour channel in a byte of its own, as the
@@ -131,14 +144,30 @@ bool shrink_to_largest_side(SDL_Window* window) {
     return true;
 }
 
-// The window's own pixels; null when it has none, or while it is larger than largest_side.
-SDL_Surface* window_pixels(SDL_Window* window) {
-    if (!window) return nullptr;
+bool within_largest_side(SDL_Window* window) {
     const int side = largest_side(window);
     int pixels_w = 0, pixels_h = 0;
     SDL_GetWindowSizeInPixels(window, &pixels_w, &pixels_h);
-    if (pixels_w > side || pixels_h > side) return nullptr;
+    return pixels_w <= side && pixels_h <= side;
+}
+
+// The window's pixels (its own, or the renderer's where it has none); null when it has none, or
+// while it is larger than largest_side.
+SDL_Surface* window_pixels(SDL_Window* window) {
+    if (!window || !within_largest_side(window)) return nullptr;
+    if (rendered_pixels_active()) return rendered_pixels(window);
     return SDL_GetWindowSurface(window);
+}
+
+// Puts `count` rectangles of the window's pixels on the screen, all of them when `count` is 0.
+void show_window_pixels(const SDL_Rect* rects, int count) {
+    if (rendered_pixels_active()) {
+        rendered_pixels_show(rects, count);
+    } else if (count == 0) {
+        SDL_UpdateWindowSurface(win.window);
+    } else {
+        SDL_UpdateWindowSurfaceRects(win.window, rects, count);
+    }
 }
 
 // Paints the last presented surface into the window and shows it: all of the window when its
@@ -168,14 +197,14 @@ void paint(bool everything) {
     painted = {window_surface, target->w, target->h, place, draw_band(target, place)};
     if (target != window_surface) SDL_BlitSurface(target, nullptr, window_surface, nullptr);
     if (everything) {
-        SDL_UpdateWindowSurface(win.window);
+        show_window_pixels(nullptr, 0);
         return;
     }
     SDL_Rect rects[2] = {{place.x, place.y, place.w, place.h}, {}};
     int count = 1;
     SDL_UnionRect(&band_before, &painted.band, &rects[1]);
     if (rects[1].w > 0 && rects[1].h > 0) ++count;
-    SDL_UpdateWindowSurfaceRects(win.window, rects, count);
+    show_window_pixels(rects, count);
 }
 
 // The window's icon, drawn and handed to the window manager once the first frame is on the screen:
@@ -235,19 +264,41 @@ std::string no_display_reason(const char* driver_asked) {
     return "cannot open Wayland display " + display_in_use();
 }
 
-// Whether the window is there with pixels of its own to paint.
-bool has_pixels(SDL_Window* window) { return window_pixels(window) != nullptr; }
+// Finds the window pixels to paint: its own, or where the video driver gives it none (SDL's Wayland
+// driver without framebuffer acceleration), a renderer's, which it starts. Why not when there are
+// none, never in empty words.
+Status open_pixels(SDL_Window* window) {
+    if (!window) {
+        const std::string error = printable(SDL_GetError());
+        return Status::failure(error.empty() ? std::string("the video driver made no window") : error);
+    }
+    if (window_pixels(window)) return {};
+    const std::string surface_error = printable(SDL_GetError());
+    if (!within_largest_side(window)) {
+        return Status::failure(surface_error.empty() ? std::string("the window is larger than its pixels can be")
+                                                     : surface_error);
+    }
+    std::string renderer_error;
+    if (!rendered_pixels_active()) {
+        const Status rendered = rendered_pixels_start(window);
+        if (rendered.ok() && window_pixels(window)) return {};
+        renderer_error = printable(rendered.reason);
+    }
+    if (renderer_error.empty()) renderer_error = printable(SDL_GetError());
+    return Status::failure((surface_error.empty() ? std::string("the window has no pixels of its own") : surface_error) +
+                           (renderer_error.empty() ? std::string() : "; no renderer either: " + renderer_error));
+}
 
 // Takes `window` (null when none could be made) as the one the surface is shown in, once it has
-// pixels of its own to paint; else why not, with the window destroyed and SDL shut down.
+// pixels to paint (open_pixels); else why not, with the window destroyed and SDL shut down.
 Status show_in(SDL_Window* window) {
     win.window = window;
     shrink_to_largest_side(window);
-    if (has_pixels(window)) return {};
-    // SDL_Quit clears SDL's reason: it is read first.
-    const Status no_window = Status::failure("no window: " + printable(SDL_GetError()));
+    // Read before SDL_Quit, which clears SDL's reason.
+    const Status pixels = open_pixels(window);
+    if (pixels.ok()) return {};
     sdl_window_close();
-    return no_window;
+    return Status::failure("no window: " + pixels.reason);
 }
 
 // Below the picture's own size rows of the grid would vanish; a smaller screen still gets a window
@@ -312,6 +363,7 @@ Status sdl_window_adopt(SDL_Window* window) { return show_in(window); }
 
 void sdl_window_close() {
     SDL_FreeSurface(win.staging);
+    rendered_pixels_stop();
     if (win.window) SDL_DestroyWindow(win.window);
     win = {};
     window_icon.shown = false;
@@ -323,6 +375,8 @@ void sdl_window_close() {
 void sdl_window_refresh() { paint(true); }
 
 void sdl_window_show_message(const std::string& message) { band.message = message; }
+
+void sdl_window_show_help(const std::vector<std::string>& lines) { band.help = lines; }
 
 PicturePlace sdl_window_picture_place() {
     SDL_Surface* pixels = window_pixels(win.window);

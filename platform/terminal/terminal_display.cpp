@@ -14,6 +14,8 @@
 #include <string>
 
 #include "back_end.h"
+#include "graphics.h"
+#include "clipboard_copy.h"
 #include "key_codes.h"
 #include "kitty_image.h"
 #include "save_message.h"
@@ -63,7 +65,9 @@ struct Terminal {
     bool quitting = false;
     const uint8_t* frame = nullptr;
     std::string readout;
-    LineBesideReadout saved;  // what F12 did, shown in place of the readout for a while
+    LineBesideReadout message;      // what F12 or c did, shown in place of the readout for a while
+    std::vector<std::string> help;  // the keys shown right of the picture, none when hidden
+    bool clipboard = false;         // the terminal said that OSC 52 copies
     std::string title;    // the title last sent
     TerminalSize size;
     PictureLayout layout;
@@ -113,7 +117,7 @@ void take_events(const std::vector<TerminalEvent>& events) {
                     save_screenshot(terminal.frame, pictures_folder(std::getenv), std::time(nullptr), terminal.readout);
                 // Standard error is mostly this terminal: there the line says it.
                 if (!isatty(STDERR_FILENO)) message_line(result.report());
-                terminal.saved.show(save_message(result), terminal.readout, now_ms());
+                terminal.message.show(save_message(result), terminal.readout, now_ms());
                 terminal.line_stale = true;
             }
                 break;
@@ -179,6 +183,28 @@ void wait_for_last_reply() {
     }
 }
 
+// The help's lines right of the picture, where the terminal has the columns for them; else the
+// line says where the keys are listed.
+std::string help_text() {
+    const PictureLayout& layout = terminal.layout;
+    const TerminalSize& size = terminal.size;
+    size_t longest = 0;
+    for (const std::string& l : terminal.help) longest = std::max(longest, l.size());
+    const int cell_w = size.columns > 0 ? size.width / size.columns : 0;
+    const int picture_columns = cell_w > 0 ? (SURFACE_WIDTH * layout.scale + cell_w - 1) / cell_w : size.columns;
+    const int first = layout.column + picture_columns + 2;
+    if (first + static_cast<int>(longest) > size.columns || static_cast<int>(terminal.help.size()) > layout.line_row) {
+        terminal.message.show("no room beside the picture for the keys: krivon --help lists them", terminal.readout, now_ms());
+        terminal.line_stale = true;
+        return "";
+    }
+    std::string out;
+    for (size_t i = 0; i < terminal.help.size(); ++i) {
+        out += cursor_to(layout.row + static_cast<int>(i), first) + terminal.help[i];
+    }
+    return out;
+}
+
 void send_frame() {
     std::string out;
     if (terminal.screen_stale) {
@@ -202,9 +228,10 @@ void send_frame() {
             out += sixel_image(terminal.frame, layout.scale);
         }
     }
+    if (terminal.picture_stale && layout.fits && !terminal.help.empty()) out += help_text();
     if (terminal.line_stale) {
         const std::string& text =
-            !layout.fits ? layout.too_small : !terminal.saved.text().empty() ? terminal.saved.text() : terminal.readout;
+            !layout.fits ? layout.too_small : !terminal.message.text().empty() ? terminal.message.text() : terminal.readout;
         out += cursor_to(layout.line_row, 0) + "\x1b[2K" + centred_line(text, terminal.size.columns);
     }
     const std::string title = view_title(terminal.readout);
@@ -277,6 +304,7 @@ Status terminal_open() {
     terminal.protocol = offer.pictures;
     const bool near = now_ms() - asked <= near_answer_ms;
     terminal.max_scale = offer.pictures == PictureProtocol::kitty && near ? kitty_near_max_scale : 1;
+    terminal.clipboard = offer.clipboard;
     terminal_session_take_screen(offer.kitty_keyboard, offer.pictures == PictureProtocol::kitty);
     take_events(keys);  // keys typed while the terminal was asked
     return {};
@@ -301,9 +329,26 @@ void terminal_present(const uint8_t* pixels) {
     terminal.line_stale = true;
 }
 
+void terminal_copy_text(const char* text) {
+    if (!terminal_write(osc52_copy(text)).ok()) {
+        terminal.quitting = true;
+        return;
+    }
+    // The terminal does not answer OSC 52: only one that said it copies is taken at its word.
+    terminal.message.show(terminal.clipboard ? "copied" : "sent to the terminal's clipboard (OSC 52); it may refuse it",
+                          terminal.readout, now_ms());
+    terminal.line_stale = true;
+}
+
+void terminal_show_help(const std::vector<std::string>& lines) {
+    if (lines.empty() && !terminal.help.empty()) terminal.screen_stale = true;  // cleared, drawn anew
+    terminal.help = lines;
+    terminal.picture_stale = true;
+}
+
 void terminal_show_view(const char* readout) {
     terminal.readout = readout;
-    terminal.saved.view_shown(terminal.readout);
+    terminal.message.view_shown(terminal.readout);
     terminal.line_stale = true;
 }
 
@@ -328,11 +373,11 @@ int terminal_wait_key() {
         const int64_t now = now_ms();
         int64_t due = terminal.input.deadline();
         if (terminal.awaiting_reply && (due < 0 || terminal.reply_due < due)) due = terminal.reply_due;
-        const int64_t saved_due = terminal.saved.due_ms();
-        if (saved_due >= 0 && (due < 0 || saved_due < due)) due = saved_due;
+        const int64_t message_due = terminal.message.due_ms();
+        if (message_due >= 0 && (due < 0 || message_due < due)) due = message_due;
         wait_for_input(due < 0 ? -1 : static_cast<int>(due > now ? due - now : 0));
         const int64_t after = now_ms();
-        if (terminal.saved.expire(after)) terminal.line_stale = true;
+        if (terminal.message.expire(after)) terminal.line_stale = true;
         take_events(terminal.input.expire(after));
         if (terminal.awaiting_reply && after >= terminal.reply_due) terminal.awaiting_reply = false;
     }
@@ -345,5 +390,6 @@ PointerCommand terminal_take_pointer_command() { return {}; }
 
 }  // namespace
 
-const DisplayBackEnd terminal_back_end = {terminal_open,     terminal_close,       terminal_present, terminal_show_view,
-                                          terminal_wait_key, terminal_show_notes, terminal_take_pointer_command};
+const DisplayBackEnd terminal_back_end = {terminal_open,       terminal_close,     terminal_present,
+                                          terminal_show_view,  terminal_wait_key,  terminal_show_notes,
+                                          terminal_take_pointer_command, terminal_copy_text, terminal_show_help};
