@@ -67,16 +67,11 @@ Timed time_view(const std::string& keys, const std::vector<Presses>& presses) {
 
 std::vector<Timed> sweep() {
     std::vector<Timed> timed;
-    for (void (*command)() : {zoom_out, zoom_in}) {
+    for (const ViewCommand command : {zoom_out, zoom_in}) {
         const char* key = command == zoom_out ? "minus" : "plus";
         const size_t first = timed.size();
-        for (int n = 0;; ++n) {
-            timed.push_back(time_view(std::to_string(n) + " " + key, {{command, n}}));
-            const float start = x_start;
-            fit_view();
-            command();
-            if (x_start == start) break;
-        }
+        const int last = runs_until_it_stops(command);
+        for (int n = 0; n <= last; ++n) timed.push_back(time_view(std::to_string(n) + " " + key, {{command, n}}));
         const int presses = static_cast<int>(timed.size() - first);
         for (int n = 0; n < presses; n += 4) {
             for (int k = 1; k <= 12; ++k) {

@@ -6,7 +6,9 @@
 
 #include "font8x8.h"
 #include "graphics.h"
+#include "display.h"
 #include "picture_place.h"
+#include "save_message.h"
 #include "view_band.h"
 
 namespace {
@@ -57,6 +59,20 @@ TEST(ViewBand, GoesUnderThePictureBesideItOrNowhere) {
     }
 }
 
+// A readout wider than the picture, under a picture narrower than the window: it moves left to
+// stay inside the window's margin instead of running off its right edge.
+TEST(ViewBand, ALineWiderThanThePictureStaysInTheWindow) {
+    const std::string wide = "x -1.23456789e-05 to 1.23456789e-05, y -3.80985e-16 to 3.80985e-16 (a wider readout).";
+    const PicturePlace picture = place_picture(700, 1000);
+    ASSERT_EQ(picture.w, SURFACE_WIDTH);
+    const BandText text = band_text(700, 1000, picture, wide, "");
+    ASSERT_EQ(text.lines, std::vector<std::string>{wide});
+    const int width = static_cast<int>(wide.size()) * FONT_CELL * text.scale;
+    ASSERT_GT(width, picture.w);
+    EXPECT_GE(text.x, 4 * text.scale);
+    EXPECT_LE(text.x + width, 700 - 4 * text.scale) << "inside the right margin";
+}
+
 TEST(ViewBand, ReadoutInTheCreditsColourAndAMessageInTheTitles) {
     BandText text;
     text.lines = {"x 1", "ok"};
@@ -78,6 +94,32 @@ TEST(ViewBand, ReadoutInTheCreditsColourAndAMessageInTheTitles) {
         }
     }
     EXPECT_EQ(wrong, 0) << "pixels that are not their glyph's in their line's colour";
+}
+
+}  // namespace
+
+namespace {
+
+// What a save did stays beside the readout for notice_ms, or until the view changes, on every back
+// end: the desktop's band and the terminal's line follow this one rule.
+TEST(LineBesideReadout, StaysForItsTimeOrUntilTheViewChanges) {
+    LineBesideReadout line;
+    EXPECT_EQ(line.due_ms(), -1) << "none shown";
+    line.show("saved as /p/krivon-1.png", "x -5 to 5", 1000);
+    EXPECT_EQ(line.text(), "saved as /p/krivon-1.png");
+    EXPECT_EQ(line.due_ms(), 1000 + int64_t{notice_ms});
+    EXPECT_FALSE(line.view_shown("x -5 to 5")) << "the same view again (a key that changed nothing)";
+    EXPECT_FALSE(line.expire(1000 + notice_ms - 1));
+    EXPECT_EQ(line.text(), "saved as /p/krivon-1.png");
+    EXPECT_TRUE(line.expire(1000 + notice_ms));
+    EXPECT_EQ(line.text(), "");
+    EXPECT_EQ(line.due_ms(), -1);
+    EXPECT_FALSE(line.expire(1000 + notice_ms)) << "gone already";
+
+    line.show("not saved in /p: Permission denied", "x -5 to 5", 50);
+    EXPECT_TRUE(line.view_shown("x -4 to 4"));
+    EXPECT_EQ(line.text(), "");
+    EXPECT_FALSE(line.view_shown("x -5 to 5")) << "nothing left to take away";
 }
 
 }  // namespace

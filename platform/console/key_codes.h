@@ -10,6 +10,11 @@ inline constexpr int tab_key = 9;
 inline constexpr int ctrl_a_key = 1;  // Ctrl+A to Ctrl+Z give 1 to 26 (Ctrl-C is an ordinary key)
 inline constexpr int plus_key = '+';
 inline constexpr int minus_key = '-';
+inline constexpr int equals_key = '=';  // the unshifted + of many keyboards, which zooms in as + does
+
+// Not a key: a pointer's command is waiting (display.h, display_take_pointer_command). Beyond
+// every code a key gives, so that no key is taken for it.
+inline constexpr int pointer_command_key = 256;
 
 // A key without a character gives no_character_key and then its PC scan code.
 inline constexpr int no_character_key = 0;
@@ -27,3 +32,8 @@ inline constexpr int down_scan_code = 80;
 inline constexpr int page_down_scan_code = 81;
 inline constexpr int insert_scan_code = 82;
 inline constexpr int delete_scan_code = 83;
+
+// What the view keys are worth: the arrows, + and - move each end of the x range by
+// 1 / view_step_parts of its width, and a drag across the picture pans one step for each
+// 1 / view_step_parts of the picture's width.
+inline constexpr int view_step_parts = 5;

@@ -19,15 +19,12 @@
 
 namespace {
 
-// How long the band around the picture shows the result of a save.
-constexpr Uint32 save_message_ms = 4000;
-
 struct Keyboard {
     std::deque<int> codes;  // codes translated but not yet returned, in order
     bool quitting = false;
     const uint8_t* shown = nullptr;  // the frame on the screen, for the screenshot key
     WheelFlick zoom_flick, pan_flick;  // the wheel's up-and-down and sideways flicks
-    Uint32 message_until = 0;        // when the save's message leaves the band; 0: none shown
+    LineBesideReadout band_line;     // what the last save or copy did, for a while
     std::string view;                // the readout of the frame on the screen, for a saved picture
 };
 
@@ -48,24 +45,27 @@ bool quit_requested() {
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
+// Shows `message` in the band beside the readout, for as long as LineBesideReadout says.
+void show_band_message(const std::string& message) {
+    keyboard.band_line.show(message, keyboard.view, static_cast<int64_t>(SDL_GetTicks64()));
+    sdl_window_show_message(keyboard.band_line.text());
+    sdl_window_refresh();
+}
+
 void save_frame(const uint8_t* pixels) {
     if (!pixels) return;  // no frame has been shown yet
     const ScreenshotResult result = save_screenshot(pixels, pictures_folder(std::getenv), std::time(nullptr), keyboard.view);
     message_line(result.report());
-    sdl_window_show_message(save_message(result));
-    keyboard.message_until = SDL_GetTicks() + save_message_ms;
-    if (keyboard.message_until == 0) keyboard.message_until = 1;
-    sdl_window_refresh();
+    show_band_message(save_message(result));
 }
 
-// Waits for the next event; while the band shows a save's message, only until it is to leave,
-// and then takes it away.
+// Waits for the next event; while the band shows a message, only until it is to go, and then
+// takes it away.
 bool wait_event(SDL_Event& event) {
-    while (keyboard.message_until != 0) {
-        const Sint32 left = static_cast<Sint32>(keyboard.message_until - SDL_GetTicks());
-        if (left > 0 && SDL_WaitEventTimeout(&event, left)) return true;
-        if (static_cast<Sint32>(keyboard.message_until - SDL_GetTicks()) > 0) continue;
-        keyboard.message_until = 0;
+    while (keyboard.band_line.due_ms() >= 0) {
+        const int64_t left = keyboard.band_line.due_ms() - static_cast<int64_t>(SDL_GetTicks64());
+        if (left > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(left))) return true;
+        if (!keyboard.band_line.expire(static_cast<int64_t>(SDL_GetTicks64()))) continue;
         sdl_window_show_message("");
         sdl_window_refresh();
     }
@@ -127,7 +127,7 @@ void handle(const SDL_Event& event) {
     for (int i = 0; i < t.count; ++i) keyboard.codes.push_back(t.codes[i]);
 }
 
-bool sdl_open() {
+Status sdl_open() {
     keyboard = {};
     drag = {};
     return sdl_window_open();
@@ -137,6 +137,7 @@ void sdl_close() { sdl_window_close(); }
 
 void sdl_show_view(const char* readout) {
     keyboard.view = readout;
+    if (keyboard.band_line.view_shown(keyboard.view)) sdl_window_show_message("");
     sdl_window_show_view(readout);
 }
 
@@ -162,6 +163,25 @@ int sdl_wait_key() {
     return c;
 }
 
+void sdl_copy_text(const char* text) {
+    if (SDL_SetClipboardText(text) == 0) {
+        show_band_message("copied");
+    } else {
+        show_band_message(std::string("not copied: ") + SDL_GetError());
+    }
+}
+
+void sdl_show_help(const std::vector<std::string>& lines) {
+    sdl_window_show_help(lines);
+    sdl_window_refresh();
+}
+
+// Not shown yet: the rulers, the pointer's value and the notices; no pointer command is announced.
+void sdl_show_notes(const FrameNotes&) {}
+PointerCommand sdl_take_pointer_command() { return {}; }
+
 }  // namespace
 
-const DisplayBackEnd sdl_back_end = {sdl_open, sdl_close, sdl_present, sdl_show_view, sdl_wait_key};
+const DisplayBackEnd sdl_back_end = {sdl_open,       sdl_close,     sdl_present,   sdl_show_view,
+                                     sdl_wait_key,   sdl_show_notes, sdl_take_pointer_command,
+                                     sdl_copy_text,  sdl_show_help};

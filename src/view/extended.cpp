@@ -394,3 +394,34 @@ Extended ldexp(Extended v, int e) {
     const Parts p = parts(v);
     return round_to_format(p.negative, p.exponent + e, {p.significand, 0});
 }
+
+std::to_chars_result to_chars(char* first, char* last, Extended v) {
+    char text[48];
+    size_t n = 0;
+    if (is_negative(v)) text[n++] = '-';
+    auto put = [&](const char* word) {
+        while (*word != '\0') text[n++] = *word++;
+    };
+    if (is_nan(v)) {
+        put("nan");
+    } else if (is_inf(v)) {
+        put("inf");
+    } else if (is_zero(v)) {
+        put("0");
+    } else {
+        const Parts p = parts(v);
+        uint64_t m = p.significand;
+        int64_t exponent = p.exponent - 63;
+        while ((m & 0xFu) == 0) {
+            m >>= 4;
+            exponent += 4;
+        }
+        put("0x");
+        n = static_cast<size_t>(std::to_chars(text + n, text + sizeof text, m, 16).ptr - text);
+        text[n++] = 'p';
+        n = static_cast<size_t>(std::to_chars(text + n, text + sizeof text, exponent).ptr - text);
+    }
+    if (static_cast<size_t>(last - first) < n) return {last, std::errc::value_too_large};
+    for (size_t i = 0; i < n; ++i) first[i] = text[i];
+    return {first + n, std::errc{}};
+}

@@ -11,6 +11,7 @@
 // quietened, of two the one with the larger significand.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 
 class Extended {
@@ -76,6 +77,9 @@ bool isnormal(Extended v);
 bool signbit(Extended v);
 // Rounded to nearest, ties to even; outside the range of long long (or NaN) INT64_MIN, as the x87.
 long long llrint(Extended v);
+// The exact value as a hexadecimal floating literal ("0x...p..."), which strtold reads back as
+// the same value; "inf", "nan", "0" with their signs.
+std::to_chars_result to_chars(char* first, char* last, Extended v);
 // v = m * 2^e with |m| in [0.5, 1), as std::frexp; v * 2^e rounded once, as std::ldexp.
 Extended frexp(Extended v, int* e);
 Extended ldexp(Extended v, int e);

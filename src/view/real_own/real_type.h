@@ -19,5 +19,6 @@ using ::isnormal;
 using ::ldexp;
 using ::llrint;
 using ::signbit;
+using ::to_chars;  // exact, in hexadecimal
 using ::trunc;
 }  // namespace working

@@ -2,6 +2,7 @@
 // <cmath>'s functions for it.
 #pragma once
 
+#include <charconv>
 #include <cmath>
 
 using real = long double;
@@ -17,5 +18,6 @@ using std::isnormal;
 using std::ldexp;
 using std::llrint;
 using std::signbit;
+using std::to_chars;  // the shortest decimal that reads back as the same value
 using std::trunc;
 }  // namespace working
