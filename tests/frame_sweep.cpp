@@ -34,9 +34,11 @@ void draw_view() {
 }
 
 // A key as the frame loop handles it: after the fit of the frame before it.
-void press(void (*command)()) {
+void press(ViewCommand command) {
     fit_view();
-    command();
+    const XRange next = command({x_start, x_end});
+    x_start = next.start;
+    x_end = next.end;
 }
 
 // The view a golden frame's name describes: runs of "<key>_<times>" ("zoom_out_28",
@@ -52,7 +54,7 @@ bool reach_golden_view(const std::string& name) {
     }
     const struct {
         const char* word;
-        void (*command)();
+        ViewCommand command;
     } runs[] = {{"zoom_out_", zoom_out}, {"zoom_in_", zoom_in}, {"pan_right_", pan_right}, {"pan_left_", pan_left}};
     size_t at = 0;
     while (at < name.size()) {
@@ -164,7 +166,7 @@ int main(int argc, char** argv) {
                 x_start = -5.0f;
                 x_end = 5.0f;
             }
-            void (*const commands[])() = {zoom_out, zoom_out, zoom_out, zoom_in, zoom_in, pan_left, pan_right, pan_left, pan_right, zoom_out};
+            const ViewCommand commands[] = {zoom_out, zoom_out, zoom_out, zoom_in, zoom_in, pan_left, pan_right, pan_left, pan_right, zoom_out};
             press(commands[random.below(10)]);
             draw_view();
             print_view(i);

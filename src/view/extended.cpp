@@ -1,7 +1,10 @@
 #include "extended.h"
 
 #include <bit>
+#include <cstddef>
+#include <string>
 #include <utility>
+#include <algorithm>
 
 namespace {
 
@@ -396,18 +399,13 @@ Extended ldexp(Extended v, int e) {
 }
 
 std::to_chars_result to_chars(char* first, char* last, Extended v) {
-    char text[48];
-    size_t n = 0;
-    if (is_negative(v)) text[n++] = '-';
-    auto put = [&](const char* word) {
-        while (*word != '\0') text[n++] = *word++;
-    };
+    std::string text = is_negative(v) ? "-" : "";
     if (is_nan(v)) {
-        put("nan");
+        text += "nan";
     } else if (is_inf(v)) {
-        put("inf");
+        text += "inf";
     } else if (is_zero(v)) {
-        put("0");
+        text += "0";
     } else {
         const Parts p = parts(v);
         uint64_t m = p.significand;
@@ -416,12 +414,12 @@ std::to_chars_result to_chars(char* first, char* last, Extended v) {
             m >>= 4;
             exponent += 4;
         }
-        put("0x");
-        n = static_cast<size_t>(std::to_chars(text + n, text + sizeof text, m, 16).ptr - text);
-        text[n++] = 'p';
-        n = static_cast<size_t>(std::to_chars(text + n, text + sizeof text, exponent).ptr - text);
+        char digits[24];
+        text += "0x";
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, m, 16).ptr);
+        text += 'p';
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, exponent).ptr);
     }
-    if (static_cast<size_t>(last - first) < n) return {last, std::errc::value_too_large};
-    for (size_t i = 0; i < n; ++i) first[i] = text[i];
-    return {first + n, std::errc{}};
+    if (static_cast<size_t>(last - first) < text.size()) return {last, std::errc::value_too_large};
+    return {std::copy(text.begin(), text.end(), first), std::errc{}};
 }
