@@ -1,6 +1,7 @@
 // Extended against the x87 itself: every operation and conversion the program uses, on random and
 // chosen operands, bit for bit. The default run takes a few seconds; a longer one:
 //     KRIVON_EXTENDED_OPERATIONS=50000000 build/tests/krivon_extended_tests
+// (and krivon_extended_32_tests, the same type with its products and quotients in 32-bit halves).
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -15,6 +16,11 @@
 #include <vector>
 
 #include "extended.h"
+
+// The suite's name: Extended, or Extended32 for the build in 32-bit halves.
+#ifndef KRIVON_EXTENDED_SUITE
+#define KRIVON_EXTENDED_SUITE Extended
+#endif
 
 static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384, "the reference is the x87's extended format");
 
@@ -115,7 +121,7 @@ struct Mismatch {
     }
 };
 
-TEST(Extended, ArithmeticIsTheX87sBitForBit) {
+TEST(KRIVON_EXTENDED_SUITE, ArithmeticIsTheX87sBitForBit) {
     Operands operands(20251225);
     Mismatch add{"+"}, sub{"-"}, mul{"*"}, div{"/"}, less{"<"}, equal{"=="}, less_equal{"<="};
     for (uint64_t i = 0; i < operations(); ++i) {
@@ -134,7 +140,7 @@ TEST(Extended, ArithmeticIsTheX87sBitForBit) {
     for (const Mismatch* m : {&add, &sub, &mul, &div, &less, &equal, &less_equal}) EXPECT_EQ(m->count, 0) << m->what;
 }
 
-TEST(Extended, ConversionsAreTheX87sBitForBit) {
+TEST(KRIVON_EXTENDED_SUITE, ConversionsAreTheX87sBitForBit) {
     Operands operands(7);
     Mismatch to_float{"to float"}, to_double{"to double"}, to_whole{"truncated"}, rounded{"llrint"}, from{"from"},
         whole{"trunc/floor/ceil"}, scaled{"frexp/ldexp"};
@@ -168,6 +174,11 @@ TEST(Extended, ConversionsAreTheX87sBitForBit) {
         from.note(same(Extended(n), static_cast<long double>(n)) && same(Extended(-n), static_cast<long double>(-n)), std::to_string(n));
         from.note(same(Extended(static_cast<unsigned long long>(n)), static_cast<long double>(static_cast<unsigned long long>(n))),
                   std::to_string(n));
+        // A NaN's payload is not carried across, only that it is NaN.
+        from.note(std::isnan(x) ? isnan(from_long_double(x)) && std::isnan(to_long_double(a))
+                                : same(from_long_double(x), x) && to_long_double(a) == x &&
+                                      std::signbit(to_long_double(a)) == std::signbit(x),
+                  "long double " + in);
         from.note(std::isnan(d) ? isnan(Extended(d)) : same(Extended(d), static_cast<long double>(d)), "double");
         from.note(std::isnan(s) ? isnan(Extended(s)) : same(Extended(s), static_cast<long double>(s)), "float");
     }
@@ -179,7 +190,7 @@ TEST(Extended, ConversionsAreTheX87sBitForBit) {
 // Cases named for the faults they would show: an addition of opposite signs 65 exponents apart
 // (one unit in the last place too near zero in a well-known library), a product at a tie,
 // quotients that round at the smallest and largest values.
-TEST(Extended, ChosenCasesAreTheX87s) {
+TEST(KRIVON_EXTENDED_SUITE, ChosenCasesAreTheX87s) {
     const long double cases[][2] = {
         {1.0L, -0x1p-65L},
         {1.0L, -0x1.0000000000000001p-65L},

@@ -1,7 +1,7 @@
 #include "fit.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 
@@ -25,7 +25,9 @@ Sampled sampled;
 
 std::span<const real> view_samples() {
     // The ends are compared bit for bit: -0 and 0 sample differently, and NaN equals itself here.
-    const auto start_bits = std::bit_cast<uint32_t>(x_start), step_bits = std::bit_cast<uint32_t>(krok_x);
+    uint32_t start_bits, step_bits;
+    std::memcpy(&start_bits, &x_start, 4);
+    std::memcpy(&step_bits, &krok_x, 4);
     const int count = std::clamp<int>(getmaxx(), 1, SURFACE_WIDTH);
     if (sampled.count != count || sampled.start_bits != start_bits || sampled.step_bits != step_bits) {
         sampled.y[0] = krivon1(x_start);

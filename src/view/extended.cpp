@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cstddef>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <algorithm>
@@ -15,6 +17,15 @@ constexpr uint64_t top = uint64_t{1} << 63;
 constexpr uint64_t quiet = uint64_t{1} << 62;
 constexpr uint64_t half = top;  // the low word of a 128-bit significand that is exactly one half
 
+// The same bits as another type (std::bit_cast, which not every standard library has yet).
+template <typename To, typename From>
+To same_bits(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
 // A 128-bit unsigned number: the significand and the bits below it, while an operation runs.
 struct Wide {
     uint64_t hi = 0, lo = 0;
@@ -23,7 +34,7 @@ struct Wide {
 // The exact product of two 64-bit numbers: through 128-bit arithmetic where the CPU multiplies
 // 64 by 64 bits, in 32-bit halves elsewhere (wasm has no such multiply).
 Wide multiply(uint64_t a, uint64_t b) {
-#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__) && !defined(KRIVON_EXTENDED_NO_INT128)
     __extension__ using u128 = unsigned __int128;
     const u128 p = static_cast<u128>(a) * b;
     return {static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p)};
@@ -37,25 +48,33 @@ Wide multiply(uint64_t a, uint64_t b) {
 
 // n / d and n % d for n < d * 2^64 (so the quotient fits 64 bits), d with its top bit set.
 void divide(Wide n, uint64_t d, uint64_t& quotient, uint64_t& remainder) {
-#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__) && !defined(KRIVON_EXTENDED_NO_INT128)
     __extension__ using u128 = unsigned __int128;
     const u128 full = static_cast<u128>(n.hi) << 64 | n.lo;
     quotient = static_cast<uint64_t>(full / d);
     remainder = static_cast<uint64_t>(full % d);
 #else
-    // Bit by bit: the running remainder is below d, so with the next bit it stays below 2d.
-    uint64_t r = n.hi, q = 0;
-    for (int i = 63; i >= 0; --i) {
-        const bool carry = (r >> 63) != 0;
-        r = r << 1 | ((n.lo >> i) & 1u);
-        q <<= 1;
-        if (carry || r >= d) {
-            r -= d;
-            q |= 1u;
-        }
+    // Long division in 32-bit digits (Knuth's algorithm D, two quotient digits), each digit
+    // estimated from the divisor's top digit and corrected at most twice.
+    constexpr uint64_t base = uint64_t{1} << 32;
+    const uint64_t d1 = d >> 32, d0 = d & 0xFFFFFFFFu;
+    const uint64_t n1 = n.lo >> 32, n0 = n.lo & 0xFFFFFFFFu;
+    uint64_t q1 = n.hi / d1, rest = n.hi - q1 * d1;
+    while (q1 >= base || q1 * d0 > (rest << 32 | n1)) {
+        --q1;
+        rest += d1;
+        if (rest >= base) break;
     }
-    quotient = q;
-    remainder = r;
+    const uint64_t middle = (n.hi << 32 | n1) - q1 * d;  // below d: fits 64 bits
+    uint64_t q0 = middle / d1;
+    rest = middle - q0 * d1;
+    while (q0 >= base || q0 * d0 > (rest << 32 | n0)) {
+        --q0;
+        rest += d1;
+        if (rest >= base) break;
+    }
+    quotient = q1 << 32 | q0;
+    remainder = (middle << 32 | n0) - q0 * d;
 #endif
 }
 
@@ -237,7 +256,7 @@ Extended::Extended(unsigned long long v) {
 }
 
 Extended::Extended(double v) {
-    const auto bits = std::bit_cast<uint64_t>(v);
+    const auto bits = same_bits<uint64_t>(v);
     const bool negative = (bits >> 63) != 0;
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
@@ -262,10 +281,10 @@ Extended::Extended(double v) {
 }
 
 Extended::operator float() const {
-    return std::bit_cast<float>(static_cast<uint32_t>(to_binary(*this, 24, -126, 127, 8)));
+    return same_bits<float>(static_cast<uint32_t>(to_binary(*this, 24, -126, 127, 8)));
 }
 
-Extended::operator double() const { return std::bit_cast<double>(to_binary(*this, 53, -1022, 1023, 11)); }
+Extended::operator double() const { return same_bits<double>(to_binary(*this, 53, -1022, 1023, 11)); }
 
 Extended::operator long long() const {
     if (is_nan(*this) || is_inf(*this)) return INT64_MIN;
@@ -422,4 +441,28 @@ std::to_chars_result to_chars(char* first, char* last, Extended v) {
     }
     if (static_cast<size_t>(last - first) < text.size()) return {last, std::errc::value_too_large};
     return {std::copy(text.begin(), text.end(), first), std::errc{}};
+}
+
+long double to_long_double(Extended v) {
+    if (is_nan(v)) return is_negative(v) ? -NAN : NAN;
+    if (is_inf(v)) return is_negative(v) ? -HUGE_VALL : HUGE_VALL;
+    if (is_zero(v)) return is_negative(v) ? -0.0L : 0.0L;
+    const Parts p = parts(v);
+    const long double m = std::ldexp(static_cast<long double>(p.significand), static_cast<int>(p.exponent - 63));
+    return p.negative ? -m : m;
+}
+
+Extended from_long_double(long double v) {
+    if (std::isnan(v)) return std::signbit(v) ? -default_nan() : quietened(default_nan());
+    if (std::isinf(v)) return infinity(std::signbit(v));
+    if (v == 0) return zero(std::signbit(v));
+    int e = 0;
+    // The significand's first 64 bits as a whole number, the rest as a fraction: both exact.
+    const long double scaled = std::ldexp(std::frexp(std::fabs(v), &e), 64);
+    const long double whole = std::floor(scaled), fraction = scaled - whole;
+    const long double top_half = 0x1p63L;
+    uint64_t m = whole >= top_half ? static_cast<uint64_t>(whole - top_half) + top : static_cast<uint64_t>(whole);
+    Wide wide{m, fraction == 0 ? 0 : fraction > 0.5L ? half | quiet : fraction == 0.5L ? half : quiet};
+    if ((wide.hi & top) == 0) wide = shift_left(wide, std::countl_zero(wide.hi));  // long double narrower than 64 bits
+    return round_to_format(std::signbit(v), e - 1, wide);
 }

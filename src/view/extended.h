@@ -80,6 +80,9 @@ long long llrint(Extended v);
 // The exact value as a hexadecimal floating literal ("0x...p..."), which strtold reads back as
 // the same value; "inf", "nan", "0" with their signs.
 std::to_chars_result to_chars(char* first, char* last, Extended v);
+// To and from long double (whatever its format): rounded once, to nearest, where the formats differ.
+long double to_long_double(Extended v);
+Extended from_long_double(long double v);
 // v = m * 2^e with |m| in [0.5, 1), as std::frexp; v * 2^e rounded once, as std::ldexp.
 Extended frexp(Extended v, int* e);
 Extended ldexp(Extended v, int e);

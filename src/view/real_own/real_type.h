@@ -9,6 +9,8 @@
 using real = Extended;
 
 namespace working {
+using ::from_long_double;
+using ::to_long_double;
 using ::ceil;
 using ::fabs;
 using ::floor;

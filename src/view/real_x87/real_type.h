@@ -8,6 +8,8 @@
 using real = long double;
 
 namespace working {
+inline long double to_long_double(real v) { return v; }
+inline real from_long_double(long double v) { return v; }
 using std::ceil;
 using std::fabs;
 using std::floor;
