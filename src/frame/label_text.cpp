@@ -19,6 +19,11 @@ uint32_t divide_by_billion(uint32_t (&limbs)[4]) {
     return static_cast<uint32_t>(remainder);
 }
 
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // A whole number below 2^64 as an integer. Rounded to nearest, which a whole number does not
 // change: the x87's truncating conversion changes its rounding mode twice on every call.
 uint64_t whole_to_u64(real m) {
@@ -39,32 +44,38 @@ size_t format_label(real v, char (&text)[label_capacity]) {
         *out = '\0';
         return static_cast<size_t>(out - text);
     }
-    // Every long double from 2^64 on is a whole number: its significand shifted left. Below the
-    // view's bound of 2^127 it fits 128 bits exactly, printed nine digits at a time.
+    // Every value from 2^64 on is a whole number: its significand shifted left. Below the view's
+    // bound of 2^127 it fits 128 bits exactly, printed nine digits at a time from the right.
+    uint64_t significand = 0;
     int exponent = 0;
-    const real fraction = working::frexp(m < real(0x1p127) ? m : real(0x1p127), &exponent);  // in [0.5, 1), exponent 65 .. 128
-    const uint64_t significand = whole_to_u64(working::ldexp(fraction, 64));
-    const int shift = exponent - 64;  // 1 .. 64
-    const uint64_t high = shift == 64 ? significand : significand >> (64 - shift);
-    const uint64_t low = shift == 64 ? 0 : significand << shift;
+    working::decompose(m < real(0x1p127) ? m : real(0x1p127), significand, exponent);  // exponent 1 .. 64
+    const uint64_t high = exponent == 64 ? significand : significand >> (64 - exponent);
+    const uint64_t low = exponent == 64 ? 0 : significand << exponent;
     uint32_t limbs[4] = {static_cast<uint32_t>(high >> 32), static_cast<uint32_t>(high), static_cast<uint32_t>(low >> 32),
                          static_cast<uint32_t>(low)};
-    uint32_t chunks[5];
-    int count = 0;
-    do {
-        chunks[count++] = divide_by_billion(limbs);
-    } while ((limbs[0] | limbs[1] | limbs[2] | limbs[3]) != 0);
-    char* out = std::to_chars(text + n, end, chunks[count - 1]).ptr;
-    for (int i = count - 2; i >= 0; --i) {
-        char digits[10];
-        const char* digits_end = std::to_chars(digits, digits + sizeof digits, chunks[i]).ptr;
-        const auto written = static_cast<size_t>(digits_end - digits);
-        std::memset(out, '0', 9 - written);
-        std::memcpy(out + 9 - written, digits, written);
-        out += 9;
+    char digits[label_capacity];
+    char* const digits_end = digits + sizeof digits;
+    char* first = digits_end;
+    for (;;) {
+        uint32_t chunk = divide_by_billion(limbs);
+        const bool last = (limbs[0] | limbs[1] | limbs[2] | limbs[3]) == 0;
+        if (!last) {
+            // All nine digits, two at a time.
+            for (int i = 0; i < 4; ++i) {
+                first -= 2;
+                std::memcpy(first, digit_pairs + 2 * (chunk % 100), 2);
+                chunk /= 100;
+            }
+            *--first = static_cast<char>('0' + chunk);
+        } else {
+            for (; chunk != 0; chunk /= 10) *--first = static_cast<char>('0' + chunk % 10);
+        }
+        if (last) break;
     }
-    *out = '\0';
-    return static_cast<size_t>(out - text);
+    const auto length = static_cast<size_t>(digits_end - first);
+    std::memcpy(text + n, first, length);
+    text[n + length] = '\0';
+    return n + length;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "extended.h"
 
@@ -10,6 +11,11 @@ using real = Extended;
 
 namespace working {
 using ::from_long_double;
+// |v| = significand * 2^exponent with the significand's top bit set, for a normal v: its fields.
+inline void decompose(real v, uint64_t& significand, int& exponent) {
+    significand = v.significand();
+    exponent = (v.sign_exponent() & 0x7FFF) - 16383 - 63;
+}
 using ::to_long_double;
 using ::ceil;
 using ::fabs;

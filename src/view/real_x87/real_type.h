@@ -4,10 +4,19 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 using real = long double;
 
 namespace working {
+// |v| = significand * 2^exponent with the significand's top bit set, for a normal v: its fields.
+inline void decompose(real v, uint64_t& significand, int& exponent) {
+    uint16_t sign_exponent = 0;
+    std::memcpy(&significand, &v, 8);
+    std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&v) + 8, 2);
+    exponent = (sign_exponent & 0x7FFF) - 16383 - 63;
+}
 inline long double to_long_double(real v) { return v; }
 inline real from_long_double(long double v) { return v; }
 using std::ceil;
