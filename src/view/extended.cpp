@@ -327,6 +327,8 @@ Extended operator/(Extended a, Extended b) {
     if (is_zero(a)) return zero(negative);
     const Parts x = parts(a), y = parts(b);
     int64_t exponent = x.exponent - y.exponent;
+    // A power of two (the curve's / 4) only moves the exponent; rounded as any other quotient.
+    if (y.significand == top) return round_to_format(negative, exponent, {x.significand, 0});
     Wide numerator;
     if (x.significand >= y.significand) {
         numerator = {x.significand >> 1, x.significand << 63};
