@@ -1,6 +1,7 @@
 // The frame core on its own, for comparing builds and CPUs: draws every golden frame (and checks
-// it against its image) and a seeded sweep of views, and prints one line per frame with a hash of
-// its pixels. Two builds draw the same frames exactly when their outputs are the same text.
+// it against its image where the build reads PNG files) and a seeded sweep of views, and prints one
+// line per frame with a hash of its pixels. Two builds draw the same frames exactly when their
+// "golden" and "view" lines are the same text.
 //   krivon_frame_sweep GOLDEN_DIR [VIEWS]     (VIEWS: 10000 unless told; half reached by a walk of
 //                                             keys from the initial view, half random ranges
 //                                             within the view's limits, inverted ones included)
@@ -9,12 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "fit.h"
 #include "frame.h"
-#include "golden_folder.h"
+#include "golden_images.h"
 #include "graphics.h"
 #include "view_commands.h"
 #include "view_state.h"
@@ -130,7 +133,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no surface\n");
         return 1;
     }
-    const std::vector<std::string> names = golden_frame_names(golden_dir);
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(golden_dir, error)) {
+        if (entry.path().extension() == ".png") names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
     if (names.empty()) {
         std::fprintf(stderr, "no golden frames in %s\n", golden_dir.c_str());
         return 1;
@@ -143,16 +151,17 @@ int main(int argc, char** argv) {
             continue;
         }
         draw_view();
-        const std::vector<uint8_t> expected = golden_frame(golden_dir, name);
+        std::printf("golden %-26s %016llx\n", name.c_str(), static_cast<unsigned long long>(frame_hash()));
+        if (!golden_images_read()) continue;
+        const std::vector<uint8_t> expected = golden_image(golden_dir, name);
         size_t differing = 0;
         if (expected.size() != size_t{SURFACE_WIDTH} * SURFACE_HEIGHT) {
             differing = size_t{SURFACE_WIDTH} * SURFACE_HEIGHT;  // unreadable: every pixel counts as different
         } else {
             for (size_t i = 0; i < expected.size(); ++i) differing += expected[i] != surface_pixels()[i];
         }
-        const std::string verdict = differing == 0 ? "as its image" : "DIFFERS in " + std::to_string(differing) + " pixels";
-        std::printf("golden %-26s %016llx %s\n", name.c_str(), static_cast<unsigned long long>(frame_hash()),
-                    verdict.c_str());
+        std::printf("image %s %s\n", name.c_str(),
+                    differing == 0 ? "as the frame" : ("DIFFERS in " + std::to_string(differing) + " pixels").c_str());
         failures += differing != 0;
     }
     Random random{20251225};
