@@ -26,12 +26,13 @@ std::vector<int> codes_of(const std::vector<TerminalEvent>& events) {
             case TerminalEventKind::graphics_ok: out.push_back(-4); break;
             case TerminalEventKind::graphics_error: out.push_back(-5); break;
             case TerminalEventKind::keyboard_flags: out.push_back(-6); break;
+            case TerminalEventKind::save_report: out.push_back(-7); break;
         }
     }
     return out;
 }
 
-constexpr int save = -1, suspend = -2, attributes = -3;
+constexpr int save = -1, suspend = -2, attributes = -3, report = -7;
 
 std::vector<int> codes(const std::string& bytes) {
     TerminalInput input;
@@ -75,7 +76,9 @@ TEST(TerminalKeys, EveryFormGivesTheConsolesCodes) {
         {"F10", "\x1b[21~", {no_character_key, f10}},
         {"F11", "\x1b[23~", {no_character_key, f11}},
         {"F12 saves", "\x1b[24~", {save}},
-        {"shift+F12 saves", "\x1b[24;2~", {save}},
+        {"shift+F12 saves the report picture", "\x1b[24;2~", {report}},
+        {"ctrl+shift+F12 too", "\x1b[24;6~", {report}},
+        {"ctrl+F12 saves the frame", "\x1b[24;5~", {save}},
         {"esc, kitty protocol", "\x1b[27u", {esc_key}},
         {"ctrl-c", "\x03", {esc_key}},
         {"ctrl-c, kitty protocol", "\x1b[99;5u", {esc_key}},

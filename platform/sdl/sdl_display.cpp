@@ -13,6 +13,7 @@
 #include "key_translate.h"
 #include "pointer_pan.h"
 #include "save_message.h"
+#include "report_picture.h"
 #include "screenshot.h"
 #include "sdl_window.h"
 #include "standard_streams.h"
@@ -29,6 +30,7 @@ struct Keyboard {
     WheelFlick zoom_flick, pan_flick;  // the wheel's up-and-down and sideways flicks
     Uint32 message_until = 0;        // when the save's message leaves the band; 0: none shown
     std::string view;                // the readout of the frame on the screen, for a saved picture
+    FrameRulers rulers;              // its rulers, for the report picture
 };
 
 Keyboard keyboard;
@@ -59,6 +61,20 @@ void show_band_message(const std::string& message) {
 void save_frame(const uint8_t* pixels) {
     if (!pixels) return;  // no frame has been shown yet
     const ScreenshotResult result = save_screenshot(pixels, pictures_folder(std::getenv), std::time(nullptr), keyboard.view);
+    message_line(result.report());
+    show_band_message(save_message(result));
+}
+
+// Shift+F12: the frame with its rulers and readout around it, at twice its size.
+void save_report(const uint8_t* pixels) {
+    if (!pixels) return;
+    AroundPicture around;
+    around.rulers = keyboard.rulers;
+    around.readout = keyboard.view;
+    const ReportPicture report = report_picture(pixels, around, report_scale);
+    const ScreenshotResult result =
+        save_screenshot(PngPicture{.pixels = report.pixels.data(), .width = report.width, .height = report.height},
+                        pictures_folder(std::getenv), std::time(nullptr), keyboard.view);
     message_line(result.report());
     show_band_message(save_message(result));
 }
@@ -123,6 +139,7 @@ void handle(const SDL_Event& event) {
         case WindowCommand::toggle_fullscreen: sdl_window_toggle_fullscreen(); break;
         case WindowCommand::quit: keyboard.quitting = true; break;
         case WindowCommand::save_screenshot: save_frame(keyboard.shown); break;
+        case WindowCommand::save_report: save_report(keyboard.shown); break;
         case WindowCommand::none: break;
     }
     if (t.from_wheel) {
@@ -180,8 +197,9 @@ void sdl_show_help(const std::vector<std::string>& lines) {
     sdl_window_refresh();
 }
 
-// Not shown yet: the rulers, the pointer's value and the notices; no pointer command is announced.
-void sdl_show_notes(const FrameNotes&) {}
+// Not shown yet: the rulers (only kept for the report picture), the pointer's value and the
+// notices; no pointer command is announced.
+void sdl_show_notes(const FrameNotes& notes) { keyboard.rulers = notes.rulers; }
 PointerCommand sdl_take_pointer_command() { return {}; }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "kitty_image.h"
 #include "krivon_version.h"
 #include "save_message.h"
+#include "report_picture.h"
 #include "screenshot.h"
 #include "standard_streams.h"
 #include "sixel_image.h"
@@ -68,6 +69,7 @@ struct Terminal {
     std::string message;  // what F12 or c did, shown in place of the readout until the next key
     std::vector<std::string> help;  // the keys shown right of the picture, none when hidden
     bool clipboard = false;         // the terminal said that OSC 52 copies
+    FrameRulers rulers;             // the frame's rulers, for the report picture (Shift+F12)
     std::string title;    // the title last sent
     TerminalSize size;
     PictureLayout layout;
@@ -111,10 +113,20 @@ void take_events(const std::vector<TerminalEvent>& events) {
             case TerminalEventKind::key: queue_key(e); break;
             case TerminalEventKind::device_attributes: terminal.awaiting_reply = false; break;
             case TerminalEventKind::save_screenshot:
+            case TerminalEventKind::save_report:
                 if (!terminal.frame) break;  // nothing shown yet
             {
+                PngPicture picture{.pixels = terminal.frame, .width = SURFACE_WIDTH, .height = SURFACE_HEIGHT};
+                ReportPicture report;
+                if (e.kind == TerminalEventKind::save_report) {
+                    AroundPicture around;
+                    around.rulers = terminal.rulers;
+                    around.readout = terminal.readout;
+                    report = report_picture(terminal.frame, around, report_scale);
+                    picture = {.pixels = report.pixels.data(), .width = report.width, .height = report.height};
+                }
                 const ScreenshotResult result =
-                    save_screenshot(terminal.frame, pictures_folder(std::getenv), std::time(nullptr), terminal.readout);
+                    save_screenshot(picture, pictures_folder(std::getenv), std::time(nullptr), terminal.readout);
                 // Standard error is mostly this terminal: there the line says it.
                 if (!isatty(STDERR_FILENO)) message_line(result.report());
                 terminal.message = save_message(result);
@@ -385,7 +397,7 @@ int terminal_wait_key() {
 
 // No rulers, pointer or notices in the terminal yet: the notes are not shown and no pointer command
 // is ever announced.
-void terminal_show_notes(const FrameNotes&) {}
+void terminal_show_notes(const FrameNotes& notes) { terminal.rulers = notes.rulers; }
 PointerCommand terminal_take_pointer_command() { return {}; }
 
 }  // namespace
