@@ -30,10 +30,13 @@ void standard_output_flush();
 // standard error that says why.
 int standard_output_finish(int status);
 
-// Writes `line` and a newline to standard error without ever waiting for it: when standard error
-// is a pipe or terminal that takes nothing now (nobody reads it, output stopped), the line is
-// dropped and counted, and the next line that can be written is preceded by
-// "krivon: <n> earlier message(s) could not be written". Every message of the program goes here.
+// Writes `line` and a newline to standard error without waiting for a reader: a pipe, FIFO or
+// terminal through a non-blocking description of the program's own, anything else only when poll
+// says it takes data now (a file always does). When it takes nothing now (nobody reads it, output
+// stopped), the line is dropped and counted; a line longer than PIPE_BUF may have been cut, since a
+// pipe takes such a write in parts. The next line that can be written is preceded by
+// "krivon: <n> earlier message(s) could not be written". Every message of the program goes here,
+// except the lines a signal handler writes (startup_guard.h) before the program ends.
 void message_line(std::string_view line);
 
 // How many lines message_line has dropped so far.

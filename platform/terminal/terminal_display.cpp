@@ -14,6 +14,8 @@
 #include <string>
 
 #include "back_end.h"
+#include "graphics.h"
+#include "clipboard_copy.h"
 #include "key_codes.h"
 #include "kitty_image.h"
 #include "krivon_version.h"
@@ -63,7 +65,9 @@ struct Terminal {
     bool quitting = false;
     const uint8_t* frame = nullptr;
     std::string readout;
-    std::string message;  // what F12 did, shown in place of the readout until the next frame
+    std::string message;  // what F12 or c did, shown in place of the readout until the next key
+    std::vector<std::string> help;  // the keys shown right of the picture, none when hidden
+    bool clipboard = false;         // the terminal said that OSC 52 copies
     std::string title;    // the title last sent
     TerminalSize size;
     PictureLayout layout;
@@ -179,6 +183,28 @@ void wait_for_last_reply() {
     }
 }
 
+// The help's lines right of the picture, where the terminal has the columns for them; else the
+// line says where the keys are listed.
+std::string help_text() {
+    const PictureLayout& layout = terminal.layout;
+    const TerminalSize& size = terminal.size;
+    size_t longest = 0;
+    for (const std::string& l : terminal.help) longest = std::max(longest, l.size());
+    const int cell_w = size.columns > 0 ? size.width / size.columns : 0;
+    const int picture_columns = cell_w > 0 ? (SURFACE_WIDTH * layout.scale + cell_w - 1) / cell_w : size.columns;
+    const int first = layout.column + picture_columns + 2;
+    if (first + static_cast<int>(longest) > size.columns || static_cast<int>(terminal.help.size()) > layout.line_row) {
+        terminal.message = "no room beside the picture for the keys: krivon --help lists them";
+        terminal.line_stale = true;
+        return "";
+    }
+    std::string out;
+    for (size_t i = 0; i < terminal.help.size(); ++i) {
+        out += cursor_to(layout.row + static_cast<int>(i), first) + terminal.help[i];
+    }
+    return out;
+}
+
 void send_frame() {
     std::string out;
     if (terminal.screen_stale) {
@@ -202,6 +228,7 @@ void send_frame() {
             out += sixel_image(terminal.frame, layout.scale);
         }
     }
+    if (terminal.picture_stale && layout.fits && !terminal.help.empty()) out += help_text();
     if (terminal.line_stale) {
         const std::string& text =
             !layout.fits ? layout.too_small : !terminal.message.empty() ? terminal.message : terminal.readout;
@@ -277,6 +304,7 @@ Status terminal_open() {
     terminal.protocol = offer.pictures;
     const bool near = now_ms() - asked <= near_answer_ms;
     terminal.max_scale = offer.pictures == PictureProtocol::kitty && near ? kitty_near_max_scale : 1;
+    terminal.clipboard = offer.clipboard;
     terminal_session_take_screen(offer.kitty_keyboard, offer.pictures == PictureProtocol::kitty);
     take_events(keys);  // keys typed while the terminal was asked
     return {};
@@ -298,8 +326,23 @@ void terminal_close() {
 void terminal_present(const uint8_t* pixels) {
     terminal.frame = pixels;
     terminal.picture_stale = true;
-    if (!terminal.message.empty()) terminal.message.clear();
     terminal.line_stale = true;
+}
+
+void terminal_copy_text(const char* text) {
+    if (!terminal_write(osc52_copy(text)).ok()) {
+        terminal.quitting = true;
+        return;
+    }
+    // The terminal does not answer OSC 52: only one that said it copies is taken at its word.
+    terminal.message = terminal.clipboard ? "copied" : "sent to the terminal's clipboard (OSC 52); it may refuse it";
+    terminal.line_stale = true;
+}
+
+void terminal_show_help(const std::vector<std::string>& lines) {
+    if (lines.empty() && !terminal.help.empty()) terminal.screen_stale = true;  // cleared, drawn anew
+    terminal.help = lines;
+    terminal.picture_stale = true;
 }
 
 void terminal_show_view(const char* readout) {
@@ -316,6 +359,11 @@ int terminal_wait_key() {
         if (!terminal.codes.empty()) {
             const int c = terminal.codes.front();
             terminal.codes.pop_front();
+            // What F12 or c did stays on the line until the next key.
+            if (!terminal.message.empty()) {
+                terminal.message.clear();
+                terminal.line_stale = true;
+            }
             return c;
         }
         // A key on its way (an unfinished sequence) or a frame the terminal is still taking in:
@@ -342,5 +390,6 @@ PointerCommand terminal_take_pointer_command() { return {}; }
 
 }  // namespace
 
-const DisplayBackEnd terminal_back_end = {terminal_open,     terminal_close,       terminal_present, terminal_show_view,
-                                          terminal_wait_key, terminal_show_notes, terminal_take_pointer_command};
+const DisplayBackEnd terminal_back_end = {terminal_open,       terminal_close,     terminal_present,
+                                          terminal_show_view,  terminal_wait_key,  terminal_show_notes,
+                                          terminal_take_pointer_command, terminal_copy_text, terminal_show_help};
