@@ -174,11 +174,13 @@ TEST(StandardStreams, AFullStandardErrorDropsAndCountsTheLines) {
         while (read(err[0], buffer, sizeof buffer) > 0) {
         }
         message_line("krivon: screenshot saved as /p/3.png");
+        message_line("krivon: screenshot saved as /p/4.png");  // the loss is said once
         return messages_dropped() == 2 ? 0 : 4;
     });
     close(err[1]);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_EQ(read_all(err[0]), "krivon: 2 earlier messages could not be written\nkrivon: screenshot saved as /p/3.png\n");
+    EXPECT_EQ(read_all(err[0]), "krivon: 2 earlier messages could not be written\nkrivon: screenshot saved as /p/3.png\n"
+                                "krivon: screenshot saved as /p/4.png\n");
     close(err[0]);
 }
 
