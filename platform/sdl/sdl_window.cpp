@@ -18,9 +18,11 @@
 #include "palette.h"
 #include "picture_pixels.h"
 #include "quit_deadline.h"
+#include "rendered_pixels.h"
 #include "standard_streams.h"
 #include "startup_guard.h"
 #include "view_band.h"
+#include "view_title.h"
 #include "window_size_limit.h"
 #include "x11_errors.h"
 #include "x11_window_title.h"
@@ -142,14 +144,30 @@ bool shrink_to_largest_side(SDL_Window* window) {
     return true;
 }
 
-// The window's own pixels; null when it has none, or while it is larger than largest_side.
-SDL_Surface* window_pixels(SDL_Window* window) {
-    if (!window) return nullptr;
+bool within_largest_side(SDL_Window* window) {
     const int side = largest_side(window);
     int pixels_w = 0, pixels_h = 0;
     SDL_GetWindowSizeInPixels(window, &pixels_w, &pixels_h);
-    if (pixels_w > side || pixels_h > side) return nullptr;
+    return pixels_w <= side && pixels_h <= side;
+}
+
+// The window's pixels (its own, or the renderer's where it has none); null when it has none, or
+// while it is larger than largest_side.
+SDL_Surface* window_pixels(SDL_Window* window) {
+    if (!window || !within_largest_side(window)) return nullptr;
+    if (rendered_pixels_active()) return rendered_pixels(window);
     return SDL_GetWindowSurface(window);
+}
+
+// Puts `count` rectangles of the window's pixels on the screen, all of them when `count` is 0.
+void show_window_pixels(const SDL_Rect* rects, int count) {
+    if (rendered_pixels_active()) {
+        rendered_pixels_show(rects, count);
+    } else if (count == 0) {
+        SDL_UpdateWindowSurface(win.window);
+    } else {
+        SDL_UpdateWindowSurfaceRects(win.window, rects, count);
+    }
 }
 
 // Paints the last presented surface into the window and shows it: all of the window when its
@@ -179,14 +197,14 @@ void paint(bool everything) {
     painted = {window_surface, target->w, target->h, place, draw_band(target, place)};
     if (target != window_surface) SDL_BlitSurface(target, nullptr, window_surface, nullptr);
     if (everything) {
-        SDL_UpdateWindowSurface(win.window);
+        show_window_pixels(nullptr, 0);
         return;
     }
     SDL_Rect rects[2] = {{place.x, place.y, place.w, place.h}, {}};
     int count = 1;
     SDL_UnionRect(&band_before, &painted.band, &rects[1]);
     if (rects[1].w > 0 && rects[1].h > 0) ++count;
-    SDL_UpdateWindowSurfaceRects(win.window, rects, count);
+    show_window_pixels(rects, count);
 }
 
 // The window's icon, drawn and handed to the window manager once the first frame is on the screen:
@@ -246,8 +264,42 @@ std::string no_display_reason(const char* driver_asked) {
     return "cannot open Wayland display " + display_in_use();
 }
 
-// Whether the window is there with pixels of its own to paint.
-bool has_pixels(SDL_Window* window) { return window_pixels(window) != nullptr; }
+// Finds the window pixels to paint: its own, or where the video driver gives it none (SDL's Wayland
+// driver without framebuffer acceleration), a renderer's, which it starts. Why not when there are
+// none, never in empty words.
+Status open_pixels(SDL_Window* window) {
+    if (!window) {
+        const std::string error = printable(SDL_GetError());
+        return Status::failure(error.empty() ? std::string("the video driver made no window") : error);
+    }
+    if (window_pixels(window)) return {};
+    const std::string surface_error = printable(SDL_GetError());
+    if (!within_largest_side(window)) {
+        return Status::failure(surface_error.empty() ? std::string("the window is larger than its pixels can be")
+                                                     : surface_error);
+    }
+    std::string renderer_error;
+    if (!rendered_pixels_active()) {
+        const Status rendered = rendered_pixels_start(window);
+        if (rendered.ok() && window_pixels(window)) return {};
+        renderer_error = printable(rendered.reason);
+    }
+    if (renderer_error.empty()) renderer_error = printable(SDL_GetError());
+    return Status::failure((surface_error.empty() ? std::string("the window has no pixels of its own") : surface_error) +
+                           (renderer_error.empty() ? std::string() : "; no renderer either: " + renderer_error));
+}
+
+// Takes `window` (null when none could be made) as the one the surface is shown in, once it has
+// pixels to paint (open_pixels); else why not, with the window destroyed and SDL shut down.
+Status show_in(SDL_Window* window) {
+    win.window = window;
+    shrink_to_largest_side(window);
+    // Read before SDL_Quit, which clears SDL's reason.
+    const Status pixels = open_pixels(window);
+    if (pixels.ok()) return {};
+    sdl_window_close();
+    return Status::failure("no window: " + pixels.reason);
+}
 
 // Below the picture's own size rows of the grid would vanish; a smaller screen still gets a window
 // that fits on it. SDL passes the minimum on only to a window that is not full screen.
@@ -302,31 +354,16 @@ Status sdl_window_open() {
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
     if (window) guard.answered();
     if (window) keep_minimum_size(window);
-    win.window = window;
-    shrink_to_largest_side(window);
-    if (!has_pixels(window)) {
-        // SDL_Quit clears SDL's reason: it is read first.
-        const Status no_window = Status::failure("no window: " + printable(SDL_GetError()));
-        sdl_window_close();
-        return no_window;
-    }
-    SDL_StartTextInput();
-    return {};
+    const Status shown = show_in(window);
+    if (shown.ok()) SDL_StartTextInput();
+    return shown;
 }
 
-Status sdl_window_adopt(SDL_Window* window) {
-    win.window = window;
-    shrink_to_largest_side(window);
-    if (!has_pixels(window)) {
-        const Status no_pixels = Status::failure("no window: " + printable(SDL_GetError()));
-        sdl_window_close();
-        return no_pixels;
-    }
-    return {};
-}
+Status sdl_window_adopt(SDL_Window* window) { return show_in(window); }
 
 void sdl_window_close() {
     SDL_FreeSurface(win.staging);
+    rendered_pixels_stop();
     if (win.window) SDL_DestroyWindow(win.window);
     win = {};
     window_icon.shown = false;
@@ -371,9 +408,9 @@ void sdl_window_present(const uint8_t* pixels) {
     // would hold up the X server while the frame's pixels wait.
     if (win.window) set_window_icon(win.window);
     if (band.title_due && win.window) {
-        const std::string title = std::string(krivon_title) + " \u2014 " + band.readout;
+        const std::string title = view_title(band.readout);
         SDL_SetWindowTitle(win.window, title.c_str());
-        x11_window_title(win.window, title, std::string(krivon_title) + " - " + band.readout);
+        x11_window_title(win.window, title, view_title(band.readout, TitleDash::ascii));
         band.title_due = false;
     }
 }

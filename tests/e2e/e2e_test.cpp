@@ -1011,8 +1011,8 @@ TEST(SlowDisplay, StoppedTimeDoesNotCountAsSilence) {
     EXPECT_EQ(program.process().wait_exit(10), 0);
 }
 
-// Window pixels SDL cannot make: "gr. error", and SDL's reason on standard error (read before SDL is
-// shut down, which clears it).
+// Window pixels SDL cannot make, nor a renderer: "gr. error", and SDL's reasons on standard error
+// (read before SDL is shut down, which clears them).
 TEST(NoWindow, IsGrErrorWithSdlsReason) {
     XServer server(640, 480);
     ASSERT_TRUE(server.ok());
@@ -1022,11 +1022,37 @@ TEST(NoWindow, IsGrErrorWithSdlsReason) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asan_options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
     Process program({KRIVON_BINARY},
-                    {"DISPLAY=" + server.display(), "LD_PRELOAD=" KRIVON_NO_WINDOW_PIXELS, "ASAN_OPTIONS=" + asan_options},
+                    {"DISPLAY=" + server.display(), "LD_PRELOAD=" KRIVON_NO_WINDOW_PIXELS, "ASAN_OPTIONS=" + asan_options,
+                     "KRIVON_TEST_NO_RENDERER=1"},
                     dir + "/out", dir + "/err");
     EXPECT_EQ(program.wait_exit(15), 1);
     EXPECT_EQ(text_of(dir + "/out"), "gr. error\n");
-    EXPECT_EQ(text_of(dir + "/err"), "krivon: no window: no window pixels for this test\n");
+    EXPECT_EQ(text_of(dir + "/err"),
+              "krivon: no window: no window pixels for this test; no renderer either: no renderer for this test\n");
+}
+
+// A window without pixels of its own (as SDL's Wayland driver gives): its pixels go to the screen
+// through a renderer, the frame exact, and keys and Esc work as ever.
+TEST(NoWindowPixels, TheFrameIsShownThroughARenderer) {
+    XServer server(640, 480);
+    ASSERT_TRUE(server.ok());
+    const std::string dir = make_work_dir();
+    ASSERT_FALSE(dir.empty());
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asan_options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
+    ProgramWindow program(server.display(), KRIVON_BINARY, dir,
+                          {"DISPLAY=" + server.display(), "LD_PRELOAD=" KRIVON_NO_WINDOW_PIXELS, "ASAN_OPTIONS=" + asan_options});
+    ASSERT_TRUE(program.ok()) << program.error() << program.standard_error();
+    Screenshot shot;
+    for (const std::vector<std::string>& typed : {std::vector<std::string>{}, std::vector<std::string>{"plus", "Left"}}) {
+        program.keys(typed);
+        const std::vector<uint8_t> frame = frame_after_keys(codes_for(typed));
+        wait_for_screen(server.display(), 20, shot, [&](const Screenshot& s) { return shows_frame(s, frame, 1, 0, 0, false); });
+        EXPECT_TRUE(shows_frame(shot, frame, 1, 0, 0, false)) << program.standard_error();
+    }
+    program.keys({"Escape"});
+    EXPECT_EQ(program.process().wait_exit(15), 0) << program.standard_error();
+    EXPECT_EQ(program.standard_output(), closing_text);
 }
 
 // Every video driver this SDL knows but those that show a window or a screen: "gr. error", and a
