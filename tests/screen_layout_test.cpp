@@ -84,7 +84,9 @@ TEST(PaintAround, TicksOnTheirColumnsOutsideThePicture) {
         const ScreenLayout l = place_screen(w, h);
         ASSERT_TRUE(l.rulers);
         RecordingCanvas canvas(w, h);
-        paint_around(l, w, h, sample_around(), around_everything, canvas);
+        for (const Box& b : paint_around(l, w, h, sample_around(), around_everything, canvas)) {
+            EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= w && b.y + b.h <= h && !b.empty()) << "a rectangle cut to the space";
+        }
         const PicturePlace& p = l.picture;
         for (int y = p.y; y < p.y + p.h; y += 7)
             for (int x = p.x; x < p.x + p.w; x += 7) ASSERT_EQ(canvas.at(x, y), 255) << "inside the picture at " << x << ", " << y;
@@ -106,7 +108,10 @@ TEST(PaintAround, APointersPartsAreTheStripsAndItsLine) {
     const std::vector<Box> boxes = paint_around(l, 1920, 1080, sample_around(), around_marks | around_pointer, canvas);
     ASSERT_EQ(boxes.size(), 3u);
     int painted = 0;
-    for (const Box& b : boxes) painted += b.w * b.h;
+    for (const Box& b : boxes) {
+        painted += b.w * b.h;
+        EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= 1920 && b.y + b.h <= 1080) << "inside the space";
+    }
     EXPECT_LT(painted, 1920 * 1080 / 20) << "a twentieth of the screen at most";
 }
 

@@ -192,5 +192,11 @@ std::vector<Box> paint_around(const ScreenLayout& layout, int space_w, int space
         draw_text(out, band.x, box.y, band.scale, band.lines[i], i == 0 ? ruler_colour : mark_colour);
         painted.push_back(box);
     }
+    // Each rectangle as much of it as lies in the space.
+    for (Box& b : painted) {
+        const int x0 = std::max(b.x, 0), y0 = std::max(b.y, 0);
+        b = {x0, y0, std::max(0, std::min(b.x + b.w, space_w) - x0), std::max(0, std::min(b.y + b.h, space_h) - y0)};
+    }
+    std::erase_if(painted, [](const Box& b) { return b.empty(); });
     return painted;
 }
