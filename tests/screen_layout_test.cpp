@@ -19,13 +19,14 @@ TEST(PlaceScreen, TheWholeLayoutByTheEightyFivePercentRule) {
         int text_scale;
     };
     const Case cases[] = {
-        {"full HD: 2x still fits with the rulers and band", 1920, 1080, true, {320, 8, 1280, 960, 2, 2}, 2},
-        {"laptop: 1x is 67 % of 1.49x, so 1.49x", 1366, 768, true, {206, 0, 954, 716, 0, 2}, 1},
-        {"twice the picture: the rulers' room makes it 1.85x", 1280, 960, true, {94, 9, 1186, 889, 0, 2}, 1},
-        {"4K: 4x", 3840, 2160, true, {640, 16, 2560, 1920, 4, 4}, 4},
+        {"full HD: 2x still fits with the rulers and band", 1920, 1080, true, {320, 18, 1280, 960, 2, 2}, 2},
+        {"laptop: 1x is 66 % of 1.51x, so the half step 1.5x", 1366, 768, true, {203, 3, 960, 720, 0, 2}, 1},
+        {"twice the picture: the rulers' room makes it 1.5x", 1280, 960, true, {160, 120, 960, 720, 0, 2}, 1},
+        {"2.5x: 2x is 75 % of 2.67x", 1900, 1400, true, {244, 100, 1600, 1200, 0, 3}, 2},
+        {"4K: 4x", 3840, 2160, true, {640, 36, 2560, 1920, 4, 4}, 4},
         {"the picture's own size: no room, the picture alone", 640, 480, false, {0, 0, 640, 480, 1, 1}, 1},
-        {"just the block at 1x", 734, 532, true, {94, 0, 640, 480, 1, 1}, 1},
-        {"one column short of it: the picture alone", 733, 532, false, {46, 26, 640, 480, 1, 1}, 1},
+        {"just the block at 1x", 734, 522, true, {94, 0, 640, 480, 1, 1}, 1},
+        {"one column short of it: the picture alone", 733, 522, false, {46, 21, 640, 480, 1, 1}, 1},
         {"no space", 0, 0, false, {0, 0, 0, 0, 0, 0}, 1},
     };
     for (const Case& c : cases) {

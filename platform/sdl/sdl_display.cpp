@@ -110,7 +110,7 @@ void begin_drag(const SDL_MouseButtonEvent& button) {
     if (!primary && !secondary) return;
     const PicturePlace place = sdl_window_picture_place();
     if (!on_picture(place, button.x, button.y)) return;
-    drag = {true, secondary || shifted, double(button.x), column_at(place, button.x), place, false};
+    drag = {true, secondary || shifted, button.x + 0.5, column_at(place, button.x + 0.5), place, false};
 }
 
 // The drag now that the pointer is at window x: the graph moved by the picture pixels dragged since
