@@ -65,12 +65,17 @@ void show_message(const std::string& message, Uint32 ms, bool notice) {
     keyboard.notice_shown = notice;
 }
 
+// Shows `message` in the band for save_message_ms.
+void show_band_message(const std::string& message) {
+    show_message(message, save_message_ms, false);
+    sdl_window_refresh();
+}
+
 void save_frame(const uint8_t* pixels) {
     if (!pixels) return;  // no frame has been shown yet
     const ScreenshotResult result = save_screenshot(pixels, pictures_folder(std::getenv), std::time(nullptr), keyboard.view);
     message_line(result.report());
-    show_message(save_message(result), save_message_ms, false);
-    sdl_window_refresh();
+    show_band_message(save_message(result));
 }
 
 void end_message() {
@@ -255,7 +260,21 @@ int sdl_wait_key() {
     return c;
 }
 
+void sdl_copy_text(const char* text) {
+    if (SDL_SetClipboardText(text) == 0) {
+        show_band_message("copied");
+    } else {
+        show_band_message(std::string("not copied: ") + SDL_GetError());
+    }
+}
+
+void sdl_show_help(const std::vector<std::string>& lines) {
+    sdl_window_show_help(lines);
+    sdl_window_refresh();
+}
+
 }  // namespace
 
-const DisplayBackEnd sdl_back_end = {sdl_open,     sdl_close, sdl_present, sdl_show_view, sdl_wait_key,
-                                     sdl_show_notes, sdl_take_pointer_command};
+const DisplayBackEnd sdl_back_end = {sdl_open,       sdl_close,     sdl_present,   sdl_show_view,
+                                     sdl_wait_key,   sdl_show_notes, sdl_take_pointer_command,
+                                     sdl_copy_text,  sdl_show_help};

@@ -20,6 +20,7 @@
 #include "palette.h"
 #include "picture_pixels.h"
 #include "quit_deadline.h"
+#include "rendered_pixels.h"
 #include "standard_streams.h"
 #include "startup_guard.h"
 #include "screen_layout.h"
@@ -54,6 +55,7 @@ Window win;
 // What the band around the picture says: the view, and for a while the result of a save.
 struct Band {
     std::string readout, message;
+    std::vector<std::string> help;  // the keys shown beside the picture, none when hidden
     bool title_due = false;  // the window's title is still to say the readout
 };
 
@@ -116,9 +118,8 @@ uint32_t* pixel_row(SDL_Surface* surface, int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch);
 }
 
-// Draws the band's text into the black around the picture `picture`; returns the rectangle drawn.
-SDL_Rect draw_band(SDL_Surface* surface, const PicturePlace& picture) {
-    const BandText text = band_text(surface->w, surface->h, picture, band.readout, band.message);
+// Draws `text` into the black around the picture; returns the rectangle drawn.
+SDL_Rect draw_text(SDL_Surface* surface, const BandText& text) {
     if (text.lines.empty()) return {};
     const BandBitmap bitmap = band_bitmap(text);
     SDL_Rect drawn{text.x, text.y, bitmap.width * text.scale, bitmap.height * text.scale};
@@ -133,6 +134,18 @@ SDL_Rect draw_band(SDL_Surface* surface, const PicturePlace& picture) {
         for (int x = drawn.x; x < drawn.x + drawn.w; ++x) out[x] = row[static_cast<size_t>((x - text.x) / text.scale)];
     }
     return drawn;
+}
+
+// Draws the band's text, and the help where it is shown, into the black around the picture
+// `picture`; returns the rectangle that holds what was drawn.
+SDL_Rect draw_band(SDL_Surface* surface, const PicturePlace& picture) {
+    const SDL_Rect readout = draw_text(surface, band_text(surface->w, surface->h, picture, band.readout, band.message));
+    const SDL_Rect help = draw_text(surface, help_text(surface->w, surface->h, picture, band.help));
+    if (SDL_RectEmpty(&help)) return readout;
+    if (SDL_RectEmpty(&readout)) return help;
+    SDL_Rect both{};
+    SDL_UnionRect(&readout, &help, &both);
+    return both;
 }
 
 // Whether 32-bit pixels of this format hold each colour channel in a byte of its own, as the
@@ -187,14 +200,30 @@ bool shrink_to_largest_side(SDL_Window* window) {
     return true;
 }
 
-// The window's own pixels; null when it has none, or while it is larger than largest_side.
-SDL_Surface* window_pixels(SDL_Window* window) {
-    if (!window) return nullptr;
+bool within_largest_side(SDL_Window* window) {
     const int side = largest_side(window);
     int pixels_w = 0, pixels_h = 0;
     SDL_GetWindowSizeInPixels(window, &pixels_w, &pixels_h);
-    if (pixels_w > side || pixels_h > side) return nullptr;
+    return pixels_w <= side && pixels_h <= side;
+}
+
+// The window's pixels (its own, or the renderer's where it has none); null when it has none, or
+// while it is larger than largest_side.
+SDL_Surface* window_pixels(SDL_Window* window) {
+    if (!window || !within_largest_side(window)) return nullptr;
+    if (rendered_pixels_active()) return rendered_pixels(window);
     return SDL_GetWindowSurface(window);
+}
+
+// Puts `count` rectangles of the window's pixels on the screen, all of them when `count` is 0.
+void show_window_pixels(const SDL_Rect* rects, int count) {
+    if (rendered_pixels_active()) {
+        rendered_pixels_show(rects, count);
+    } else if (count == 0) {
+        SDL_UpdateWindowSurface(win.window);
+    } else {
+        SDL_UpdateWindowSurfaceRects(win.window, rects, count);
+    }
 }
 
 // Paints the last presented surface into the window and shows it: all of the window when its
@@ -230,19 +259,20 @@ void paint(bool everything) {
         for (const Box& b : paint_around(layout, target->w, target->h, around_now(), around_everything, canvas)) {
             rects.push_back({b.x, b.y, b.w, b.h});
         }
+        band_now = draw_text(target, help_text(target->w, target->h, place, band.help));
     } else {
         band_now = draw_band(target, place);
     }
     painted = {window_surface, target->w, target->h, place, band_now, layout.rulers};
     if (target != window_surface) SDL_BlitSurface(target, nullptr, window_surface, nullptr);
     if (everything) {
-        SDL_UpdateWindowSurface(win.window);
+        show_window_pixels(nullptr, 0);
         return;
     }
     SDL_Rect band_rect{};
     SDL_UnionRect(&band_before, &band_now, &band_rect);
     if (band_rect.w > 0 && band_rect.h > 0) rects.push_back(band_rect);
-    SDL_UpdateWindowSurfaceRects(win.window, rects.data(), static_cast<int>(rects.size()));
+    show_window_pixels(rects.data(), static_cast<int>(rects.size()));
 }
 
 // Paints only `parts` around the picture (AroundPart), when the window is as it was last painted.
@@ -262,7 +292,7 @@ void paint_around_only(unsigned parts) {
         rects.push_back({b.x, b.y, b.w, b.h});
     }
     if (target != window_surface) SDL_BlitSurface(target, nullptr, window_surface, nullptr);
-    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(win.window, rects.data(), static_cast<int>(rects.size()));
+    if (!rects.empty()) show_window_pixels(rects.data(), static_cast<int>(rects.size()));
 }
 
 // The window's coordinates (those of mouse events) in its pixels.
@@ -330,8 +360,28 @@ std::string no_display_reason(const char* driver_asked) {
     return "cannot open Wayland display " + display_in_use();
 }
 
-// Whether the window is there with pixels of its own to paint.
-bool has_pixels(SDL_Window* window) { return window_pixels(window) != nullptr; }
+// Whether the window is there with pixels to paint: its own, or where the video driver gives it none
+// (SDL's Wayland driver without framebuffer acceleration), a renderer's. False with the reason in
+// `reason`, never empty.
+bool has_pixels(SDL_Window* window, std::string& reason) {
+    if (!window) {
+        reason = printable(SDL_GetError());
+        if (reason.empty()) reason = "the video driver made no window";
+        return false;
+    }
+    if (window_pixels(window)) return true;
+    const std::string surface_error = printable(SDL_GetError());
+    if (!within_largest_side(window)) {
+        reason = surface_error.empty() ? std::string("the window is larger than its pixels can be") : surface_error;
+        return false;
+    }
+    std::string renderer_error;
+    if (!rendered_pixels_active() && rendered_pixels_start(window, renderer_error) && window_pixels(window)) return true;
+    if (renderer_error.empty()) renderer_error = printable(SDL_GetError());
+    reason = (surface_error.empty() ? std::string("the window has no pixels of its own") : surface_error) +
+             (renderer_error.empty() ? std::string() : "; no renderer either: " + printable(renderer_error));
+    return false;
+}
 
 // Below the picture's own size rows of the grid would vanish; a smaller screen still gets a window
 // that fits on it. SDL passes the minimum on only to a window that is not full screen.
@@ -388,9 +438,10 @@ Status sdl_window_open() {
     if (window) keep_minimum_size(window);
     win.window = window;
     shrink_to_largest_side(window);
-    if (!has_pixels(window)) {
+    std::string reason;
+    if (!has_pixels(window, reason)) {
         // SDL_Quit clears SDL's reason: it is read first.
-        const Status no_window = Status::failure("no window: " + printable(SDL_GetError()));
+        const Status no_window = Status::failure("no window: " + reason);
         sdl_window_close();
         return no_window;
     }
@@ -401,8 +452,9 @@ Status sdl_window_open() {
 Status sdl_window_adopt(SDL_Window* window) {
     win.window = window;
     shrink_to_largest_side(window);
-    if (!has_pixels(window)) {
-        const Status no_pixels = Status::failure("no window: " + printable(SDL_GetError()));
+    std::string reason;
+    if (!has_pixels(window, reason)) {
+        const Status no_pixels = Status::failure("no window: " + reason);
         sdl_window_close();
         return no_pixels;
     }
@@ -411,6 +463,7 @@ Status sdl_window_adopt(SDL_Window* window) {
 
 void sdl_window_close() {
     SDL_FreeSurface(win.staging);
+    rendered_pixels_stop();
     if (win.window) SDL_DestroyWindow(win.window);
     win = {};
     window_icon.shown = false;
@@ -423,6 +476,8 @@ void sdl_window_close() {
 void sdl_window_refresh() { paint(true); }
 
 void sdl_window_show_message(const std::string& message) { band.message = message; }
+
+void sdl_window_show_help(const std::vector<std::string>& lines) { band.help = lines; }
 
 PicturePlace sdl_window_picture_place() {
     SDL_Surface* pixels = window_pixels(win.window);

@@ -39,6 +39,7 @@ struct Session {
 
 Session session;
 std::atomic<unsigned> noted_signals{0};
+volatile sig_atomic_t last_quit_signal = 0;
 static_assert(std::atomic<unsigned>::is_always_lock_free, "the signal handlers need a lock-free flag");
 
 // Async-signal-safe: write(2) and tcsetattr(3) only.
@@ -61,7 +62,10 @@ void on_noted_signal(int sig) {
     const int saved_errno = errno;
     unsigned bit = 0;
     switch (sig) {
-        case SIGINT: case SIGTERM: bit = quit_signal; break;
+        case SIGINT: case SIGTERM:
+            bit = quit_signal;
+            last_quit_signal = sig;
+            break;
         case SIGWINCH: bit = resize_signal; break;
         case SIGTSTP: bit = suspend_signal; break;
         case SIGCONT: bit = continued_signal; break;
@@ -147,9 +151,11 @@ Status terminal_session_open() {
     session.wake_read = wake[0];
     session.wake_write = wake[1];
     noted_signals = 0;
-    // Until the screen is taken, a signal that ends the program must still put the modes back.
-    handle_ending_signals();
-    for (const int sig : {SIGINT, SIGTERM}) handle(sig, on_ending_signal, SA_RESETHAND);
+    last_quit_signal = 0;
+    // From here a signal that ends the program puts the modes back, and the others are only noted:
+    // the program asking the terminal answers SIGINT and SIGTERM itself, and stops for SIGTSTP
+    // once the modes are its own to give back.
+    handle_signals();
     tcsetattr(fd, TCSANOW, &session.raw);
     return {};
 }
@@ -166,7 +172,6 @@ void terminal_session_take_screen(bool kitty_keyboard, bool kitty_graphics) {
     session.give_back_length = back.size();
     terminal_write(session.take);
     session.screen_taken = true;
-    handle_signals();
 }
 
 void terminal_session_close() {
@@ -192,6 +197,10 @@ void terminal_session_suspend() {
 void terminal_session_retake_modes() {
     if (session.fd >= 0) tcsetattr(session.fd, TCSANOW, &session.raw);
 }
+
+unsigned terminal_signals_noted() { return noted_signals.load(); }
+
+int terminal_quit_signal() { return last_quit_signal; }
 
 unsigned terminal_take_signals() {
     char drained[64];
