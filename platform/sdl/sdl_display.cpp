@@ -22,19 +22,14 @@
 
 namespace {
 
-// How long the band around the picture shows the result of a save.
-constexpr Uint32 save_message_ms = 4000;
-
 struct Keyboard {
     std::deque<int> codes;  // codes translated but not yet returned, in order
     std::deque<PointerCommand> commands;  // one for each pointer_command_key still in `codes`
     bool quitting = false;
     const uint8_t* shown = nullptr;  // the frame on the screen, for the screenshot key
     WheelFlick zoom_flick, pan_flick;  // the wheel's up-and-down and sideways flicks
-    Uint32 message_until = 0;        // when the band's message leaves it; 0: none shown
-    bool notice_shown = false;       // the message is a notice, which a change of view also ends
+    LineBesideReadout band_line;     // what the last save or copy did, for a while
     std::string view;                // the readout of the frame on the screen, for a saved picture
-    std::string notice_view;         // the readout the notice was given with
 };
 
 Keyboard keyboard;
@@ -57,17 +52,10 @@ bool quit_requested() {
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
-// The band's message for `ms` milliseconds.
-void show_message(const std::string& message, Uint32 ms, bool notice) {
-    sdl_window_show_message(message);
-    keyboard.message_until = SDL_GetTicks() + ms;
-    if (keyboard.message_until == 0) keyboard.message_until = 1;
-    keyboard.notice_shown = notice;
-}
-
-// Shows `message` in the band for save_message_ms.
+// Shows `message` in the band beside the readout, for as long as LineBesideReadout says.
 void show_band_message(const std::string& message) {
-    show_message(message, save_message_ms, false);
+    keyboard.band_line.show(message, keyboard.view, static_cast<int64_t>(SDL_GetTicks64()));
+    sdl_window_show_message(keyboard.band_line.text());
     sdl_window_refresh();
 }
 
@@ -78,20 +66,14 @@ void save_frame(const uint8_t* pixels) {
     show_band_message(save_message(result));
 }
 
-void end_message() {
-    keyboard.message_until = 0;
-    keyboard.notice_shown = false;
-    sdl_window_show_message("");
-}
-
-// Waits for the next event; while the band shows a message, only until it is to leave, and then
+// Waits for the next event; while the band shows a message, only until it is to go, and then
 // takes it away.
 bool wait_event(SDL_Event& event) {
-    while (keyboard.message_until != 0) {
-        const Sint32 left = static_cast<Sint32>(keyboard.message_until - SDL_GetTicks());
-        if (left > 0 && SDL_WaitEventTimeout(&event, left)) return true;
-        if (static_cast<Sint32>(keyboard.message_until - SDL_GetTicks()) > 0) continue;
-        end_message();
+    while (keyboard.band_line.due_ms() >= 0) {
+        const int64_t left = keyboard.band_line.due_ms() - static_cast<int64_t>(SDL_GetTicks64());
+        if (left > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(left))) return true;
+        if (!keyboard.band_line.expire(static_cast<int64_t>(SDL_GetTicks64()))) continue;
+        sdl_window_show_message("");
         sdl_window_refresh();
     }
     return SDL_WaitEvent(&event) != 0;
@@ -213,17 +195,16 @@ void sdl_close() { sdl_window_close(); }
 
 void sdl_show_view(const char* readout) {
     keyboard.view = readout;
+    if (keyboard.band_line.view_shown(keyboard.view)) sdl_window_show_message("");
     sdl_window_show_view(readout);
 }
 
+// A notice follows the rule of every line beside the readout; the frame that gives it shows it.
 void sdl_show_notes(const FrameNotes& notes) {
     sdl_window_show_notes(notes);
-    if (!notes.notice.empty()) {
-        show_message(notes.notice, notice_ms, true);
-        keyboard.notice_view = keyboard.view;
-    } else if (keyboard.notice_shown && keyboard.notice_view != keyboard.view) {
-        end_message();
-    }
+    if (notes.notice.empty()) return;
+    keyboard.band_line.show(notes.notice, keyboard.view, static_cast<int64_t>(SDL_GetTicks64()));
+    sdl_window_show_message(keyboard.band_line.text());
 }
 
 PointerCommand sdl_take_pointer_command() {

@@ -25,6 +25,7 @@
 #include "startup_guard.h"
 #include "screen_layout.h"
 #include "view_band.h"
+#include "view_title.h"
 #include "window_size_limit.h"
 #include "x11_errors.h"
 #include "x11_window_title.h"
@@ -360,27 +361,41 @@ std::string no_display_reason(const char* driver_asked) {
     return "cannot open Wayland display " + display_in_use();
 }
 
-// Whether the window is there with pixels to paint: its own, or where the video driver gives it none
-// (SDL's Wayland driver without framebuffer acceleration), a renderer's. False with the reason in
-// `reason`, never empty.
-bool has_pixels(SDL_Window* window, std::string& reason) {
+// Finds the window pixels to paint: its own, or where the video driver gives it none (SDL's Wayland
+// driver without framebuffer acceleration), a renderer's, which it starts. Why not when there are
+// none, never in empty words.
+Status open_pixels(SDL_Window* window) {
     if (!window) {
-        reason = printable(SDL_GetError());
-        if (reason.empty()) reason = "the video driver made no window";
-        return false;
+        const std::string error = printable(SDL_GetError());
+        return Status::failure(error.empty() ? std::string("the video driver made no window") : error);
     }
-    if (window_pixels(window)) return true;
+    if (window_pixels(window)) return {};
     const std::string surface_error = printable(SDL_GetError());
     if (!within_largest_side(window)) {
-        reason = surface_error.empty() ? std::string("the window is larger than its pixels can be") : surface_error;
-        return false;
+        return Status::failure(surface_error.empty() ? std::string("the window is larger than its pixels can be")
+                                                     : surface_error);
     }
     std::string renderer_error;
-    if (!rendered_pixels_active() && rendered_pixels_start(window, renderer_error) && window_pixels(window)) return true;
+    if (!rendered_pixels_active()) {
+        const Status rendered = rendered_pixels_start(window);
+        if (rendered.ok() && window_pixels(window)) return {};
+        renderer_error = printable(rendered.reason);
+    }
     if (renderer_error.empty()) renderer_error = printable(SDL_GetError());
-    reason = (surface_error.empty() ? std::string("the window has no pixels of its own") : surface_error) +
-             (renderer_error.empty() ? std::string() : "; no renderer either: " + printable(renderer_error));
-    return false;
+    return Status::failure((surface_error.empty() ? std::string("the window has no pixels of its own") : surface_error) +
+                           (renderer_error.empty() ? std::string() : "; no renderer either: " + renderer_error));
+}
+
+// Takes `window` (null when none could be made) as the one the surface is shown in, once it has
+// pixels to paint (open_pixels); else why not, with the window destroyed and SDL shut down.
+Status show_in(SDL_Window* window) {
+    win.window = window;
+    shrink_to_largest_side(window);
+    // Read before SDL_Quit, which clears SDL's reason.
+    const Status pixels = open_pixels(window);
+    if (pixels.ok()) return {};
+    sdl_window_close();
+    return Status::failure("no window: " + pixels.reason);
 }
 
 // Below the picture's own size rows of the grid would vanish; a smaller screen still gets a window
@@ -436,30 +451,12 @@ Status sdl_window_open() {
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
     if (window) guard.answered();
     if (window) keep_minimum_size(window);
-    win.window = window;
-    shrink_to_largest_side(window);
-    std::string reason;
-    if (!has_pixels(window, reason)) {
-        // SDL_Quit clears SDL's reason: it is read first.
-        const Status no_window = Status::failure("no window: " + reason);
-        sdl_window_close();
-        return no_window;
-    }
-    SDL_StartTextInput();
-    return {};
+    const Status shown = show_in(window);
+    if (shown.ok()) SDL_StartTextInput();
+    return shown;
 }
 
-Status sdl_window_adopt(SDL_Window* window) {
-    win.window = window;
-    shrink_to_largest_side(window);
-    std::string reason;
-    if (!has_pixels(window, reason)) {
-        const Status no_pixels = Status::failure("no window: " + reason);
-        sdl_window_close();
-        return no_pixels;
-    }
-    return {};
-}
+Status sdl_window_adopt(SDL_Window* window) { return show_in(window); }
 
 void sdl_window_close() {
     SDL_FreeSurface(win.staging);
@@ -509,9 +506,9 @@ void sdl_window_present(const uint8_t* pixels) {
     // would hold up the X server while the frame's pixels wait.
     if (win.window) set_window_icon(win.window);
     if (band.title_due && win.window) {
-        const std::string title = std::string(krivon_title) + " \u2014 " + band.readout;
+        const std::string title = view_title(band.readout);
         SDL_SetWindowTitle(win.window, title.c_str());
-        x11_window_title(win.window, title, std::string(krivon_title) + " - " + band.readout);
+        x11_window_title(win.window, title, view_title(band.readout, TitleDash::ascii));
         band.title_due = false;
     }
 }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "kitty_image.h"
 #include "write_all.h"
 
 namespace {
@@ -16,7 +17,6 @@ namespace {
 constexpr const char* take_screen_bytes = "\x1b[22;2t\x1b[?1049h\x1b[?25l";
 constexpr const char* push_keyboard_bytes = "\x1b[>1u";
 constexpr const char* pop_keyboard_bytes = "\x1b[<u";
-constexpr const char* remove_images_bytes = "\x1b_Ga=d,d=A,q=2\x1b\\";
 constexpr const char* give_back_screen_bytes = "\x1b[?25h\x1b[?1049l\x1b[23;2t";
 
 // The signals that end the program at once: the terminal is given back first. (SIGPIPE is not
@@ -167,7 +167,7 @@ int terminal_signal_fd() { return session.wake_read; }
 void terminal_session_take_screen(bool kitty_keyboard, bool kitty_graphics) {
     session.take = std::string(take_screen_bytes) + (kitty_keyboard ? push_keyboard_bytes : "");
     std::string back = std::string(kitty_keyboard ? pop_keyboard_bytes : "") +
-                       (kitty_graphics ? remove_images_bytes : "") + give_back_screen_bytes;
+                       (kitty_graphics ? kitty_delete_all_images : "") + give_back_screen_bytes;
     back.copy(session.give_back, sizeof session.give_back - 1);
     session.give_back_length = back.size();
     terminal_write(session.take);

@@ -1385,7 +1385,7 @@ TEST_F(Desktop, TheBandSaysWhereTheFrameWasSaved) {
 // the frame changes.
 TEST_F(Desktop, CAndCtrlCCopyTheViewToTheClipboard) {
     ASSERT_NO_FATAL_FAILURE(start(1920, 1080));
-    const PicturePlace place = place_picture(1920, 1080);
+    const PicturePlace place = place_screen(1920, 1080).picture;
     const auto clipboard = [&](const std::string& expected) {
         std::string text;
         for (int i = 0; i < 100 && text != expected; ++i) {
@@ -1413,7 +1413,7 @@ TEST_F(Desktop, CAndCtrlCCopyTheViewToTheClipboard) {
 // ? shows the keys right of the picture; the next key hides them and does what it does.
 TEST_F(Desktop, QuestionMarkShowsTheKeysUntilTheNextKey) {
     ASSERT_NO_FATAL_FAILURE(start(1920, 1080));
-    const PicturePlace place = place_picture(1920, 1080);
+    const PicturePlace place = place_screen(1920, 1080).picture;
     const std::vector<uint8_t> initial = frame_after_keys({});
     const std::string readout = headless_shown_view();
     expect_screen(initial, place.whole, place.x, place.y, readout);
