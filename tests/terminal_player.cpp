@@ -278,6 +278,7 @@ void PlayedTerminal::run_for(int ms) {
 }
 
 void PlayedTerminal::take(const std::string& bytes) {
+    written += bytes;
     unread_ += bytes;
     size_t at = 0;
     while (at < unread_.size()) {
