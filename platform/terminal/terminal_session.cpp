@@ -31,7 +31,7 @@ struct Session {
     termios raw{};
     bool screen_taken = false;
     // What gives the screen back, ready for a signal handler to write.
-    char give_back[128] = {};
+    char give_back[256] = {};
     size_t give_back_length = 0;
     std::string take;
     int wake_read = -1, wake_write = -1;
@@ -164,12 +164,12 @@ int terminal_fd() { return session.fd; }
 
 int terminal_signal_fd() { return session.wake_read; }
 
-void terminal_session_take_screen(bool kitty_keyboard, bool kitty_graphics) {
-    session.take = std::string(take_screen_bytes) + (kitty_keyboard ? push_keyboard_bytes : "");
-    std::string back = std::string(kitty_keyboard ? pop_keyboard_bytes : "") +
+void terminal_session_take_screen(bool kitty_keyboard, bool kitty_graphics, const std::string& extra_take,
+                                  const std::string& extra_back) {
+    session.take = std::string(take_screen_bytes) + (kitty_keyboard ? push_keyboard_bytes : "") + extra_take;
+    std::string back = extra_back + std::string(kitty_keyboard ? pop_keyboard_bytes : "") +
                        (kitty_graphics ? remove_images_bytes : "") + give_back_screen_bytes;
-    back.copy(session.give_back, sizeof session.give_back - 1);
-    session.give_back_length = back.size();
+    session.give_back_length = back.copy(session.give_back, sizeof session.give_back - 1);
     terminal_write(session.take);
     session.screen_taken = true;
 }
