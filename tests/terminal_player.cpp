@@ -409,7 +409,10 @@ void PlayedTerminal::sequence(const std::string& s) {
         return;
     }
     // tmux shows no picture that does not come through its passthrough.
-    if (tmux_ != PlayedTmux::none && !passing_through_ && (kind == 'P' || kind == '_')) return;
+    if (tmux_ != PlayedTmux::none && !passing_through_ && (kind == 'P' || kind == '_')) {
+        pane_renames += kind == '_';
+        return;
+    }
     if (kind == 'P') {
         ShownPicture shown;
         shown.row = cursor_row_;

@@ -86,6 +86,7 @@ public:
     int passed_through = 0;          // wrapped sequences the terminal took
     int tmux_answers = 0;            // device attributes tmux answered itself
     int kitty_deletions = 0;         // kitty graphics deletions the terminal took
+    int pane_renames = 0;            // APC strings not wrapped, which tmux takes for the pane's title
     bool focus_reporting = false;    // the program asked for focus reports (mode 1004)
     // The pane gains or loses the focus: reported to the program where it asked.
     void focus(bool in);

@@ -439,6 +439,7 @@ TEST_P(TerminalRun, InsideTmuxThePicturesPassThroughAndFollowThePanesFocus) {
     ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; })) << t.stray;
     EXPECT_GT(t.tmux_answers, 0) << "the first query is tmux's to answer";
     EXPECT_GT(t.passed_through, 0);
+    EXPECT_EQ(t.pane_renames, 0) << "no kitty query went to tmux unwrapped";
     EXPECT_TRUE(t.focus_reporting);
     EXPECT_EQ(differences(t.pictures.back().frame, frame_after_keys({})), "");
     t.type("+");
@@ -476,6 +477,7 @@ TEST(TerminalChoice, InsideTmuxWithoutPassthroughTheLineSaysWhatToSet) {
     ASSERT_TRUE(t.run_until([&] { return t.exited(); }, 30000));
     EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 1) << t.wait_status();
     EXPECT_EQ(t.pictures.size(), 0u);
+    EXPECT_EQ(t.pane_renames, 0) << "no kitty query went to tmux unwrapped";
     EXPECT_NE(t.stray.find("set -g allow-passthrough on"), std::string::npos) << t.stray;
     expect_given_back(t, "tmux without passthrough");
 }

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "back_end.h"
 #include "graphics.h"
@@ -317,6 +318,21 @@ bool inside_tmux() {
     return tmux && *tmux;
 }
 
+// The queries without their APC strings (the kitty graphics query), which tmux would take for the
+// pane's title: inside tmux only those it answers, or drops, go to it unwrapped.
+std::string without_apc(std::string_view queries) {
+    std::string out;
+    for (size_t at = 0; at < queries.size();) {
+        if (queries.compare(at, 2, "\x1b_") == 0) {
+            const size_t end = queries.find("\x1b\\", at + 2);
+            at = end == std::string_view::npos ? queries.size() : end + 2;
+            continue;
+        }
+        out += queries[at++];
+    }
+    return out;
+}
+
 // Inside tmux, which answers the device attributes itself and drops what it does not know: the
 // same queries through its passthrough, to the terminal around it. Where that answers with a
 // picture protocol, `offer` becomes its answer and the pictures take the same way; else `reason`
@@ -348,7 +364,7 @@ Status terminal_open() {
     if (Status opened = terminal_session_open(); !opened.ok()) return opened;
     terminal = {};
     TerminalOffer offer;
-    terminal_write(terminal_queries);
+    terminal_write(inside_tmux() ? without_apc(terminal_queries) : std::string(terminal_queries));
     const int64_t asked = now_ms();
     std::vector<TerminalEvent> keys;
     int64_t until = asked + answer_timeout_ms;
