@@ -66,6 +66,8 @@ struct FrameNotes {
     // back end shows it beside the readout for a few seconds (notice_ms), or until the view changes.
     std::string notice;
 };
+// How long a line beside the readout stays (a notice, what a save did) unless the view changes
+// first: the one rule of every back end (save_message.h's LineBesideReadout).
 inline constexpr uint32_t notice_ms = 4000;
 void display_show_notes(const FrameNotes& notes);
 

@@ -280,6 +280,7 @@ void PlayedTerminal::run_for(int ms) {
 }
 
 void PlayedTerminal::take(const std::string& bytes) {
+    written += bytes;
     unread_ += bytes;
     unread_.erase(0, take_complete(unread_));
 }

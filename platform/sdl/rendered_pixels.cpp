@@ -21,7 +21,7 @@ void free_pixels() {
 
 }  // namespace
 
-bool rendered_pixels_start(SDL_Window* window, std::string& reason) {
+Status rendered_pixels_start(SDL_Window* window) {
     rendered_pixels_stop();
     // The texture is drawn one to one: no filtering, and no vertical sync to wait for.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -29,10 +29,9 @@ bool rendered_pixels_start(SDL_Window* window, std::string& reason) {
     rendered.renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     if (!rendered.renderer) {
         const char* error = SDL_GetError();
-        reason = error && *error ? error : "the video driver makes no renderer for the window";
-        return false;
+        return Status::failure(error && *error ? error : "the video driver makes no renderer for the window");
     }
-    return true;
+    return {};
 }
 
 bool rendered_pixels_active() { return rendered.renderer != nullptr; }

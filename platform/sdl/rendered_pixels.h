@@ -4,15 +4,14 @@
 // renderer.
 #pragma once
 
-#include <string>
+#include "status.h"
 
 struct SDL_Rect;
 struct SDL_Surface;
 struct SDL_Window;
 
-// Makes a renderer for `window`; false, with the reason in `reason` (never empty), when none can be
-// made.
-bool rendered_pixels_start(SDL_Window* window, std::string& reason);
+// Makes a renderer for `window`; why not (never in empty words) when none can be made.
+Status rendered_pixels_start(SDL_Window* window);
 
 // Whether the window's pixels are these (rendered_pixels_start succeeded and no stop since).
 bool rendered_pixels_active();

@@ -19,7 +19,6 @@
 #include "clipboard_copy.h"
 #include "key_codes.h"
 #include "kitty_image.h"
-#include "krivon_version.h"
 #include "save_message.h"
 #include "screenshot.h"
 #include "standard_streams.h"
@@ -29,6 +28,7 @@
 #include "terminal_offer.h"
 #include "terminal_session.h"
 #include "tmux_passthrough.h"
+#include "view_title.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ struct Terminal {
     bool quitting = false;
     const uint8_t* frame = nullptr;
     std::string readout;
-    std::string message;  // what F12 or c did, shown in place of the readout until the next key
+    LineBesideReadout message;      // what F12 or c did, shown in place of the readout for a while
     std::vector<std::string> help;  // the keys shown right of the picture, none when hidden
     bool clipboard = false;         // the terminal said that OSC 52 copies
     std::string title;    // the title last sent
@@ -100,7 +100,6 @@ TerminalSize read_size() {
 // What goes to the terminal that shows the pictures: through tmux's passthrough when inside tmux.
 std::string to_outer(const std::string& bytes) { return terminal.passthrough ? tmux_wrap(bytes) : bytes; }
 
-constexpr const char* remove_kitty_images = "\x1b_Ga=d,d=A,q=2\x1b\\";
 // Focus reporting, for tmux's pane (tmux reports it where its focus-events option is on).
 constexpr const char* focus_reports_on = "\x1b[?1004h";
 constexpr const char* focus_reports_off = "\x1b[?1004l";
@@ -135,7 +134,7 @@ void take_events(const std::vector<TerminalEvent>& events) {
             case TerminalEventKind::focus_out:
                 if (!terminal.passthrough) break;
                 terminal.focused = false;
-                if (terminal.protocol == PictureProtocol::kitty && !terminal_write(to_outer(remove_kitty_images)).ok()) {
+                if (terminal.protocol == PictureProtocol::kitty && !terminal_write(to_outer(kitty_delete_all_images)).ok()) {
                     terminal.quitting = true;
                 }
                 break;
@@ -146,7 +145,7 @@ void take_events(const std::vector<TerminalEvent>& events) {
                     save_screenshot(terminal.frame, pictures_folder(std::getenv), std::time(nullptr), terminal.readout);
                 // Standard error is mostly this terminal: there the line says it.
                 if (!isatty(STDERR_FILENO)) message_line(result.report());
-                terminal.message = save_message(result);
+                terminal.message.show(save_message(result), terminal.readout, now_ms());
                 terminal.line_stale = true;
             }
                 break;
@@ -223,7 +222,7 @@ std::string help_text() {
     const int picture_columns = cell_w > 0 ? (SURFACE_WIDTH * layout.scale + cell_w - 1) / cell_w : size.columns;
     const int first = layout.column + picture_columns + 2;
     if (first + static_cast<int>(longest) > size.columns || static_cast<int>(terminal.help.size()) > layout.line_row) {
-        terminal.message = "no room beside the picture for the keys: krivon --help lists them";
+        terminal.message.show("no room beside the picture for the keys: krivon --help lists them", terminal.readout, now_ms());
         terminal.line_stale = true;
         return "";
     }
@@ -240,7 +239,7 @@ void send_frame() {
         terminal.size = read_size();
         terminal.layout = lay_out_picture(terminal.size, terminal.max_scale);
         out += "\x1b[2J";
-        if (terminal.protocol == PictureProtocol::kitty) out += to_outer(remove_kitty_images);
+        if (terminal.protocol == PictureProtocol::kitty) out += to_outer(kitty_delete_all_images);
         terminal.picture_stale = terminal.line_stale = true;
         terminal.screen_stale = false;
     }
@@ -263,10 +262,10 @@ void send_frame() {
     if (terminal.picture_stale && layout.fits && !terminal.help.empty()) out += help_text();
     if (terminal.line_stale) {
         const std::string& text =
-            !layout.fits ? layout.too_small : !terminal.message.empty() ? terminal.message : terminal.readout;
+            !layout.fits ? layout.too_small : !terminal.message.text().empty() ? terminal.message.text() : terminal.readout;
         out += cursor_to(layout.line_row, 0) + "\x1b[2K" + centred_line(text, terminal.size.columns);
     }
-    const std::string title = std::string(krivon_title) + " \u2014 " + terminal.readout;
+    const std::string title = view_title(terminal.readout);
     if (title != terminal.title) {
         out += "\x1b]2;" + title + "\x1b\\";
         terminal.title = title;
@@ -393,7 +392,7 @@ Status terminal_open() {
     const bool kitty = offer.pictures == PictureProtocol::kitty;
     if (terminal.passthrough) {
         terminal_session_take_screen(offer.kitty_keyboard, false, focus_reports_on,
-                                     std::string(focus_reports_off) + (kitty ? to_outer(remove_kitty_images) : ""));
+                                     std::string(focus_reports_off) + (kitty ? to_outer(kitty_delete_all_images) : ""));
     } else {
         terminal_session_take_screen(offer.kitty_keyboard, kitty);
     }
@@ -426,7 +425,8 @@ void terminal_copy_text(const char* text) {
         return;
     }
     // The terminal does not answer OSC 52: only one that said it copies is taken at its word.
-    terminal.message = terminal.clipboard ? "copied" : "sent to the terminal's clipboard (OSC 52); it may refuse it";
+    terminal.message.show(terminal.clipboard ? "copied" : "sent to the terminal's clipboard (OSC 52); it may refuse it",
+                          terminal.readout, now_ms());
     terminal.line_stale = true;
 }
 
@@ -438,6 +438,7 @@ void terminal_show_help(const std::vector<std::string>& lines) {
 
 void terminal_show_view(const char* readout) {
     terminal.readout = readout;
+    terminal.message.view_shown(terminal.readout);
     terminal.line_stale = true;
 }
 
@@ -450,11 +451,6 @@ int terminal_wait_key() {
         if (!terminal.codes.empty()) {
             const int c = terminal.codes.front();
             terminal.codes.pop_front();
-            // What F12 or c did stays on the line until the next key.
-            if (!terminal.message.empty()) {
-                terminal.message.clear();
-                terminal.line_stale = true;
-            }
             return c;
         }
         // A key on its way (an unfinished sequence) or a frame the terminal is still taking in:
@@ -467,8 +463,11 @@ int terminal_wait_key() {
         const int64_t now = now_ms();
         int64_t due = terminal.input.deadline();
         if (terminal.awaiting_reply && (due < 0 || terminal.reply_due < due)) due = terminal.reply_due;
+        const int64_t message_due = terminal.message.due_ms();
+        if (message_due >= 0 && (due < 0 || message_due < due)) due = message_due;
         wait_for_input(due < 0 ? -1 : static_cast<int>(due > now ? due - now : 0));
         const int64_t after = now_ms();
+        if (terminal.message.expire(after)) terminal.line_stale = true;
         take_events(terminal.input.expire(after));
         if (terminal.awaiting_reply && after >= terminal.reply_due) terminal.awaiting_reply = false;
     }
