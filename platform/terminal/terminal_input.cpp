@@ -135,6 +135,9 @@ std::vector<TerminalEvent> csi(std::string_view body) {
         if (prefix == '?' && final == 'u') return {event(TerminalEventKind::keyboard_flags)};
         return {};
     }
+    // Focus reports (mode 1004): ESC [ I and ESC [ O, no parameters.
+    if (params.empty() && final == 'I') return {event(TerminalEventKind::focus_in)};
+    if (params.empty() && final == 'O') return {event(TerminalEventKind::focus_out)};
     const std::vector<int> n = numbers(params);
     if (final == '~') return tilde_key(n[0], n.size() > 1 && n[1] > 0 ? n[1] - 1 : 0);
     if (final == 'u') return kitty_key(n);

@@ -16,6 +16,8 @@ enum class TerminalEventKind {
     graphics_ok,        // a kitty graphics reply that says OK
     graphics_error,     // any other kitty graphics reply
     keyboard_flags,     // the reply to the kitty keyboard protocol's query
+    focus_in,           // the terminal (or tmux's pane) has the focus again, with focus reporting on
+    focus_out,          // it lost the focus
 };
 
 struct TerminalEvent {
