@@ -995,16 +995,21 @@ TEST(SlowDisplay, StoppedTimeDoesNotCountAsSilence) {
     const std::string dir = make_work_dir();
     ASSERT_FALSE(dir.empty());
     std::thread stop_and_continue([&relay] {
-        for (int i = 0; i < 500 && relay.client_pid() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // A loaded machine (a sanitizer build, every core busy) may take seconds to get this far.
+        for (int i = 0; i < 3000 && relay.client_pid() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         const pid_t pid = relay.client_pid();
-        if (pid <= 0) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the start-up waits for its first answer
-        kill(pid, SIGSTOP);
-        std::this_thread::sleep_for(std::chrono::milliseconds(11500));  // longer than the 10 s of silence allowed
-        kill(pid, SIGCONT);
+        if (pid > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the start-up waits for its first answer
+            kill(pid, SIGSTOP);
+            std::this_thread::sleep_for(std::chrono::milliseconds(11500));  // longer than the 10 s of silence allowed
+            kill(pid, SIGCONT);
+        }
         relay.hold(false);
     });
-    ProgramWindow program(server.display(), KRIVON_BINARY, dir, {"DISPLAY=" + relay.display()});
+    // The wait for the window starts with the program, so it holds the 11.8 s the program is held
+    // and stopped as well as the start-up itself: 20 s left only 8 for the start-up on a loaded
+    // machine.
+    ProgramWindow program(server.display(), KRIVON_BINARY, dir, {"DISPLAY=" + relay.display()}, {}, {}, 45);
     stop_and_continue.join();
     ASSERT_TRUE(program.ok()) << program.error();
     program.keys({"Escape"});
