@@ -882,6 +882,29 @@ TEST_F(Desktop, TheBandSaysWhenALimitIsReached) {
     expect_clean_exit();
 }
 
+// A screen too small for the rulers: the band alone under the picture. When the next frame's band
+// is shorter (the notice gone with the view it belonged to), nothing of the longer one is left.
+TEST_F(Desktop, AShorterBandLeavesNothingOfTheLongerOne) {
+    ASSERT_NO_FATAL_FAILURE(start(700, 1000, false, {}, {}, {"--view=-2.6e19:2.6e19"}));
+    run_with_keys(codes_for({"minus", "Escape"}), {}, XRange{-2.6e19f, 2.6e19f});
+    const std::string widest = headless_shown_view();
+    run_with_keys(codes_for({"minus", "plus", "Escape"}), {}, XRange{-2.6e19f, 2.6e19f});
+    const std::string readout = headless_shown_view();
+    const PicturePlace place = place_screen(700, 1000).picture;
+    ASSERT_FALSE(place_screen(700, 1000).rulers);
+    program_->keys({"minus"});
+    Screenshot shot;
+    const bool told = wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) {
+        return shows_band(s, place, widest, "the zoom-out limit: no view reaches beyond +-2.6e19");
+    });
+    EXPECT_TRUE(told) << "screen saved as " << save(shot);
+    program_->keys({"plus"});
+    const bool shorter = wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) { return shows_band(s, place, readout); });
+    EXPECT_TRUE(shorter) << "screen saved as " << save(shot);
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
 // A pointer over the picture: the band's second line reads the value there and both rulers mark
 // it; the picture's pixels stay the frame's.
 TEST_F(Desktop, ThePointerChangesTheBandNotThePicture) {
