@@ -1,7 +1,9 @@
 // Room platform/present: what every back end shares to show the picture: where it goes
-// (picture_place.h), its pixels scaled (picture_pixels.h), the text around it (view_band.h), what
-// the pointer does (pointer_pan.h) and the words of a save (save_message.h). It uses the surface,
-// files/ (what a save came to) and process/; no back end's library.
+// (picture_place.h), with its rulers and band (screen_layout.h, ruler_ticks.h, around_picture.h),
+// its pixels scaled (picture_pixels.h), the text around it (view_band.h), the window's or
+// terminal's title (view_title.h), what the pointer does (pointer_pan.h), and the words of a save
+// and how long a line beside the readout stays (save_message.h). It uses the surface, display.h
+// and the console's key codes, files/ (what a save came to) and process/; no back end.
 //
 // Where the 640 x 480 picture goes in the space a back end has for it, in pixels: the window's
 // drawable and the page's device pixels. (The terminal places it in whole cells by the rule of
@@ -21,6 +23,12 @@ struct PicturePlace {
 // height, the other side rounded down. A space with no pixels (width or height 0 or less) gets an
 // empty rectangle, every field 0.
 PicturePlace place_picture(int space_w, int space_h);
+
+// `place`, in a drawable of `pixels_w` x `pixels_h`, in the window's own coordinates where the
+// window is `window_w` x `window_h` (fewer, on a high-density screen): x and w by the widths'
+// ratio, y and h by the heights', each rounded down. Unchanged where the sizes are equal or a
+// drawable side is 0.
+PicturePlace picture_in_window(PicturePlace place, int pixels_w, int pixels_h, int window_w, int window_h);
 
 // The same rule for a space measured in CSS pixels at a device pixel ratio, on the space's whole
 // device pixels: a length less than 1/64 px short of a whole number (the browser's layout rounding)

@@ -1,5 +1,5 @@
-// Room src/view: the view model: the view (this header), the function drawn (krivon1.h) and
-// what the keys do to the view (view_commands.h). Of the platform it uses only what a view key is
+// Room src/view: the view model: the view (this header), an x range (x_range.h), the function
+// drawn (krivon1.h) and what the keys and the pointer do to the view (view_commands.h). Of the platform it uses only what a view key is
 // worth (console/key_codes.h).
 //
 // The view: the x range the user looks at, the y range fitted to it, and what one pixel column

@@ -129,9 +129,10 @@ struct Geometry {
 // window is looked for on `display` all the same.
 class ProgramWindow {
 public:
+    // Starts the program and waits up to `window_timeout_s` for its window.
     ProgramWindow(const std::string& display, const std::string& program, const std::string& work_dir,
                   const std::vector<std::string>& env = {}, const Streams& streams = {},
-                  const std::vector<std::string>& arguments = {});
+                  const std::vector<std::string>& arguments = {}, double window_timeout_s = 20);
     bool ok() const { return !window_id_.empty(); }
     const std::string& error() const { return error_; }
     Process& process() { return process_; }
@@ -143,9 +144,13 @@ public:
     void wheel(bool away, int notches);
     // Notches of the sideways wheel over the middle of the window (X buttons 7 and 6), all at once.
     void wheel_sideways(bool right, int notches);
-    // A drag with the primary button along the window's middle row, from x to x + distance in
-    // window pixels, in moves of at most 20 pixels.
-    void drag(int x, int distance);
+    // A drag with `button` (1 the primary, 3 the secondary; with Shift held when `shift`) along the
+    // window's middle row, from x to x + distance in window pixels, in moves of at most 20 pixels.
+    void drag(int x, int distance, int button = 1, bool shift = false);
+    // Moves the pointer to (x, y) of the window.
+    void point(int x, int y);
+    // Notches of the mouse wheel where the pointer is.
+    void wheel_here(bool away, int notches);
     // The ICCCM close request a window manager's close button sends.
     bool request_close();
     Geometry geometry();

@@ -15,6 +15,7 @@
 #include "graphics.h"
 #include "palette.h"
 #include "picture_place.h"
+#include "screen_layout.h"
 #include "sway.h"
 #include "test_support.h"
 
@@ -64,7 +65,7 @@ class WaylandWindow : public ::testing::TestWithParam<WaylandCase> {};
 TEST_P(WaylandWindow, ShowsEachFrameTakesKeysAndEndsAtEsc) {
     SwayServer sway(output_width, output_height);
     ASSERT_TRUE(sway.ok()) << sway.error();
-    const PicturePlace place = place_picture(output_width, output_height);
+    const PicturePlace place = place_screen(output_width, output_height).picture;
     ASSERT_GT(place.whole, 0) << "the output is chosen for a whole scale";
     char dir_template[] = "/tmp/krivon-wayland-e2e-XXXXXX";
     ASSERT_NE(mkdtemp(dir_template), nullptr);
