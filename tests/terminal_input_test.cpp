@@ -28,12 +28,13 @@ std::vector<int> codes_of(const std::vector<TerminalEvent>& events) {
             case TerminalEventKind::keyboard_flags: out.push_back(-6); break;
             case TerminalEventKind::focus_in: out.push_back(-7); break;
             case TerminalEventKind::focus_out: out.push_back(-8); break;
+            case TerminalEventKind::save_report: out.push_back(-9); break;
             case TerminalEventKind::mouse:
-                out.push_back(-9);
+                out.push_back(-10);
                 out.insert(out.end(), e.values.begin(), e.values.end());
                 break;
             case TerminalEventKind::mode_report:
-                out.push_back(-10);
+                out.push_back(-11);
                 out.insert(out.end(), e.values.begin(), e.values.end());
                 break;
         }
@@ -41,7 +42,8 @@ std::vector<int> codes_of(const std::vector<TerminalEvent>& events) {
     return out;
 }
 
-constexpr int save = -1, suspend = -2, attributes = -3, focus_in = -7, focus_out = -8, mouse = -9, mode = -10;
+constexpr int save = -1, suspend = -2, attributes = -3, focus_in = -7, focus_out = -8, report = -9, mouse = -10,
+              mode = -11;
 
 std::vector<int> codes(const std::string& bytes) {
     TerminalInput input;
@@ -85,7 +87,9 @@ TEST(TerminalKeys, EveryFormGivesTheConsolesCodes) {
         {"F10", "\x1b[21~", {no_character_key, f10}},
         {"F11", "\x1b[23~", {no_character_key, f11}},
         {"F12 saves", "\x1b[24~", {save}},
-        {"shift+F12 saves", "\x1b[24;2~", {save}},
+        {"shift+F12 saves the report picture", "\x1b[24;2~", {report}},
+        {"ctrl+shift+F12 too", "\x1b[24;6~", {report}},
+        {"ctrl+F12 saves the frame", "\x1b[24;5~", {save}},
         {"esc, kitty protocol", "\x1b[27u", {esc_key}},
         {"ctrl-c", "\x03", {esc_key}},
         {"ctrl-c, kitty protocol", "\x1b[99;5u", {esc_key}},

@@ -20,6 +20,25 @@
 
 namespace {
 
+// Standard base64 back to its bytes (padding and anything outside the alphabet skipped).
+std::string from_base64(const std::string& text) {
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    unsigned bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        const size_t v = alphabet.find(c);
+        if (v == std::string::npos) continue;
+        bits = (bits << 6) | static_cast<unsigned>(v);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out.push_back(static_cast<char>((bits >> count) & 0xFF));
+        }
+    }
+    return out;
+}
+
 constexpr int cell_width = 8, cell_height = 16;
 
 struct Report {
@@ -298,6 +317,7 @@ size_t PlayedTerminal::take_complete(const std::string& bytes) {
                 lines[line_row_] += bytes[at];
             } else {
                 stray += bytes[at];
+                placed[{cursor_row_, cursor_column_}] += bytes[at];
             }
             ++at;
             continue;
@@ -363,6 +383,7 @@ void PlayedTerminal::sequence(const std::string& s) {
             lines[line_row_].clear();
         } else if (final == 'J' && params == "2") {
             lines.clear();
+            placed.clear();
         } else if (final == 'c' && (params.empty() || params == "0") && tmux_ != PlayedTmux::none && !passing_through_) {
             ++tmux_answers;
             reply("\x1b[?1;2c");
@@ -415,6 +436,7 @@ void PlayedTerminal::sequence(const std::string& s) {
     }
     if (kind == ']') {
         if (s.compare(0, 4, "\x1b]2;") == 0) title = s.substr(4, s.size() - 6);
+        if (s.compare(0, 7, "\x1b]52;c;") == 0) clipboard = from_base64(s.substr(7, s.size() - 9));
         return;
     }
     // tmux shows no picture that does not come through its passthrough.

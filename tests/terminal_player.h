@@ -73,6 +73,8 @@ public:
     std::vector<ShownPicture> pictures;
     std::map<int, std::string> lines;  // text written to each row after erasing it
     std::string title;
+    std::map<std::pair<int, int>, std::string> placed;  // text written at a cell (row, column) the cursor was put at
+    std::string clipboard;  // the text of the last OSC 52 that set the clipboard, base64 undone
     bool alternate_screen = false, cursor_hidden = false;
     int keyboard_pushes = 0, title_pushes = 0;
     int frame_queries = 0;           // queries of device attributes after the first

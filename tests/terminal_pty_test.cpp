@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "credits.h"
 #include "png_file.h"
 #include "terminal_pictures.h"
@@ -262,6 +263,51 @@ TEST_P(TerminalRun, F12SavesTheFrameAndTheLineSaysWhere) {
     EXPECT_EQ(t.lines[line_row].find("saved as"), std::string::npos) << t.lines[line_row];
     EXPECT_NE(t.lines[line_row], readout);
     std::filesystem::remove_all(dir_template);
+}
+
+// c sends the view as a command through OSC 52; the line says copied where the terminal said it
+// takes OSC 52 (kitty), else that it may refuse it. Ctrl-C still quits.
+TEST_P(TerminalRun, CCopiesTheViewThroughOsc52) {
+    PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
+    ASSERT_TRUE(first_frame_in(t));
+    const int line_row = t.pictures[0].row + 30 * t.pictures[0].scale;
+    t.type("+");
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2 && t.frame_queries == 2; }));
+    t.type("c");
+    ASSERT_TRUE(t.run_until([&] { return t.clipboard == "krivon --view=-3:3"; })) << t.clipboard;
+    const std::string said = GetParam() == PlayedKind::kitty ? "copied" : "it may refuse it";
+    ASSERT_TRUE(t.run_until([&] { return t.lines[line_row].find(said) != std::string::npos; })) << t.lines[line_row];
+    t.type("\x03");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 0);
+    expect_given_back(t, "Ctrl-C after c");
+}
+
+// ? writes the keys right of the picture; the next key clears the screen and draws without them.
+TEST_P(TerminalRun, QuestionMarkShowsTheKeysUntilTheNextKey) {
+    PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns + 40, wide_rows);
+    ASSERT_TRUE(first_frame_in(t));
+    const std::string first = help_lines()[0];
+    const auto help_shown = [&] {
+        for (const auto& [cell, text] : t.placed) {
+            if (text == first) return true;
+        }
+        return false;
+    };
+    t.type("?");
+    ASSERT_TRUE(t.run_until(help_shown));
+    const ShownPicture& picture = t.pictures.back();
+    for (const auto& [cell, text] : t.placed) {
+        if (text != first) continue;
+        EXPECT_EQ(cell.first, picture.row) << "the first line beside the picture's top";
+        EXPECT_GT(cell.second, picture.column + 80 * picture.scale - 1) << "right of the picture";
+    }
+    const size_t shown = t.pictures.size();
+    t.type("+");
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() > shown && !help_shown(); }));
+    EXPECT_EQ(differences(t.pictures.back().frame, frame_after_keys(keys("plus"))), "");
+    t.type("\x1b");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
 }
 
 // Standard error is mostly the terminal, where the line under the picture says what F12 did; where

@@ -20,6 +20,7 @@
 #include "key_codes.h"
 #include "kitty_image.h"
 #include "save_message.h"
+#include "report_picture.h"
 #include "screenshot.h"
 #include "standard_streams.h"
 #include "sixel_image.h"
@@ -71,6 +72,7 @@ struct Terminal {
     LineBesideReadout message;      // what F12 or c did, shown in place of the readout for a while
     std::vector<std::string> help;  // the keys shown right of the picture, none when hidden
     bool clipboard = false;         // the terminal said that OSC 52 copies
+    FrameRulers rulers;             // the frame's rulers, for the report picture (Shift+F12)
     std::string title;    // the title last sent
     TerminalSize size;
     PictureLayout layout;
@@ -179,10 +181,20 @@ void take_events(const std::vector<TerminalEvent>& events) {
                 break;
             case TerminalEventKind::mouse: take_mouse(e.values); break;
             case TerminalEventKind::save_screenshot:
+            case TerminalEventKind::save_report:
                 if (!terminal.frame) break;  // nothing shown yet
             {
+                PngPicture picture{.pixels = terminal.frame, .width = SURFACE_WIDTH, .height = SURFACE_HEIGHT};
+                ReportPicture report;
+                if (e.kind == TerminalEventKind::save_report) {
+                    AroundPicture around;
+                    around.rulers = terminal.rulers;
+                    around.readout = terminal.readout;
+                    report = report_picture(terminal.frame, around, report_scale);
+                    picture = {.pixels = report.pixels.data(), .width = report.width, .height = report.height};
+                }
                 const ScreenshotResult result =
-                    save_screenshot(terminal.frame, pictures_folder(std::getenv), std::time(nullptr), terminal.readout);
+                    save_screenshot(picture, pictures_folder(std::getenv), std::time(nullptr), terminal.readout);
                 // Standard error is mostly this terminal: there the line says it.
                 if (!isatty(STDERR_FILENO)) message_line(result.report());
                 terminal.message.show(save_message(result), terminal.readout, now_ms());
@@ -530,9 +542,10 @@ int terminal_wait_key() {
     }
 }
 
-// Of the notes, the terminal keeps the reading of a column for its line; rulers and notices it has
-// no room for yet.
+// Of the notes, the terminal keeps the rulers' ticks (for a report picture) and the reading of a
+// column for its line; notices it has no room for yet.
 void terminal_show_notes(const FrameNotes& notes) {
+    terminal.rulers = notes.rulers;
     terminal.pointer_text = notes.pointer_text;
     if (terminal.pointer_column >= 0) terminal.line_stale = true;  // the reading of the new frame
 }

@@ -10,6 +10,7 @@
 enum class TerminalEventKind {
     key,                // `codes` holds the console's codes: one, or 0 and a scan code
     save_screenshot,    // F12: terminals send nothing for Print Screen
+    save_report,        // Shift+F12, where the terminal reports it (xterm's modifyFunctionKeys, kitty)
     suspend,            // Ctrl-Z
     device_attributes,  // the reply to the primary device attributes query, `values` its numbers
     graphics_ok,        // a kitty graphics reply that says OK
