@@ -1,8 +1,7 @@
 #include "pointer_reading.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "fit.h"
 #include "float_text.h"
@@ -11,15 +10,13 @@
 
 namespace {
 
-// The fewest significant digits that read back as the same double.
+// The fewest significant digits that read back as the same double, as std::to_chars writes them
+// without a format (fixed or scientific, whichever is shorter; no locale).
 std::string shortest_double(double v) {
     if (!std::isfinite(v)) return std::isnan(v) ? "nan" : v < 0 ? "-inf" : "inf";
     char text[40];
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, v);
-        if (std::strtod(text, nullptr) == v) break;
-    }
-    return text;
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, r.ptr);
 }
 
 }  // namespace
