@@ -1,7 +1,8 @@
 #include "pointer_reading.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "fit.h"
 #include "float_text.h"
@@ -10,13 +11,24 @@
 
 namespace {
 
-// The fewest significant digits that read back as the same double, as std::to_chars writes them
-// without a format (fixed or scientific, whichever is shorter; no locale).
+// The fewest significant digits that read back as the same double ("%.*g", no locale's point: the
+// program runs in the C locale). Reading back holds for every count from the fewest on, so the
+// count is found by halving: five conversions, not seventeen.
 std::string shortest_double(double v) {
     if (!std::isfinite(v)) return std::isnan(v) ? "nan" : v < 0 ? "-inf" : "inf";
-    char text[40];
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
-    return std::string(text, r.ptr);
+    char text[400];  // the longest %g of a double: 17 digits, a sign, a point, an exponent
+    int lo = 1, hi = 17;  // 17 digits always read back
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        std::snprintf(text, sizeof text, "%.*g", mid, v);
+        if (std::strtod(text, nullptr) == v) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    std::snprintf(text, sizeof text, "%.*g", lo, v);
+    return text;
 }
 
 }  // namespace
