@@ -415,14 +415,12 @@ Status show_in(SDL_Window* window) {
     return Status::failure("no window: " + pixels.reason);
 }
 
-// Below the picture's own size rows of the grid would vanish; a smaller screen still gets a window
-// that fits on it. SDL passes the minimum on only to a window that is not full screen.
+// SDL passes the minimum on only to a window that is not full screen.
 void keep_minimum_size(SDL_Window* window) {
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &desktop) != 0) return;
-    if (desktop.w >= SURFACE_WIDTH && desktop.h >= SURFACE_HEIGHT) {
-        SDL_SetWindowMinimumSize(window, SURFACE_WIDTH, SURFACE_HEIGHT);
-    }
+    const WindowMinimum minimum = window_minimum_size(desktop.w, desktop.h);
+    if (minimum.w > 0) SDL_SetWindowMinimumSize(window, minimum.w, minimum.h);
 }
 
 }  // namespace
@@ -499,15 +497,7 @@ PicturePlace sdl_window_picture_place() {
     const int pixels_w = pixels->w, pixels_h = pixels->h;
     int w = 0, h = 0;
     SDL_GetWindowSize(win.window, &w, &h);
-    PicturePlace place = place_screen(pixels_w, pixels_h).picture;
-    if (pixels_w > 0 && pixels_h > 0 && (w != pixels_w || h != pixels_h)) {
-        const auto to_window = [](int v, int window, int pixels) { return static_cast<int>(int64_t(v) * window / pixels); };
-        place.x = to_window(place.x, w, pixels_w);
-        place.w = to_window(place.w, w, pixels_w);
-        place.y = to_window(place.y, h, pixels_h);
-        place.h = to_window(place.h, h, pixels_h);
-    }
-    return place;
+    return picture_in_window(place_screen(pixels_w, pixels_h).picture, pixels_w, pixels_h, w, h);
 }
 
 void sdl_window_show_view(const char* readout) {
