@@ -44,7 +44,7 @@ TEST(CommandLine, AnswersTextsAndStatuses) {
         std::string output_starts, error;
     };
     const std::string usage =
-        "Usage: krivon [--view=A:B] [--terminal] [--save=FILE.png [--scale=N]] [--table[=FILE.csv]] | -h "
+        "Usage: krivon [--view=A:B] [--terminal] [--save=FILE.png [--scale=N] [--with-rulers]] [--table[=FILE.csv]] | -h "
         "| --help | -V | --version";
     const Case cases[] = {
         {{}, true, 0, "", ""},
@@ -72,6 +72,8 @@ TEST(CommandLine, AnswersTextsAndStatuses) {
         {{"--save=a.png", "--scale=2.5"}, false, 2, "", "krivon: --scale: '2.5' is not a whole number from 1 to 8\n"},
         {{"--save=a.png", "--scale=\x1b[2J"}, false, 2, "", "krivon: --scale: '\\x1b[2J' is not a whole number from 1 to 8\n"},
         {{"--scale=2"}, false, 2, "", "krivon: --scale: only with --save\n"},
+        {{"--with-rulers"}, false, 2, "", "krivon: --with-rulers: only with --save\n"},
+        {{"--save=a.png", "--with-rulers"}, false, 0, "", ""},
         {{"--save=a.png", "--table"}, false, 2, "", "krivon: --table: not with --save (one file at a time)\n"},
         {{"--save=a.png", "--terminal"}, false, 2, "", "krivon: --terminal: not with --save, which opens no terminal\n"},
     };
@@ -202,6 +204,38 @@ TEST(StandardStreams, ALineLongerThanThePipeHoldsIsDroppedWholeAndCounted) {
     const std::string text = read_all(err[0]);
     EXPECT_EQ(text, "krivon: 1 earlier message could not be written\nkrivon: the next line\n") << text.size() << " bytes";
     close(err[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// The runs the program makes without loading its display, and what read_command_line makes of
+// them: never the viewer. The others go to the viewer program, which answers them itself.
+TEST(CommandLine, WhatRunsWithoutAScreen) {
+    const struct {
+        std::vector<const char*> arguments;
+        bool without;
+    } cases[] = {
+        {{}, false}, {{"--view=-1:1"}, false}, {{"--terminal"}, false}, {{"--bogus"}, false}, {{"--scale=2"}, false},
+        {{"--with-rulers"}, false}, {{"--savefile"}, true}, {{"--help"}, true}, {{"-V"}, true},
+        {{"--view=-1:1", "--help"}, true}, {{"--save=a.png"}, true}, {{"--save", "a.png"}, true}, {{"--table"}, true},
+        {{"--table=t.csv", "--view=-1:1"}, true}, {{"--save=a.png", "--bogus"}, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"krivon"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const int argc = static_cast<int>(argv.size());
+        const std::string name = c.arguments.empty() ? "no argument" : c.arguments[0];
+        EXPECT_EQ(runs_without_a_screen(argc, argv.data()), c.without) << name;
+        if (!c.without) continue;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const CommandLine answer = read_command_line(argc, argv.data());
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        EXPECT_NE(answer.kind, RunKind::viewer) << name;
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "key_translate.h"
 #include "pointer_pan.h"
 #include "save_message.h"
+#include "report_picture.h"
 #include "screen_layout.h"
 #include "screenshot.h"
 #include "sdl_window.h"
@@ -30,6 +31,7 @@ struct Keyboard {
     WheelFlick zoom_flick, pan_flick;  // the wheel's up-and-down and sideways flicks
     LineBesideReadout band_line;     // what the last save or copy did, for a while
     std::string view;                // the readout of the frame on the screen, for a saved picture
+    FrameRulers rulers;              // its rulers, for the report picture
 };
 
 Keyboard keyboard;
@@ -66,6 +68,20 @@ void save_frame(const uint8_t* pixels) {
     show_band_message(save_message(result));
 }
 
+// Shift+F12: the frame with its rulers and readout around it, at twice its size.
+void save_report(const uint8_t* pixels) {
+    if (!pixels) return;
+    AroundPicture around;
+    around.rulers = keyboard.rulers;
+    around.readout = keyboard.view;
+    const ReportPicture report = report_picture(pixels, around, report_scale);
+    const ScreenshotResult result =
+        save_screenshot(PngPicture{.pixels = report.pixels.data(), .width = report.width, .height = report.height},
+                        pictures_folder(std::getenv), std::time(nullptr), keyboard.view);
+    message_line(result.report());
+    show_band_message(save_message(result));
+}
+
 // Waits for the next event; while the band shows a message, only until it is to go, and then
 // takes it away.
 bool wait_event(SDL_Event& event) {
@@ -91,8 +107,12 @@ bool on_picture(const PicturePlace& place, double x, double y) {
     return x >= place.x && x < place.x + place.w && y >= place.y && y < place.y + place.h;
 }
 
+// Whether Shift is held, in the order of the events: SDL's own modifier state is that of the last
+// event it took in, which may be a Shift released after the button was pressed.
+bool shift_held = false;
+
 void begin_drag(const SDL_MouseButtonEvent& button) {
-    const bool shifted = (SDL_GetModState() & KMOD_SHIFT) != 0;
+    const bool shifted = shift_held;
     const bool primary = button.button == SDL_BUTTON_LEFT, secondary = button.button == SDL_BUTTON_RIGHT;
     if (!primary && !secondary) return;
     const PicturePlace place = sdl_window_picture_place();
@@ -159,6 +179,10 @@ void handle(const SDL_Event& event) {
         if (e == SDL_WINDOWEVENT_LEAVE) sdl_window_point_at(false, 0, 0);
         return;
     }
+    if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) &&
+        (event.key.keysym.sym == SDLK_LSHIFT || event.key.keysym.sym == SDLK_RSHIFT)) {
+        shift_held = event.type == SDL_KEYDOWN;
+    }
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN: begin_drag(event.button); return;
         case SDL_MOUSEMOTION:
@@ -175,6 +199,7 @@ void handle(const SDL_Event& event) {
         case WindowCommand::toggle_fullscreen: sdl_window_toggle_fullscreen(); break;
         case WindowCommand::quit: keyboard.quitting = true; break;
         case WindowCommand::save_screenshot: save_frame(keyboard.shown); break;
+        case WindowCommand::save_report: save_report(keyboard.shown); break;
         case WindowCommand::none: break;
     }
     if (t.from_wheel) {
@@ -188,6 +213,7 @@ void handle(const SDL_Event& event) {
 Status sdl_open() {
     keyboard = {};
     drag = {};
+    shift_held = false;
     return sdl_window_open();
 }
 
@@ -201,6 +227,7 @@ void sdl_show_view(const char* readout) {
 
 // A notice follows the rule of every line beside the readout; the frame that gives it shows it.
 void sdl_show_notes(const FrameNotes& notes) {
+    keyboard.rulers = notes.rulers;  // for the report picture
     sdl_window_show_notes(notes);
     if (notes.notice.empty()) return;
     keyboard.band_line.show(notes.notice, keyboard.view, static_cast<int64_t>(SDL_GetTicks64()));

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "back_end.h"
 #include "graphics.h"
@@ -19,13 +20,16 @@
 #include "key_codes.h"
 #include "kitty_image.h"
 #include "save_message.h"
+#include "report_picture.h"
 #include "screenshot.h"
 #include "standard_streams.h"
 #include "sixel_image.h"
 #include "terminal_input.h"
 #include "terminal_layout.h"
+#include "terminal_mouse.h"
 #include "terminal_offer.h"
 #include "terminal_session.h"
+#include "tmux_passthrough.h"
 #include "view_title.h"
 
 namespace {
@@ -68,6 +72,7 @@ struct Terminal {
     LineBesideReadout message;      // what F12 or c did, shown in place of the readout for a while
     std::vector<std::string> help;  // the keys shown right of the picture, none when hidden
     bool clipboard = false;         // the terminal said that OSC 52 copies
+    FrameRulers rulers;             // the frame's rulers, for the report picture (Shift+F12)
     std::string title;    // the title last sent
     TerminalSize size;
     PictureLayout layout;
@@ -78,6 +83,18 @@ struct Terminal {
     bool awaiting_reply = false;
     int64_t reply_due = 0;
     uint64_t keys_dropped = 0;
+    // Inside tmux, the pictures and their queries go to the terminal around it through tmux's
+    // passthrough. tmux keeps no picture: its next redraw of the pane wipes a sixel and leaves a
+    // kitty image over whatever comes there, and the outer terminal answers only the active pane.
+    // So the picture is drawn while the pane has the focus, again when it regains it, and a kitty
+    // image is removed when it loses it.
+    bool passthrough = false;
+    bool focused = true;
+    // The mouse, where the terminal reports it: in pixels when it offers mode 1016, else in cells.
+    TerminalMouse mouse;
+    bool mouse_pixels = false;
+    std::string (*pointer_text)(int column) = nullptr;  // the frame loop's reading of a column
+    int pointer_column = -1;                            // the column the line reads, -1 for none
 };
 
 Terminal terminal;
@@ -87,6 +104,13 @@ TerminalSize read_size() {
     if (ioctl(terminal_fd(), TIOCGWINSZ, &w) != 0) return {};
     return {w.ws_col, w.ws_row, w.ws_xpixel, w.ws_ypixel};
 }
+
+// What goes to the terminal that shows the pictures: through tmux's passthrough when inside tmux.
+std::string to_outer(const std::string& bytes) { return terminal.passthrough ? tmux_wrap(bytes) : bytes; }
+
+// Focus reporting, for tmux's pane (tmux reports it where its focus-events option is on).
+constexpr const char* focus_reports_on = "\x1b[?1004h";
+constexpr const char* focus_reports_off = "\x1b[?1004l";
 
 std::string cursor_to(int row, int column) {
     return "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
@@ -105,16 +129,72 @@ void queue_key(const TerminalEvent& key) {
     terminal.codes.insert(terminal.codes.end(), key.codes.begin(), key.codes.end());
 }
 
+// Where the picture is in the terminal's pixels, as the mouse reports see it.
+PicturePlace picture_in_pixels() {
+    const TerminalSize& size = terminal.size;
+    const PictureLayout& layout = terminal.layout;
+    if (!layout.fits || size.columns <= 0 || size.rows <= 0) return {};
+    const int cell_w = size.width / size.columns, cell_h = size.height / size.rows;
+    return {layout.column * cell_w, layout.row * cell_h, SURFACE_WIDTH * layout.scale, SURFACE_HEIGHT * layout.scale,
+            layout.scale, layout.scale};
+}
+
+// An SGR mouse report (button code, x, y, 1 for a release): the wheel, a drag or the pointer's
+// reading, as in the window.
+void take_mouse(const std::vector<int>& v) {
+    const TerminalSize& size = terminal.size;
+    if (v.size() < 4 || size.columns <= 0 || size.rows <= 0) return;
+    MouseReport r;
+    r.button = v[0];
+    r.released = v[3] != 0;
+    // A cell's report stands for its middle.
+    const double cell_w = terminal.mouse_pixels ? 1.0 : static_cast<double>(size.width) / size.columns;
+    const double cell_h = terminal.mouse_pixels ? 1.0 : static_cast<double>(size.height) / size.rows;
+    r.x = (v[1] - 0.5) * cell_w;
+    r.y = (v[2] - 0.5) * cell_h;
+    const bool drag_waits = !terminal.codes.empty() && terminal.codes.back() == pointer_command_key && terminal.mouse.last_is_drag();
+    const int added = terminal.mouse.take(r, picture_in_pixels(), drag_waits);
+    for (int i = 0; i < added; ++i) terminal.codes.push_back(pointer_command_key);
+    const int column = terminal.pointer_text ? terminal.mouse.pointer_column() : -1;
+    if (column != terminal.pointer_column) {
+        terminal.pointer_column = column;
+        terminal.line_stale = true;  // the line alone: the picture stays as it is
+    }
+}
+
 void take_events(const std::vector<TerminalEvent>& events) {
     for (const TerminalEvent& e : events) {
         switch (e.kind) {
             case TerminalEventKind::key: queue_key(e); break;
             case TerminalEventKind::device_attributes: terminal.awaiting_reply = false; break;
+            case TerminalEventKind::focus_in:
+                if (!terminal.passthrough) break;
+                terminal.focused = true;
+                terminal.picture_stale = true;  // tmux may have drawn the pane over it meanwhile
+                break;
+            case TerminalEventKind::focus_out:
+                if (!terminal.passthrough) break;
+                terminal.focused = false;
+                if (terminal.protocol == PictureProtocol::kitty && !terminal_write(to_outer(kitty_delete_all_images)).ok()) {
+                    terminal.quitting = true;
+                }
+                break;
+            case TerminalEventKind::mouse: take_mouse(e.values); break;
             case TerminalEventKind::save_screenshot:
+            case TerminalEventKind::save_report:
                 if (!terminal.frame) break;  // nothing shown yet
             {
+                PngPicture picture{.pixels = terminal.frame, .width = SURFACE_WIDTH, .height = SURFACE_HEIGHT};
+                ReportPicture report;
+                if (e.kind == TerminalEventKind::save_report) {
+                    AroundPicture around;
+                    around.rulers = terminal.rulers;
+                    around.readout = terminal.readout;
+                    report = report_picture(terminal.frame, around, report_scale);
+                    picture = {.pixels = report.pixels.data(), .width = report.width, .height = report.height};
+                }
                 const ScreenshotResult result =
-                    save_screenshot(terminal.frame, pictures_folder(std::getenv), std::time(nullptr), terminal.readout);
+                    save_screenshot(picture, pictures_folder(std::getenv), std::time(nullptr), terminal.readout);
                 // Standard error is mostly this terminal: there the line says it.
                 if (!isatty(STDERR_FILENO)) message_line(result.report());
                 terminal.message.show(save_message(result), terminal.readout, now_ms());
@@ -211,27 +291,36 @@ void send_frame() {
         terminal.size = read_size();
         terminal.layout = lay_out_picture(terminal.size, terminal.max_scale);
         out += "\x1b[2J";
-        if (terminal.protocol == PictureProtocol::kitty) out += kitty_delete_all_images;
+        if (terminal.protocol == PictureProtocol::kitty) out += to_outer(kitty_delete_all_images);
         terminal.picture_stale = terminal.line_stale = true;
         terminal.screen_stale = false;
     }
     const PictureLayout& layout = terminal.layout;
-    if (terminal.picture_stale && layout.fits && terminal.frame) {
+    // A pane without the focus gets no picture (nor would its query be answered): it is drawn when
+    // the focus comes back.
+    const bool picture_shown = terminal.focused;
+    if (terminal.picture_stale && layout.fits && terminal.frame && picture_shown) {
         out += cursor_to(layout.row, layout.column);
         if (terminal.protocol == PictureProtocol::kitty) {
             // The new image goes over the old one before that is removed: no blank moment.
             const int old_id = terminal.image_id;
             terminal.image_id = 3 - old_id;
-            out += kitty_image(sixteen_colour_png(terminal.frame, layout.scale), terminal.image_id);
-            out += kitty_delete_image(old_id);
+            out += to_outer(kitty_image(sixteen_colour_png(terminal.frame, layout.scale), terminal.image_id));
+            out += to_outer(kitty_delete_image(old_id));
         } else {
-            out += sixel_image(terminal.frame, layout.scale);
+            out += to_outer(sixel_image(terminal.frame, layout.scale));
         }
     }
     if (terminal.picture_stale && layout.fits && !terminal.help.empty()) out += help_text();
     if (terminal.line_stale) {
-        const std::string& text =
+        std::string text =
             !layout.fits ? layout.too_small : !terminal.message.text().empty() ? terminal.message.text() : terminal.readout;
+        // The value under the pointer after the readout, or alone where both do not fit.
+        if (layout.fits && terminal.pointer_column >= 0 && terminal.pointer_text) {
+            const std::string reading = terminal.pointer_text(terminal.pointer_column);
+            const std::string both = text + "   " + reading;
+            text = static_cast<int>(both.size()) <= terminal.size.columns ? both : reading;
+        }
         out += cursor_to(layout.line_row, 0) + "\x1b[2K" + centred_line(text, terminal.size.columns);
     }
     const std::string title = view_title(terminal.readout);
@@ -239,8 +328,10 @@ void send_frame() {
         out += "\x1b]2;" + title + "\x1b\\";
         terminal.title = title;
     }
-    out += frame_sync_query;
-    terminal.picture_stale = terminal.line_stale = false;
+    // The query goes where the picture went: the outer terminal answers once it has taken it in.
+    out += picture_shown ? to_outer(frame_sync_query) : std::string(frame_sync_query);
+    terminal.line_stale = false;
+    if (picture_shown) terminal.picture_stale = false;
     terminal.awaiting_reply = true;
     terminal.reply_due = now_ms() + frame_reply_timeout_ms;
     if (!terminal_write(out).ok()) terminal.quitting = true;
@@ -279,15 +370,70 @@ bool read_offer(TerminalOffer& offer, std::vector<TerminalEvent>& keys, int64_t&
     return true;
 }
 
+bool inside_tmux() {
+    const char* tmux = std::getenv("TMUX");
+    return tmux && *tmux;
+}
+
+// The queries without their APC strings (the kitty graphics query), which tmux would take for the
+// pane's title: inside tmux only those it answers, or drops, go to it unwrapped.
+std::string without_apc(std::string_view queries) {
+    std::string out;
+    for (size_t at = 0; at < queries.size();) {
+        if (queries.compare(at, 2, "\x1b_") == 0) {
+            const size_t end = queries.find("\x1b\\", at + 2);
+            at = end == std::string_view::npos ? queries.size() : end + 2;
+            continue;
+        }
+        out += queries[at++];
+    }
+    return out;
+}
+
+// Inside tmux, which answers the device attributes itself and drops what it does not know: the
+// same queries through its passthrough, to the terminal around it. Where that answers with a
+// picture protocol, `offer` becomes its answer and the pictures take the same way; else `reason`
+// says why there are none and what to set. False when the terminal is gone.
+bool ask_through_tmux(TerminalOffer& offer, std::vector<TerminalEvent>& keys, std::string& reason) {
+    const TmuxPassthrough setting = tmux_passthrough_setting();
+    if (setting == TmuxPassthrough::off) {
+        reason = std::string("tmux passes no pictures on: add `") + tmux_passthrough_line + "` to ~/.tmux.conf";
+        return true;
+    }
+    if (!terminal_write(tmux_wrap(terminal_queries)).ok()) return false;
+    TerminalOffer outer;
+    int64_t until = now_ms() + answer_timeout_ms;
+    const bool there = read_offer(outer, keys, until);
+    if (outer.answered && outer.pictures != PictureProtocol::none) {
+        offer = outer;
+        offer.kitty_keyboard = false;  // the keys come from tmux, which speaks no such protocol
+        terminal.passthrough = true;
+    } else if (outer.answered) {
+        reason = "this terminal shows no pictures (the terminal around tmux offers neither sixel nor kitty graphics)";
+    } else {
+        reason = std::string("the terminal around tmux did not answer through its passthrough (no reply in 2 s); `") +
+                 tmux_passthrough_line + "` in ~/.tmux.conf lets it";
+    }
+    return there;
+}
+
 Status terminal_open() {
     if (Status opened = terminal_session_open(); !opened.ok()) return opened;
-    terminal = {};
+    {
+        // A fresh state, swapped in: GCC takes an assignment from {} for a read of what is uninitialised.
+        Terminal fresh;
+        std::swap(terminal, fresh);
+    }
     TerminalOffer offer;
-    terminal_write(terminal_queries);
+    terminal_write(pixel_reports_query + (inside_tmux() ? without_apc(terminal_queries) : std::string(terminal_queries)));
     const int64_t asked = now_ms();
     std::vector<TerminalEvent> keys;
     int64_t until = asked + answer_timeout_ms;
-    const bool there = read_offer(offer, keys, until);
+    bool there = read_offer(offer, keys, until);
+    std::string tmux_reason;
+    if (there && offer.answered && offer.pictures == PictureProtocol::none && inside_tmux()) {
+        there = ask_through_tmux(offer, keys, tmux_reason);
+    }
     const bool answered = offer.answered;
     const bool quit = (terminal_signals_noted() & quit_signal) != 0;
     if (!answered || quit || offer.pictures == PictureProtocol::none) {
@@ -296,16 +442,29 @@ Status terminal_open() {
                      : asked + answer_timeout_ms + late_answer_ms;
         if (there) read_offer(offer, keys, until);
         terminal_session_close();
-        const char* tmux = std::getenv("TMUX");
         if (quit) return Status::failure(std::string("start-up ended by ") + (terminal_quit_signal() == SIGINT ? "SIGINT" : "SIGTERM"));
-        return Status::failure(answered ? no_pictures_reason(tmux && *tmux)
+        if (!tmux_reason.empty()) return Status::failure(tmux_reason);
+        return Status::failure(answered ? no_pictures_reason(inside_tmux())
                                         : "the terminal did not answer what it shows (no reply in 2 s)");
     }
     terminal.protocol = offer.pictures;
     const bool near = now_ms() - asked <= near_answer_ms;
     terminal.max_scale = offer.pictures == PictureProtocol::kitty && near ? kitty_near_max_scale : 1;
     terminal.clipboard = offer.clipboard;
-    terminal_session_take_screen(offer.kitty_keyboard, offer.pictures == PictureProtocol::kitty);
+    const bool kitty = offer.pictures == PictureProtocol::kitty;
+    for (const TerminalEvent& e : keys) {
+        // The reply to pixel_reports_query: mode 1016 known (set, reset or for good).
+        if (e.kind == TerminalEventKind::mode_report && e.values.size() == 2 && e.values[0] == 1016) {
+            terminal.mouse_pixels = e.values[1] >= 1 && e.values[1] <= 4;
+        }
+    }
+    const std::string mouse_on = mouse_reports_on(terminal.mouse_pixels), mouse_off = mouse_reports_off(terminal.mouse_pixels);
+    if (terminal.passthrough) {
+        terminal_session_take_screen(offer.kitty_keyboard, false, focus_reports_on + mouse_on,
+                                     std::string(focus_reports_off) + mouse_off + (kitty ? to_outer(kitty_delete_all_images) : ""));
+    } else {
+        terminal_session_take_screen(offer.kitty_keyboard, kitty, mouse_on, mouse_off);
+    }
     take_events(keys);  // keys typed while the terminal was asked
     return {};
 }
@@ -365,7 +524,7 @@ int terminal_wait_key() {
         }
         // A key on its way (an unfinished sequence) or a frame the terminal is still taking in:
         // the next frame waits, so that a burst of keys draws once, at its end.
-        const bool stale = terminal.screen_stale || terminal.picture_stale || terminal.line_stale;
+        const bool stale = terminal.screen_stale || (terminal.picture_stale && terminal.focused) || terminal.line_stale;
         if (stale && !terminal.awaiting_reply && !terminal.input.waiting()) {
             send_frame();
             continue;
@@ -383,10 +542,15 @@ int terminal_wait_key() {
     }
 }
 
-// No rulers, pointer or notices in the terminal yet: the notes are not shown and no pointer command
-// is ever announced.
-void terminal_show_notes(const FrameNotes&) {}
-PointerCommand terminal_take_pointer_command() { return {}; }
+// Of the notes, the terminal keeps the rulers' ticks (for a report picture) and the reading of a
+// column for its line; notices it has no room for yet.
+void terminal_show_notes(const FrameNotes& notes) {
+    terminal.rulers = notes.rulers;
+    terminal.pointer_text = notes.pointer_text;
+    if (terminal.pointer_column >= 0) terminal.line_stale = true;  // the reading of the new frame
+}
+
+PointerCommand terminal_take_pointer_command() { return terminal.mouse.next(); }
 
 }  // namespace
 

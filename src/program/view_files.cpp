@@ -10,6 +10,8 @@
 #include "fit.h"
 #include "float_text.h"
 #include "frame.h"
+#include "frame_rulers.h"
+#include "report_picture.h"
 #include "graphics.h"
 #include "krivon1.h"
 #include "message_text.h"
@@ -72,12 +74,25 @@ int save_view_picture(const PictureRequest& request) {
     picture.width = SURFACE_WIDTH;
     picture.height = SURFACE_HEIGHT;
     picture.scale = request.scale;
+    ReportPicture report;
+    if (request.with_rulers) {
+        AroundPicture around;
+        around.rulers = frame_rulers();
+        around.readout = view_readout();
+        report = report_picture(surface_pixels(), around, request.scale);
+        picture.pixels = report.pixels.data();
+        picture.width = report.width;
+        picture.height = report.height;
+        picture.scale = 1;
+    }
     picture.texts = picture_texts(view_readout(), when);
     if (to_output) {
         const Status written = write_png_to(STDOUT_FILENO, picture);
         return written.ok() ? 0 : refuse("--save", "standard output", written.reason);
     }
-    const Status written = write_png(request.path, picture, WhenTaken::replace);
+    // Not synced: a document's build writes many, and wants them as quickly as cp writes a file.
+    const Status written = write_file(
+        request.path, WhenTaken::replace, [&](int fd) { return write_png_to(fd, picture); }, Durability::system_writes);
     return written.ok() ? 0 : refuse("--save", request.path, written.reason);
 }
 
@@ -100,6 +115,6 @@ int write_view_table(XRange view, const std::string& path) {
     const Status written = write_file(path, WhenTaken::replace, [&](int fd) {
         const int error = write_all(fd, text.data(), text.size());
         return error == 0 ? Status{} : Status::from_errno(error);
-    });
+    }, Durability::system_writes);
     return written.ok() ? 0 : refuse("--table", path, written.reason);
 }

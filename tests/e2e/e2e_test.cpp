@@ -25,6 +25,11 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "view_commands.h"
+#include "frame.h"
+#include "view_readout.h"
+#include "report_picture.h"
+#include "frame_rulers.h"
 #include "credits.h"
 #include "krivon_version.h"
 #include "desktop.h"
@@ -44,16 +49,23 @@ namespace {
 
 const std::string closing_text = std::string(credit_line_1) + credit_line_2 + "\n\n";
 
-// The codes the console delivers for these xdotool key names.
+// The codes the console delivers for these xdotool key names: the command table's keys, and the
+// keypad's keys that are the same keys.
 std::vector<int> codes_for(const std::vector<std::string>& names) {
-    static const std::map<std::string, std::vector<int>> table = {
-        {"plus", {'+'}}, {"KP_Add", {'+'}},  {"minus", {'-'}},  {"KP_Subtract", {'-'}},
-        {"Left", {0, 75}}, {"Right", {0, 77}}, {"Home", {0, 71}}, {"KP_Home", {0, 71}}, {"Escape", {27}},
-    };
+    static const std::map<std::string, std::string> keypad = {{"KP_Add", "plus"}, {"KP_Subtract", "minus"}, {"KP_Home", "Home"}};
     std::vector<int> codes;
     for (const auto& n : names) {
-        const auto& c = table.at(n);
-        codes.insert(codes.end(), c.begin(), c.end());
+        const std::string name = keypad.count(n) ? keypad.at(n) : n;
+        bool found = false;
+        for (const Command& c : commands()) {
+            for (int i = 0; i < 2 && !found; ++i) {
+                if (name != c.x_keys[i] || c.codes[i].first < 0) continue;
+                codes.push_back(c.codes[i].first);
+                if (c.codes[i].second >= 0) codes.push_back(c.codes[i].second);
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found) << "no command has the key " << n;
     }
     return codes;
 }
@@ -870,6 +882,29 @@ TEST_F(Desktop, TheBandSaysWhenALimitIsReached) {
     expect_clean_exit();
 }
 
+// A screen too small for the rulers: the band alone under the picture. When the next frame's band
+// is shorter (the notice gone with the view it belonged to), nothing of the longer one is left.
+TEST_F(Desktop, AShorterBandLeavesNothingOfTheLongerOne) {
+    ASSERT_NO_FATAL_FAILURE(start(700, 1000, false, {}, {}, {"--view=-2.6e19:2.6e19"}));
+    run_with_keys(codes_for({"minus", "Escape"}), {}, XRange{-2.6e19f, 2.6e19f});
+    const std::string widest = headless_shown_view();
+    run_with_keys(codes_for({"minus", "plus", "Escape"}), {}, XRange{-2.6e19f, 2.6e19f});
+    const std::string readout = headless_shown_view();
+    const PicturePlace place = place_screen(700, 1000).picture;
+    ASSERT_FALSE(place_screen(700, 1000).rulers);
+    program_->keys({"minus"});
+    Screenshot shot;
+    const bool told = wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) {
+        return shows_band(s, place, widest, "the zoom-out limit: no view reaches beyond +-2.6e19");
+    });
+    EXPECT_TRUE(told) << "screen saved as " << save(shot);
+    program_->keys({"plus"});
+    const bool shorter = wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) { return shows_band(s, place, readout); });
+    EXPECT_TRUE(shorter) << "screen saved as " << save(shot);
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
 // A pointer over the picture: the band's second line reads the value there and both rulers mark
 // it; the picture's pixels stay the frame's.
 TEST_F(Desktop, ThePointerChangesTheBandNotThePicture) {
@@ -1122,6 +1157,8 @@ TEST_F(SilentDisplay, IsBoundedWhereNoThreadCanBeMade) {
     // A copy that every user may run, whatever the folders above the build allow.
     const std::string binary = work_dir_ + "/krivon";
     std::filesystem::copy_file(KRIVON_BINARY, binary);
+    // The viewer beside it, which krivon becomes.
+    std::filesystem::copy_file(std::filesystem::path(KRIVON_BINARY).parent_path() / "krivon-viewer", work_dir_ + "/krivon-viewer");
     chmod(work_dir_.c_str(), 0755);
     std::vector<std::string> argv = {"prlimit", "--nproc=1", binary};
     if (geteuid() == 0) argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
@@ -1179,16 +1216,21 @@ TEST(SlowDisplay, StoppedTimeDoesNotCountAsSilence) {
     const std::string dir = make_work_dir();
     ASSERT_FALSE(dir.empty());
     std::thread stop_and_continue([&relay] {
-        for (int i = 0; i < 500 && relay.client_pid() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // A loaded machine (a sanitizer build, every core busy) may take seconds to get this far.
+        for (int i = 0; i < 3000 && relay.client_pid() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         const pid_t pid = relay.client_pid();
-        if (pid <= 0) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the start-up waits for its first answer
-        kill(pid, SIGSTOP);
-        std::this_thread::sleep_for(std::chrono::milliseconds(11500));  // longer than the 10 s of silence allowed
-        kill(pid, SIGCONT);
+        if (pid > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the start-up waits for its first answer
+            kill(pid, SIGSTOP);
+            std::this_thread::sleep_for(std::chrono::milliseconds(11500));  // longer than the 10 s of silence allowed
+            kill(pid, SIGCONT);
+        }
         relay.hold(false);
     });
-    ProgramWindow program(server.display(), KRIVON_BINARY, dir, {"DISPLAY=" + relay.display()});
+    // The wait for the window starts with the program, so it holds the 11.8 s the program is held
+    // and stopped as well as the start-up itself: 20 s left only 8 for the start-up on a loaded
+    // machine.
+    ProgramWindow program(server.display(), KRIVON_BINARY, dir, {"DISPLAY=" + relay.display()}, {}, {}, 45);
     stop_and_continue.join();
     ASSERT_TRUE(program.ok()) << program.error();
     program.keys({"Escape"});
@@ -1377,6 +1419,36 @@ TEST_F(Desktop, TheBandSaysWhereTheFrameWasSaved) {
     // The message leaves after about four seconds.
     const bool gone = wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) { return shows_band(s, place, readout); });
     EXPECT_TRUE(gone) << "screen saved as " << save(shot);
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+// Shift+F12 saves the report picture: the frame with its rulers and readout, at twice its size.
+TEST_F(Desktop, ShiftF12SavesTheReportPicture) {
+    ASSERT_NO_FATAL_FAILURE(start(1920, 1080, false, {"XDG_PICTURES_DIR=@WORK@"}));
+    const PicturePlace place = place_screen(1920, 1080).picture;
+    const std::vector<uint8_t> frame = frame_after_keys(keys("minus"));
+    program_->keys({"minus"});
+    expect_screen(frame, place.whole, place.x, place.y, headless_shown_view());
+    program_->keys({"shift+F12"});
+    std::string report;
+    for (int i = 0; i < 100 && report.empty(); ++i) {
+        report = program_->standard_error();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::string prefix = "krivon: screenshot saved as " + work_dir_ + "/krivon-";
+    ASSERT_EQ(report.rfind(prefix, 0), 0u) << report;
+    const std::string path = report.substr(report.find(work_dir_), report.find('\n') - report.find(work_dir_));
+    IndexedImage saved;
+    ASSERT_TRUE(read_palette_png(path, saved).ok()) << path;
+    draw_view_frame(repeated(zoom_out, initial_view, 1));
+    AroundPicture around;
+    around.rulers = frame_rulers();
+    around.readout = view_readout();
+    const ReportPicture expected = report_picture(frame.data(), around, report_scale);
+    EXPECT_EQ(saved.width, expected.width);
+    EXPECT_EQ(saved.height, expected.height);
+    EXPECT_TRUE(saved.pixels == expected.pixels) << path;
     program_->keys({"Escape"});
     expect_clean_exit();
 }
