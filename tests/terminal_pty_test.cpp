@@ -16,6 +16,10 @@
 #include <vector>
 
 #include "commands.h"
+#include "frame.h"
+#include "frame_rulers.h"
+#include "report_picture.h"
+#include "view_readout.h"
 #include "credits.h"
 #include "png_file.h"
 #include "terminal_pictures.h"
@@ -262,6 +266,38 @@ TEST_P(TerminalRun, F12SavesTheFrameAndTheLineSaysWhere) {
     ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2 && t.frame_queries == 3; }));
     EXPECT_EQ(t.lines[line_row].find("saved as"), std::string::npos) << t.lines[line_row];
     EXPECT_NE(t.lines[line_row], readout);
+    std::filesystem::remove_all(dir_template);
+}
+
+// Shift+F12, where the terminal reports Shift with it (ESC [ 24 ; 2 ~), saves the report picture:
+// the frame with its rulers and readout at twice its size, as --save --with-rulers writes it.
+TEST_P(TerminalRun, ShiftF12SavesTheReportPicture) {
+    char dir_template[] = "/tmp/krivon-terminal-report-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    const std::string folder = std::string(dir_template) + "/pictures";
+    setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
+    PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
+    unsetenv("XDG_PICTURES_DIR");
+    ASSERT_TRUE(first_frame_in(t));
+    const int line_row = t.pictures[0].row + 30 * t.pictures[0].scale;
+    t.type("\x1b[24;2~");
+    ASSERT_TRUE(t.run_until([&] { return t.lines[line_row].find("saved as") != std::string::npos; })) << t.lines[line_row];
+    std::error_code error;
+    std::vector<std::filesystem::path> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u);
+    IndexedImage image;
+    ASSERT_TRUE(read_palette_png(saved[0].string(), image).ok());
+    const std::vector<uint8_t> frame = frame_after_keys({});
+    draw_view_frame(initial_view);
+    AroundPicture around;
+    around.rulers = frame_rulers();
+    around.readout = view_readout();
+    const ReportPicture expected = report_picture(frame.data(), around, report_scale);
+    EXPECT_EQ(image.width, expected.width);
+    EXPECT_TRUE(image.pixels == expected.pixels);
+    t.type("\x1b");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
     std::filesystem::remove_all(dir_template);
 }
 
