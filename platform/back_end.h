@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct DisplayBackEnd {
-    bool (*open)();  // as display_open; says why on standard error when it fails
+    bool (*open)(std::string& reason);  // as display_open; `reason` says why when it fails
     void (*close)();
     void (*present)(const uint8_t* pixels);
     void (*show_view)(const char* readout);
@@ -20,5 +21,12 @@ enum class DisplayChoice {
     terminal,              // the terminal only
 };
 
-// Which back ends display_open tries; window_else_terminal unless said otherwise.
-void choose_display(DisplayChoice choice);
+// How the terminal draws the picture: the best it offers, or the one asked for.
+enum class TerminalPictures { best, cells, sixel, kitty, iterm };
+
+// Which back ends display_open tries; window_else_terminal and the terminal's best unless said
+// otherwise.
+void choose_display(DisplayChoice choice, TerminalPictures pictures = TerminalPictures::best);
+
+// The terminal's pictures choose_display was given.
+TerminalPictures terminal_pictures_asked();

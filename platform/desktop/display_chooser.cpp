@@ -1,5 +1,6 @@
 // display.h by the back end that opens: the window where a display opens, else the terminal on
-// standard input. Without a terminal (a pipe, a desktop launcher) nothing is asked of one.
+// standard input. Without a terminal (a pipe, a desktop launcher) nothing is asked of one. Why no
+// window opened is said only when the terminal cannot show the picture either.
 #include <unistd.h>
 
 #include "back_end.h"
@@ -9,26 +10,33 @@
 namespace {
 
 DisplayChoice choice = DisplayChoice::window_else_terminal;
+TerminalPictures pictures = TerminalPictures::best;
 const DisplayBackEnd* active = nullptr;
 
-bool open_back_end(const DisplayBackEnd& back_end) {
-    if (!back_end.open()) return false;
+bool open_back_end(const DisplayBackEnd& back_end, std::string& reason) {
+    if (!back_end.open(reason)) return false;
     active = &back_end;
     return true;
 }
 
 }  // namespace
 
-void choose_display(DisplayChoice c) { choice = c; }
+void choose_display(DisplayChoice c, TerminalPictures p) {
+    choice = c;
+    pictures = p;
+}
+
+TerminalPictures terminal_pictures_asked() { return pictures; }
 
 bool display_open() {
     active = nullptr;
-    if (choice == DisplayChoice::window_else_terminal && open_back_end(sdl_back_end)) return true;
-    if (!isatty(STDIN_FILENO)) {
-        if (choice == DisplayChoice::terminal) message_line("krivon: --terminal: standard input is not a terminal");
-        return false;
-    }
-    return open_back_end(terminal_back_end);
+    std::string window_reason;
+    if (choice == DisplayChoice::window_else_terminal && open_back_end(sdl_back_end, window_reason)) return true;
+    std::string terminal_reason = "--terminal: standard input is not a terminal";
+    if (isatty(STDIN_FILENO) && open_back_end(terminal_back_end, terminal_reason)) return true;
+    if (!window_reason.empty()) message_line("krivon: " + window_reason);
+    if (choice == DisplayChoice::terminal || isatty(STDIN_FILENO)) message_line("krivon: " + terminal_reason);
+    return false;
 }
 
 void display_close() {

@@ -15,6 +15,18 @@ struct PicturePlace {
 // height). A space with no pixels (width or height 0 or less) gets an empty rectangle.
 PicturePlace place_picture(int space_w, int space_h);
 
+// The grid a space is made of and how large a picture it may hold: a terminal's character cells,
+// and the largest image the terminal or its link takes. The space itself is whole cells.
+struct PictureGrid {
+    int cell_w = 1, cell_h = 1;  // pixels a cell
+    int max_w = 0, max_h = 0;    // the largest picture, in pixels; 0: no limit
+};
+
+// The same rule in a space of whole cells: the size is place_picture's for the space cut to the
+// grid's largest picture, and the picture is centred in whole cells (its top-left cell's corner at
+// (x, y)), rounded towards the top left. A grid of 1 x 1 cells without a limit is place_picture.
+PicturePlace place_picture(int space_w, int space_h, const PictureGrid& grid);
+
 // The same rule for a space measured in CSS pixels at a device pixel ratio: the space's whole
 // device pixels (a part of a pixel left over by the browser's layout rounding counts as a whole
 // one); the result is in device pixels. A ratio that is not a positive finite number counts as 1.

@@ -127,10 +127,10 @@ void handle(const SDL_Event& event) {
     for (int i = 0; i < t.count; ++i) keyboard.codes.push_back(t.codes[i]);
 }
 
-bool sdl_open() {
+bool sdl_open(std::string& reason) {
     keyboard = {};
     drag = {};
-    return sdl_window_open();
+    return sdl_window_open(reason);
 }
 
 void sdl_close() { sdl_window_close(); }

@@ -236,7 +236,7 @@ void sdl_window_use_icon(std::vector<uint8_t> (*draw)(int size), int size) { win
 
 void sdl_window_use_closing_text(std::string text) { closing_text = std::move(text); }
 
-bool sdl_window_open() {
+bool sdl_window_open(std::string& reason) {
     // The window's own pixels, put to the screen as they are (X11's shared memory) rather than
     // through a renderer, which without a GPU is software OpenGL; SDL_FRAMEBUFFER_ACCELERATION in
     // the environment chooses otherwise.
@@ -255,13 +255,12 @@ bool sdl_window_open() {
     // Until the window is made, a display that stops answering, SIGINT and SIGTERM end the program.
     StartupGuard guard(display_in_use());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        message_line("krivon: " + no_display_reason(driver_asked ? asked : nullptr));
+        reason = no_display_reason(driver_asked ? asked : nullptr);
         return false;
     }
     if (!is_visible_driver(SDL_GetCurrentVideoDriver())) {
         const char* driver = SDL_GetCurrentVideoDriver();
-        message_line("krivon: SDL_VIDEODRIVER=" + printable(driver_asked ? asked : driver ? driver : "") +
-                     " draws nothing you can see");
+        reason = "SDL_VIDEODRIVER=" + printable(driver_asked ? asked : driver ? driver : "") + " draws nothing you can see";
         SDL_Quit();
         return false;
     }
@@ -279,9 +278,8 @@ bool sdl_window_open() {
     win.window = window;
     if (!has_pixels(window)) {
         // SDL_Quit clears SDL's reason: it is read first.
-        const std::string reason = printable(SDL_GetError());
+        reason = "no window: " + printable(SDL_GetError());
         sdl_window_close();
-        message_line("krivon: no window: " + reason);
         return false;
     }
     SDL_StartTextInput();

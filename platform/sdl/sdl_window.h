@@ -18,9 +18,9 @@ void sdl_window_use_icon(std::vector<uint8_t> (*draw)(int size), int size);
 void sdl_window_use_closing_text(std::string text);
 
 // Opens SDL's video and a full-screen window; false when there is no visible display or no window
-// can be made on it, with SDL shut down again and one line on standard error that says why (in
-// SDL's words where SDL gave a reason).
-bool sdl_window_open();
+// can be made on it, with SDL shut down again and `reason` saying why (in SDL's words where SDL
+// gave a reason).
+bool sdl_window_open(std::string& reason);
 
 // Shows the surface in a window made elsewhere (the benchmark's), from now on owned here; false,
 // with the window destroyed, when it has no pixels of its own to paint.

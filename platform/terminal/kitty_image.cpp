@@ -20,9 +20,10 @@ void no_flush(png_structp) {}
 
 }  // namespace
 
-std::vector<uint8_t> sixteen_colour_png(const uint8_t* pixels, int scale) {
-    const int width = SURFACE_WIDTH * scale;
-    const int height = SURFACE_HEIGHT * scale;
+std::vector<uint8_t> picture_png(const TerminalPicture& picture) {
+    const int width = picture.width;
+    const int height = picture.height;
+    const bool indexed = !picture.indices.empty();
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -30,23 +31,35 @@ std::vector<uint8_t> sixteen_colour_png(const uint8_t* pixels, int scale) {
         png_destroy_write_struct(&png, nullptr);
         return {};
     }
-    std::vector<uint8_t> row(static_cast<size_t>(width));
+    std::vector<uint8_t> row(static_cast<size_t>(width) * (indexed ? 1 : 3));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return {};
     }
     png_set_write_fn(png, &out, append_bytes, no_flush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), indexed ? 4 : 8,
+                 indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_color colours[vga_palette.size()];
     for (size_t i = 0; i < vga_palette.size(); ++i) colours[i] = {vga_palette[i].r, vga_palette[i].g, vga_palette[i].b};
-    png_set_PLTE(png, info, colours, static_cast<int>(vga_palette.size()));
-    png_set_filter(png, 0, PNG_FILTER_NONE);
+    if (indexed) png_set_PLTE(png, info, colours, static_cast<int>(vga_palette.size()));
+    // Rows of a palette image repeat whole: no filter; a smoothed one is gradients: each row's best.
+    png_set_filter(png, 0, indexed ? PNG_FILTER_NONE : PNG_ALL_FILTERS);
     png_write_info(png, info);
-    png_set_packing(png);  // one index a byte in, two a byte in the file
+    if (indexed) png_set_packing(png);  // one index a byte in, two a byte in the file
+    const size_t w = static_cast<size_t>(width);
     for (int y = 0; y < height; ++y) {
-        const uint8_t* source = pixels + static_cast<size_t>(y / scale) * SURFACE_WIDTH;
-        for (int x = 0; x < width; ++x) row[static_cast<size_t>(x)] = source[x / scale] & 0x0F;
+        const size_t at = static_cast<size_t>(y) * w;
+        if (indexed) {
+            for (size_t x = 0; x < w; ++x) row[x] = picture.indices[at + x] & 0x0F;
+        } else {
+            for (size_t x = 0; x < w; ++x) {
+                const uint32_t c = picture.rgb[at + x];
+                row[3 * x] = static_cast<uint8_t>(c >> 16);
+                row[3 * x + 1] = static_cast<uint8_t>(c >> 8);
+                row[3 * x + 2] = static_cast<uint8_t>(c);
+            }
+        }
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);

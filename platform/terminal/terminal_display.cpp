@@ -1,17 +1,23 @@
 // The terminal back end of display.h: the frame as a picture in the controlling terminal (kitty
-// graphics or sixel, whichever it offers), a line of text under it, keys from its raw bytes.
+// graphics, iTerm2's inline images or sixel, whichever it offers; else text cells), a line of
+// text under it, keys from its raw bytes.
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <string>
 
 #include "back_end.h"
+#include "cell_picture.h"
+#include "graphics.h"
+#include "iterm_image.h"
 #include "key_codes.h"
 #include "kitty_image.h"
 #include "krivon_version.h"
@@ -22,6 +28,7 @@
 #include "terminal_input.h"
 #include "terminal_layout.h"
 #include "terminal_offer.h"
+#include "terminal_picture.h"
 #include "terminal_session.h"
 
 namespace {
@@ -32,13 +39,18 @@ constexpr int answer_timeout_ms = 2000;
 constexpr int frame_reply_timeout_ms = 5000;
 // How long the end, or Ctrl-Z, waits for the reply to the last frame's query.
 constexpr int closing_reply_wait_ms = 1000;
-// The largest whole scale: sixel's bytes grow with the square of it (up to 340 kB a frame at 2x)
-// and xterm draws no sixel image beyond 1000 x 1000, so sixel stays at 1x. kitty's PNG at 2x is
-// at most 17 kB, 1.7 times its 1x: worth it on a terminal nearby, but over a slow link (1 Mbit/s)
-// it would take the frame past 150 ms. The terminal's first answer tells which: a round trip
-// within near_answer_ms is a terminal nearby.
-constexpr int kitty_near_max_scale = 2;
-constexpr int near_answer_ms = 25;
+// The picture is as large as the terminal has room for, within what its link carries in about
+// link_frame_ms a frame: the first frame is at most the picture's own size, and how long it takes
+// until the terminal answers the query after it says how fast the link is for the frames after it.
+constexpr int link_frame_ms = 150;
+
+// What the line under a picture in text cells adds to the readout.
+constexpr const char* approximate_note = "  (an approximate picture in text cells)";
+
+// Cells under a sixel image are cleared to black first, which the image leaves unset: ANSI black,
+// then the 256-colour palette's black where the terminal has it (which themes leave alone).
+constexpr const char* black_background = "\x1b[40;48;5;16m";
+constexpr const char* default_colours = "\x1b[0m";
 
 int64_t now_ms() {
     timespec t{};
@@ -48,8 +60,17 @@ int64_t now_ms() {
 
 struct Terminal {
     TerminalInput input;
-    PictureProtocol protocol = PictureProtocol::none;
-    int max_scale = 1;
+    PictureProtocol protocol = PictureProtocol::cells;
+    CellColours cell_colours = CellColours::sixteen;
+    PictureGrain grain = PictureGrain::pixels;
+    int limit_w = 0, limit_h = 0;   // the largest picture, in pixels; 0: no limit
+    int sixel_max_w = 0, sixel_max_h = 0;
+    int64_t answer_ms = 0;          // the first query's round trip
+    bool link_measured = false;     // the first frame's answer has said how fast the link is
+    bool relayout = false;          // the limits changed: the next frame lays the screen out anew
+    int64_t frame_sent_at = 0;
+    size_t frame_bytes = 0;
+    int frame_pixels = 0;
     std::deque<int> codes;  // keys read, not yet returned
     bool quitting = false;
     const uint8_t* frame = nullptr;
@@ -80,13 +101,69 @@ std::string cursor_to(int row, int column) {
 
 void wait_for_last_reply();
 
+// The first frame's answer: how fast the link is, and so how large the next frames may be.
+void frame_answered() {
+    terminal.awaiting_reply = false;
+    if (terminal.link_measured || terminal.frame_bytes == 0) return;
+    terminal.link_measured = true;
+    const LinkSample sample{terminal.frame_bytes, terminal.frame_pixels, now_ms() - terminal.frame_sent_at, terminal.answer_ms};
+    const bool sixel = terminal.protocol == PictureProtocol::sixel;
+    const PictureLimit limit = link_limit(terminal.size, sample, link_frame_ms, sixel ? sixel_fractional_cost : png_fractional_cost,
+                                          sixel ? terminal.sixel_max_w : 0, sixel ? terminal.sixel_max_h : 0);
+    if (limit.w == terminal.limit_w && limit.h == terminal.limit_h) return;
+    terminal.limit_w = limit.w;
+    terminal.limit_h = limit.h;
+    terminal.relayout = true;  // from the next frame on
+}
+
+// The limit the sixel terminal's largest image sets, joined to the link's.
+int joined_limit(int link, int terminal_max) {
+    if (terminal_max <= 0) return link;
+    return link <= 0 ? terminal_max : std::min(link, terminal_max);
+}
+
+// The picture in the terminal's own terms, after the cells it covers are ready for it.
+std::string picture_bytes(const PictureLayout& layout, const uint8_t* frame) {
+    const TerminalPicture picture = terminal_picture(frame, layout.place);
+    if (terminal.grain == PictureGrain::half_cells) {
+        return cell_picture(picture, layout.row, layout.column, terminal.cell_colours);
+    }
+    std::string out;
+    switch (terminal.protocol) {
+        case PictureProtocol::kitty: {
+            out += cursor_to(layout.row, layout.column);
+            // The new image goes over the old one before that is removed: no blank moment.
+            const int old_id = terminal.image_id;
+            terminal.image_id = 3 - old_id;
+            out += kitty_image(picture_png(picture), terminal.image_id);
+            out += kitty_delete_image(old_id);
+            break;
+        }
+        case PictureProtocol::iterm:
+            out += cursor_to(layout.row, layout.column);
+            out += iterm_image(picture_png(picture), picture.width, picture.height);
+            break;
+        default: {
+            out += black_background;
+            for (int r = 0; r < layout.rows; ++r) {
+                out += cursor_to(layout.row + r, layout.column) + "\x1b[" + std::to_string(layout.columns) + 'X';
+            }
+            out += default_colours;
+            out += cursor_to(layout.row, layout.column);
+            out += sixel_image(picture);
+            break;
+        }
+    }
+    return out;
+}
+
 void take_events(const std::vector<TerminalEvent>& events) {
     for (const TerminalEvent& e : events) {
         switch (e.kind) {
             case TerminalEventKind::key:
                 for (const int c : e.codes) terminal.codes.push_back(c);
                 break;
-            case TerminalEventKind::device_attributes: terminal.awaiting_reply = false; break;
+            case TerminalEventKind::device_attributes: frame_answered(); break;
             case TerminalEventKind::save_screenshot:
                 if (!terminal.frame) break;  // nothing shown yet
             {
@@ -158,29 +235,37 @@ void send_frame() {
     std::string out;
     if (terminal.screen_stale) {
         terminal.size = read_size();
-        terminal.layout = lay_out_picture(terminal.size, terminal.max_scale);
+        // Without the size in pixels an image cannot be fitted: the cells then.
+        terminal.grain = terminal.protocol == PictureProtocol::cells || terminal.size.width <= 0 || terminal.size.height <= 0
+                             ? PictureGrain::half_cells
+                             : PictureGrain::pixels;
+        const bool sixel = terminal.protocol == PictureProtocol::sixel;
+        terminal.layout = lay_out_picture(terminal.size, terminal.grain,
+                                          joined_limit(terminal.limit_w, sixel ? terminal.sixel_max_w : 0),
+                                          joined_limit(terminal.limit_h, sixel ? terminal.sixel_max_h : 0));
+        out += default_colours;
         out += "\x1b[2J";
         if (terminal.protocol == PictureProtocol::kitty) out += "\x1b_Ga=d,d=A,q=2\x1b\\";
         terminal.picture_stale = terminal.line_stale = true;
         terminal.screen_stale = false;
     }
     const PictureLayout& layout = terminal.layout;
+    size_t picture_size = 0;
     if (terminal.picture_stale && layout.fits && terminal.frame) {
-        out += cursor_to(layout.row, layout.column);
-        if (terminal.protocol == PictureProtocol::kitty) {
-            // The new image goes over the old one before that is removed: no blank moment.
-            const int old_id = terminal.image_id;
-            terminal.image_id = 3 - old_id;
-            out += kitty_image(sixteen_colour_png(terminal.frame, layout.scale), terminal.image_id);
-            out += kitty_delete_image(old_id);
-        } else {
-            out += sixel_image(terminal.frame, layout.scale);
-        }
+        const std::string picture = picture_bytes(layout, terminal.frame);
+        picture_size = picture.size();
+        out += picture;
     }
     if (terminal.line_stale) {
-        const std::string& text =
-            !layout.fits ? layout.too_small : !terminal.message.empty() ? terminal.message : terminal.readout;
-        out += cursor_to(layout.line_row, 0) + "\x1b[2K" + centred_line(text, terminal.size.columns);
+        std::vector<std::string> lines = layout.too_small;
+        if (layout.fits) {
+            lines = {!terminal.message.empty() ? terminal.message
+                     : terminal.grain == PictureGrain::half_cells ? terminal.readout + approximate_note
+                                                                    : terminal.readout};
+        }
+        for (size_t i = 0; i < lines.size(); ++i) {
+            out += cursor_to(layout.line_row + static_cast<int>(i), 0) + "\x1b[2K" + centred_line(lines[i], terminal.size.columns);
+        }
     }
     const std::string title = std::string(krivon_title) + " \u2014 " + terminal.readout;
     if (title != terminal.title) {
@@ -191,23 +276,35 @@ void send_frame() {
     terminal.picture_stale = terminal.line_stale = false;
     terminal.awaiting_reply = true;
     terminal.reply_due = now_ms() + frame_reply_timeout_ms;
+    if (picture_size > 0 && terminal.grain == PictureGrain::pixels && !terminal.link_measured && terminal.frame_bytes == 0) {
+        terminal.frame_sent_at = now_ms();
+        terminal.frame_bytes = picture_size;
+        terminal.frame_pixels = layout.place.w * layout.place.h;
+    }
     if (!terminal_write(out)) terminal.quitting = true;
 }
 
 void take_signals() {
     const unsigned noted = terminal_take_signals();
     if (noted & quit_signal) terminal.quitting = true;
-    if (noted & suspend_signal) take_events({{TerminalEventKind::suspend, {}, {}}});
+    if (noted & suspend_signal) take_events({{TerminalEventKind::suspend, {}, {}, {}}});
     if (noted & continued_signal) terminal_session_retake_modes();
     if (noted & (resize_signal | continued_signal)) terminal.screen_stale = true;
 }
 
-bool terminal_open() {
-    std::string reason;
-    if (!terminal_session_open(reason)) {
-        message_line("krivon: " + reason);
-        return false;
+// The protocol the command line asked for, if any.
+PictureProtocol asked_protocol(TerminalPictures asked, PictureProtocol offered) {
+    switch (asked) {
+        case TerminalPictures::cells: return PictureProtocol::cells;
+        case TerminalPictures::sixel: return PictureProtocol::sixel;
+        case TerminalPictures::kitty: return PictureProtocol::kitty;
+        case TerminalPictures::iterm: return PictureProtocol::iterm;
+        default: return offered;
     }
+}
+
+bool terminal_open(std::string& reason) {
+    if (!terminal_session_open(reason)) return false;
     terminal = {};
     TerminalOffer offer;
     terminal_write(terminal_queries);
@@ -221,17 +318,15 @@ bool terminal_open() {
         read_replies(events, offer, keys);
         if (!there) break;
     }
-    if (offer.pictures == PictureProtocol::none) {
-        terminal_session_close();
-        const char* tmux = std::getenv("TMUX");
-        message_line("krivon: " + (offer.answered ? no_pictures_reason(tmux && *tmux)
-                                                  : std::string("the terminal did not answer what it shows (no reply in 2 s)")));
-        return false;
-    }
-    terminal.protocol = offer.pictures;
-    const bool near = now_ms() - asked <= near_answer_ms;
-    terminal.max_scale = offer.pictures == PictureProtocol::kitty && near ? kitty_near_max_scale : 1;
-    terminal_session_take_screen(offer.kitty_keyboard, offer.pictures == PictureProtocol::kitty);
+    // A terminal that did not answer gets text cells in its 16 colours, which every one shows.
+    terminal.protocol = asked_protocol(terminal_pictures_asked(), offer.pictures);
+    terminal.cell_colours = offer.direct_colour ? CellColours::direct : CellColours::sixteen;
+    terminal.sixel_max_w = offer.sixel_max_w;
+    terminal.sixel_max_h = offer.sixel_max_h;
+    terminal.answer_ms = now_ms() - asked;
+    terminal.limit_w = SURFACE_WIDTH;
+    terminal.limit_h = SURFACE_HEIGHT;
+    terminal_session_take_screen(offer.kitty_keyboard, terminal.protocol == PictureProtocol::kitty);
     take_events(keys);  // keys typed while the terminal was asked
     return true;
 }
@@ -243,6 +338,8 @@ void terminal_close() {
 
 void terminal_present(const uint8_t* pixels) {
     terminal.frame = pixels;
+    if (terminal.relayout) terminal.screen_stale = true;
+    terminal.relayout = false;
     terminal.picture_stale = true;
     if (!terminal.message.empty()) terminal.message.clear();
     terminal.line_stale = true;

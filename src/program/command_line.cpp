@@ -1,6 +1,8 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -10,7 +12,18 @@
 
 namespace {
 
-constexpr const char* usage_line = "Usage: krivon [--view=A:B] [--terminal] | -h | --help | -V | --version";
+constexpr const char* usage_line =
+    "Usage: krivon [--view=A:B] [--terminal[=WAY]] | -h | --help | -V | --version";
+
+// The ways --terminal= names of drawing the picture.
+struct PicturesName {
+    std::string_view name;
+    TerminalPictures pictures;
+};
+constexpr PicturesName pictures_names[] = {{"cells", TerminalPictures::cells},
+                                           {"sixel", TerminalPictures::sixel},
+                                           {"kitty", TerminalPictures::kitty},
+                                           {"iterm", TerminalPictures::iterm}};
 
 constexpr const char* description =
     "Krivon shows the graph of f(x) = sin(x) * x^2 / 4 full screen, the vertical scale fitted\n"
@@ -19,7 +32,10 @@ constexpr const char* description =
     "Options:\n"
     "  --view=A:B                     start with x from A to B (the numbers the title shows),\n"
     "                                 for example --view=-1.8:1.8; Home comes back to it\n"
-    "  --terminal                     show the picture in the terminal even where a display opens\n"
+    "  --terminal                     show the picture in the terminal even where a display opens,\n"
+    "                                 the best way the terminal offers\n"
+    "  --terminal=WAY                 the same, drawn one way: cells (text cells of half blocks,\n"
+    "                                 in any terminal), sixel, kitty or iterm (iTerm2, WezTerm)\n"
     "  -h, --help                     this text\n"
     "  -V, --version                  the version\n"
     "\n"
@@ -39,11 +55,12 @@ constexpr const char* description =
     "                                 a relative path is ignored\n"
     "\n"
     "Where it shows the picture:\n"
-    "  In a window where a display opens; else, started from a terminal that shows pictures\n"
-    "  (kitty graphics: kitty, konsole; sixel: xterm -ti vt340, mlterm, foot), in the terminal,\n"
-    "  over SSH too. There F12 saves the frame on the machine krivon runs on, Ctrl-C quits as\n"
-    "  Esc does and Ctrl-Z stops it. Otherwise it prints \"gr. error\", with the reasons on\n"
-    "  standard error, and ends with status 1.\n";
+    "  In a window where a display opens; else, started from a terminal, in the terminal, over\n"
+    "  SSH too: as a picture where the terminal shows them (kitty graphics: kitty, konsole;\n"
+    "  inline images: iTerm2, WezTerm; sixel: xterm -ti vt340, mlterm, foot), else approximately\n"
+    "  in text cells. There F12 saves the frame on the machine krivon runs on, Ctrl-C quits as\n"
+    "  Esc does and Ctrl-Z stops it. Without a display and a terminal it prints \"gr. error\",\n"
+    "  with the reasons on standard error, and ends with status 1.\n";
 
 }  // namespace
 
@@ -71,6 +88,18 @@ CommandLine read_command_line(int argc, const char* const* argv) {
             view_text = argv[++i];
         } else if (argument == "--terminal") {
             command_line.terminal = true;
+            continue;
+        } else if (argument.substr(0, 11) == "--terminal=") {
+            const std::string_view way = argument.substr(11);
+            const auto named = std::find_if(std::begin(pictures_names), std::end(pictures_names),
+                                            [&](const PicturesName& n) { return n.name == way; });
+            if (named == std::end(pictures_names)) {
+                message_line("krivon: --terminal: '" + printable(way) + "' is none of cells, sixel, kitty, iterm\n" +
+                             usage_line);
+                return {false, 2};
+            }
+            command_line.terminal = true;
+            command_line.pictures = named->pictures;
             continue;
         } else {
             message_line("krivon: unexpected argument '" + printable(argument) + "'\n" + usage_line);

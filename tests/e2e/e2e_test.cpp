@@ -570,7 +570,7 @@ TEST(CommandLine, AnswersWithoutAWindow) {
         int status;
         std::string output_starts, error;
     };
-    const std::string usage = "Usage: krivon [--view=A:B] [--terminal] | -h | --help | -V | --version\n";
+    const std::string usage = "Usage: krivon [--view=A:B] [--terminal[=WAY]] | -h | --help | -V | --version\n";
     const Case cases[] = {
         {{"--help"}, 0, usage + "\nKrivon shows the graph", ""},
         {{"-h"}, 0, usage + "\nKrivon shows the graph", ""},
