@@ -3,14 +3,18 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "display.h"
+#include "status.h"
 
 struct DisplayBackEnd {
-    bool (*open)(std::string& reason);  // as display_open; `reason` says why when it fails
+    Status (*open)();  // as display_open; why not when it does not open, printing nothing
     void (*close)();
     void (*present)(const uint8_t* pixels);
     void (*show_view)(const char* readout);
     int (*wait_key)();
+    void (*show_notes)(const FrameNotes& notes);       // as display_show_notes
+    PointerCommand (*take_pointer_command)();          // as display_take_pointer_command
 };
 
 extern const DisplayBackEnd sdl_back_end;       // the desktop window

@@ -79,7 +79,7 @@ TEST(ViewArgument, ReadsTheEndsOfX) {
     };
     for (const Case& c : cases) {
         const ViewArgument v = read_view_argument(c.text);
-        EXPECT_TRUE(v.ok) << c.text << ": " << v.reason;
+        EXPECT_TRUE(v.ok()) << c.text << ": " << v.status.reason;
         EXPECT_EQ(v.range.start, c.expected.start) << c.text;
         EXPECT_EQ(v.range.end, c.expected.end) << c.text;
     }
@@ -119,8 +119,8 @@ TEST(ViewArgument, RefusesWhatIsNoViewAndSaysWhy) {
     };
     for (const Case& c : cases) {
         const ViewArgument v = read_view_argument(c.text);
-        EXPECT_FALSE(v.ok) << c.text;
-        EXPECT_EQ(v.reason, c.reason) << c.text;
+        EXPECT_FALSE(v.ok()) << c.text;
+        EXPECT_EQ(v.status.reason, c.reason) << c.text;
         EXPECT_EQ(v.range.start, initial_view.start) << c.text;
         EXPECT_EQ(v.range.end, initial_view.end) << c.text;
     }
@@ -141,7 +141,7 @@ TEST(ViewArgument, TheReadoutOfAWalkStartsAtThatWalksFrame) {
         readout = view_readout();
         const std::string argument = view_argument_of(readout);
         const ViewArgument v = read_view_argument(argument);
-        ASSERT_TRUE(v.ok) << argument << ": " << v.reason;
+        ASSERT_TRUE(v.ok()) << argument << ": " << v.status.reason;
         const ScriptedRun started = run_with_keys({esc_key}, {}, v.range);
         EXPECT_EQ(started.last_frame, walked) << "--view=" << argument;
         EXPECT_EQ(headless_shown_view(), readout);

@@ -1,3 +1,7 @@
+// Room platform/desktop: display.h for the desktop program, by whichever back end of back_end.h
+// opens; the one place a back end's reason for not opening is printed. It uses back_end.h and
+// process/.
+//
 // display.h by the back end that opens: the window where a display opens, else the terminal on
 // standard input. Without a terminal (a pipe, a desktop launcher) nothing is asked of one. Why no
 // window opened is said only when the terminal cannot show the picture either.
@@ -13,10 +17,11 @@ DisplayChoice choice = DisplayChoice::window_else_terminal;
 TerminalPictures pictures = TerminalPictures::best;
 const DisplayBackEnd* active = nullptr;
 
-bool open_back_end(const DisplayBackEnd& back_end, std::string& reason) {
-    if (!back_end.open(reason)) return false;
-    active = &back_end;
-    return true;
+// Opens `back_end`; why not, when it does not open.
+Status open_back_end(const DisplayBackEnd& back_end) {
+    Status opened = back_end.open();
+    if (opened.ok()) active = &back_end;
+    return opened;
 }
 
 }  // namespace
@@ -28,14 +33,20 @@ void choose_display(DisplayChoice c, TerminalPictures p) {
 
 TerminalPictures terminal_pictures_asked() { return pictures; }
 
+// The reasons, one line each, only when neither the window nor the terminal opened: a terminal
+// that shows the picture is all that was wanted.
 bool display_open() {
     active = nullptr;
-    std::string window_reason;
-    if (choice == DisplayChoice::window_else_terminal && open_back_end(sdl_back_end, window_reason)) return true;
-    std::string terminal_reason = "--terminal: standard input is not a terminal";
-    if (isatty(STDIN_FILENO) && open_back_end(terminal_back_end, terminal_reason)) return true;
-    if (!window_reason.empty()) message_line("krivon: " + window_reason);
-    if (choice == DisplayChoice::terminal || isatty(STDIN_FILENO)) message_line("krivon: " + terminal_reason);
+    Status window;
+    if (choice == DisplayChoice::window_else_terminal) {
+        window = open_back_end(sdl_back_end);
+        if (window.ok()) return true;
+    }
+    const bool has_terminal = isatty(STDIN_FILENO);
+    const Status terminal = has_terminal ? open_back_end(terminal_back_end) : Status::failure("--terminal: standard input is not a terminal");
+    if (terminal.ok()) return true;
+    if (!window.ok()) message_line("krivon: " + window.reason);
+    if (has_terminal || choice == DisplayChoice::terminal) message_line("krivon: " + terminal.reason);
     return false;
 }
 
@@ -53,3 +64,9 @@ void display_show_view(const char* readout) {
 }
 
 int display_wait_key() { return active ? active->wait_key() : esc_key; }
+
+void display_show_notes(const FrameNotes& notes) {
+    if (active) active->show_notes(notes);
+}
+
+PointerCommand display_take_pointer_command() { return active ? active->take_pointer_command() : PointerCommand{}; }

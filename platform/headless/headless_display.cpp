@@ -16,6 +16,9 @@ struct Script {
     std::function<void(const uint8_t*)> observer;
     const uint8_t* shown = nullptr;
     std::string view;
+    std::vector<PointerCommand> commands;
+    size_t next_command = 0;
+    FrameNotes notes;
 };
 
 Script script;
@@ -38,6 +41,20 @@ void headless_on_key_wait(std::function<void(const uint8_t*)> observer) { script
 const std::string& headless_shown_view() { return script.view; }
 
 int headless_key_waits() { return script.waits; }
+
+void headless_set_pointer_commands(std::vector<PointerCommand> commands) {
+    script.commands = std::move(commands);
+    script.next_command = 0;
+}
+
+const FrameNotes& headless_shown_notes() { return script.notes; }
+
+void display_show_notes(const FrameNotes& notes) { script.notes = notes; }
+
+PointerCommand display_take_pointer_command() {
+    if (script.next_command < script.commands.size()) return script.commands[script.next_command++];
+    return {};
+}
 
 bool display_open() {
     if (script.fail_next_open) {

@@ -1,3 +1,6 @@
+// Room platform/headless: display.h for the tests and tools, in-process and without a screen. It
+// uses display.h only.
+//
 // The headless back end: a display that shows nothing and a key source that replays a script, so
 // that the whole program runs in-process in tests.
 #pragma once
@@ -6,6 +9,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "display.h"
 
 // The codes getch returns, in order. Once they are used up, getch returns ESC and
 // headless_keys_ran_out() turns true.
@@ -23,3 +28,10 @@ const std::string& headless_shown_view();
 
 // How many times the program has waited for a key since the last headless_set_keys.
 int headless_key_waits();
+
+// The pointer's commands display_take_pointer_command hands out, in order, one for each
+// pointer_command_key among the codes; past their end, a drag of 0.
+void headless_set_pointer_commands(std::vector<PointerCommand> commands);
+
+// The notes the program last gave display_show_notes.
+const FrameNotes& headless_shown_notes();

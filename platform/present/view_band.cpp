@@ -74,8 +74,11 @@ BandText band_text(int drawable_w, int drawable_h, const PicturePlace& picture, 
         if (text_height(lines.size()) + 2 * margin > below / scale) continue;
         BandText text;
         text.scale = scale;
-        text.x = picture.x + std::max(0, (picture.w - static_cast<int>(longest(lines)) * FONT_CELL * scale) / 2);
-        text.x = std::clamp(text.x, margin * scale, std::max(margin * scale, drawable_w - margin * scale));
+        const int width = static_cast<int>(longest(lines)) * FONT_CELL * scale;
+        // Centred under the picture; a line wider than the picture is moved left to stay inside
+        // the margins.
+        text.x = picture.x + std::max(0, (picture.w - width) / 2);
+        text.x = std::clamp(text.x, margin * scale, std::max(margin * scale, drawable_w - margin * scale - width));
         text.y = picture.y + picture.h + margin * scale;
         text.colours.assign(lines.size(), message_colour);
         text.colours[0] = readout_colour;

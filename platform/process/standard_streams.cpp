@@ -11,6 +11,9 @@
 #include <cstring>
 #include <string>
 
+#include "standard_output_stream.h"
+#include "write_all.h"
+
 namespace {
 
 bool output_was_closed = false;
@@ -21,15 +24,7 @@ unsigned long dropped_reported = 0;
 // Writes all of `text` to `fd`, which does not block; false when it takes nothing at some point.
 // A pipe takes up to PIPE_BUF bytes whole or not at all, so that only a line longer than that
 // can be cut.
-bool write_now(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        text.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
+bool write_now(int fd, std::string_view text) { return write_all(fd, text.data(), text.size()) == 0; }
 
 // Standard error as a descriptor whose writes never wait. A pipe, FIFO or terminal is opened
 // again, non-blocking, as a description of the program's own (setting O_NONBLOCK on descriptor 2
@@ -51,6 +46,7 @@ void standard_streams_open() {
         if (fd == STDOUT_FILENO) output_was_closed = true;
     }
     signal(SIGPIPE, SIG_IGN);
+    standard_output_take_stream();
 }
 
 void standard_output_flush() {
@@ -61,7 +57,11 @@ void standard_output_flush() {
 int standard_output_finish(int status) {
     standard_output_flush();
     if (!std::ferror(stdout) && first_failure == 0 && !output_was_closed) return status;
-    const char* why = output_was_closed ? "it was closed" : first_failure != 0 ? std::strerror(first_failure) : "write error";
+    const std::string waited = "it took nothing for " + std::to_string(standard_output_wait_ms) + " ms";
+    const char* why = output_was_closed        ? "it was closed"
+                      : first_failure == EAGAIN ? waited.c_str()
+                      : first_failure != 0      ? std::strerror(first_failure)
+                                                : "write error";
     message_line(std::string("krivon: could not write to standard output: ") + why);
     return 1;
 }

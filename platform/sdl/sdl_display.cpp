@@ -127,10 +127,10 @@ void handle(const SDL_Event& event) {
     for (int i = 0; i < t.count; ++i) keyboard.codes.push_back(t.codes[i]);
 }
 
-bool sdl_open(std::string& reason) {
+Status sdl_open() {
     keyboard = {};
     drag = {};
-    return sdl_window_open(reason);
+    return sdl_window_open();
 }
 
 void sdl_close() { sdl_window_close(); }
@@ -162,6 +162,12 @@ int sdl_wait_key() {
     return c;
 }
 
+
+// Not shown yet: the rulers, the pointer's value and the notices; no pointer command is announced.
+void sdl_show_notes(const FrameNotes&) {}
+PointerCommand sdl_take_pointer_command() { return {}; }
+
 }  // namespace
 
-const DisplayBackEnd sdl_back_end = {sdl_open, sdl_close, sdl_present, sdl_show_view, sdl_wait_key};
+const DisplayBackEnd sdl_back_end = {sdl_open,     sdl_close, sdl_present, sdl_show_view, sdl_wait_key,
+                                     sdl_show_notes, sdl_take_pointer_command};

@@ -1,3 +1,7 @@
+// Room platform/sdl: the desktop window through SDL (and Xlib for its title and errors), a back end
+// of back_end.h. It uses present/, files/, console/ key codes, the surface and process/; never
+// another back end.
+//
 // The desktop window that shows the surface: full screen on start, crisp whole-number scaling.
 #pragma once
 
@@ -6,6 +10,7 @@
 #include <vector>
 
 #include "picture_place.h"
+#include "status.h"
 
 struct SDL_Window;
 
@@ -17,14 +22,13 @@ void sdl_window_use_icon(std::vector<uint8_t> (*draw)(int size), int size);
 // after SIGINT or SIGTERM (quit_deadline.h); kept until the window closes.
 void sdl_window_use_closing_text(std::string text);
 
-// Opens SDL's video and a full-screen window; false when there is no visible display or no window
-// can be made on it, with SDL shut down again and `reason` saying why (in SDL's words where SDL
-// gave a reason).
-bool sdl_window_open(std::string& reason);
+// Opens SDL's video and a full-screen window. When there is no visible display or no window can
+// be made on it: why (in SDL's words where SDL gave a reason), with SDL shut down again.
+Status sdl_window_open();
 
-// Shows the surface in a window made elsewhere (the benchmark's), from now on owned here; false,
-// with the window destroyed, when it has no pixels of its own to paint.
-bool sdl_window_adopt(SDL_Window* window);
+// Shows the surface in a window made elsewhere (the benchmark's), from now on owned here; when it
+// has no pixels of its own to paint, why, with the window destroyed.
+Status sdl_window_adopt(SDL_Window* window);
 
 // Destroys the window and shuts SDL down.
 void sdl_window_close();
@@ -38,7 +42,10 @@ void sdl_window_show_view(const char* readout);
 void sdl_window_show_message(const std::string& message);
 
 // Draws the surface into the window's own pixels where place_picture puts it, centred on black, on
-// the CPU, and puts on the screen only what changed since the last frame.
+// the CPU, with the band's text, and puts on the screen the picture's rectangle and the band's
+// text as it was and is now; all of the window when its size, its pixels or the picture's place
+// changed. A window larger than its pixels can be is asked to shrink instead, and painted once it
+// has.
 void sdl_window_present(const uint8_t* pixels);
 
 // Where the picture is in the window, in the window's coordinates (those of mouse events, which on

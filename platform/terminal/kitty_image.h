@@ -7,8 +7,8 @@
 
 #include "terminal_picture.h"
 
-// `picture` as a PNG: a 4-bit palette PNG in the surface's colours where it is palette indices,
-// else an 8-bit RGB PNG; empty if libpng fails.
+// `picture` as a PNG (written by png_file.h's writer): a 4-bit palette PNG in the surface's
+// colours where it is palette indices, else an 8-bit RGB PNG; empty if that fails.
 std::vector<uint8_t> picture_png(const TerminalPicture& picture);
 
 // The escape sequences that show the PNG at the cursor as image `image_id` (placement 1), its
@@ -18,6 +18,3 @@ std::string kitty_image(const std::vector<uint8_t>& png, int image_id);
 
 // Removes image `image_id` and its placements.
 std::string kitty_delete_image(int image_id);
-
-// Standard base64 with padding.
-std::string base64(const std::vector<uint8_t>& bytes);

@@ -2,6 +2,7 @@
 // graphics, iTerm2's inline images or sixel, whichever it offers; else text cells), a line of
 // text under it, keys from its raw bytes.
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
@@ -35,6 +36,13 @@ namespace {
 
 // How long the terminal may take to answer what it offers.
 constexpr int answer_timeout_ms = 2000;
+// How long its replies are still waited for after that, read and dropped, before the modes are
+// given back: a reply that came later would be echoed and read by the shell as typed.
+constexpr int late_answer_ms = 3000;
+// The most keys kept that the program has not taken yet: a flood of them (a key held over a slow
+// link, a paste) would otherwise take memory without end, and the frames could never show them
+// one by one anyway. Keys beyond it are dropped and counted, all but Esc.
+constexpr size_t max_queued_keys = 256;
 // A frame's query that stays unanswered this long (its reply lost) no longer holds back the next.
 constexpr int frame_reply_timeout_ms = 5000;
 // How long the end, or Ctrl-Z, waits for the reply to the last frame's query.
@@ -85,6 +93,7 @@ struct Terminal {
     bool line_stale = false;
     bool awaiting_reply = false;
     int64_t reply_due = 0;
+    uint64_t keys_dropped = 0;
 };
 
 Terminal terminal;
@@ -157,12 +166,21 @@ std::string picture_bytes(const PictureLayout& layout, const uint8_t* frame) {
     return out;
 }
 
+// Keeps a key for terminal_wait_key, or drops it when max_queued_keys wait already; Esc, which ends
+// the program, is kept whatever waits.
+void queue_key(const TerminalEvent& key) {
+    const bool esc = key.codes.size() == 1 && key.codes[0] == esc_key;
+    if (terminal.codes.size() + key.codes.size() > max_queued_keys && !esc) {
+        ++terminal.keys_dropped;
+        return;
+    }
+    terminal.codes.insert(terminal.codes.end(), key.codes.begin(), key.codes.end());
+}
+
 void take_events(const std::vector<TerminalEvent>& events) {
     for (const TerminalEvent& e : events) {
         switch (e.kind) {
-            case TerminalEventKind::key:
-                for (const int c : e.codes) terminal.codes.push_back(c);
-                break;
+            case TerminalEventKind::key: queue_key(e); break;
             case TerminalEventKind::device_attributes: frame_answered(); break;
             case TerminalEventKind::save_screenshot:
                 if (!terminal.frame) break;  // nothing shown yet
@@ -187,25 +205,31 @@ void take_events(const std::vector<TerminalEvent>& events) {
     }
 }
 
-// What the terminal has sent, as events, without waiting. False when the terminal is gone.
-bool read_events(std::vector<TerminalEvent>& events) {
-    for (;;) {
-        pollfd p{terminal_fd(), POLLIN, 0};
-        if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) return true;
-        char buffer[4096];
-        const ssize_t n = read(terminal_fd(), buffer, sizeof buffer);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) return false;
-        const std::vector<TerminalEvent> e = terminal.input.feed(std::string(buffer, static_cast<size_t>(n)), now_ms());
-        events.insert(events.end(), e.begin(), e.end());
-    }
+enum class Read { nothing, some, gone };
+
+// One read of what the terminal has sent, as events, without waiting: at most a few kilobytes, so
+// that the caller looks at signals and at what it has kept between reads.
+Read read_events(std::vector<TerminalEvent>& events) {
+    pollfd p{terminal_fd(), POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) return Read::nothing;
+    char buffer[4096];
+    const ssize_t n = read(terminal_fd(), buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Read::some;
+    if (n <= 0) return Read::gone;
+    events = terminal.input.feed(std::string(buffer, static_cast<size_t>(n)), now_ms());
+    return Read::some;
 }
 
+// Reads until the terminal is silent, a signal is noted or max_queued_keys wait. False when the
+// terminal is gone.
 bool read_available() {
-    std::vector<TerminalEvent> events;
-    const bool there = read_events(events);
-    take_events(events);
-    return there;
+    for (;;) {
+        std::vector<TerminalEvent> events;
+        const Read read = read_events(events);
+        take_events(events);
+        if (read == Read::gone) return false;
+        if (read == Read::nothing || terminal_signals_noted() != 0 || terminal.codes.size() >= max_queued_keys) return true;
+    }
 }
 
 // Waits up to `timeout_ms` (-1: no limit) for the terminal or a signal.
@@ -222,12 +246,12 @@ void wait_for_last_reply() {
     while (terminal.awaiting_reply && now_ms() < give_up) {
         wait_for_input(static_cast<int>(give_up - now_ms()));
         std::vector<TerminalEvent> events;
-        const bool there = read_events(events);
+        const Read read = read_events(events);
         for (const TerminalEvent& e : events) {
             if (e.kind == TerminalEventKind::device_attributes) terminal.awaiting_reply = false;
-            if (e.kind == TerminalEventKind::key) terminal.codes.insert(terminal.codes.end(), e.codes.begin(), e.codes.end());
+            if (e.kind == TerminalEventKind::key) queue_key(e);
         }
-        if (!there) break;
+        if (read == Read::gone) break;
     }
 }
 
@@ -281,7 +305,7 @@ void send_frame() {
         terminal.frame_bytes = picture_size;
         terminal.frame_pixels = layout.place.w * layout.place.h;
     }
-    if (!terminal_write(out)) terminal.quitting = true;
+    if (!terminal_write(out).ok()) terminal.quitting = true;
 }
 
 void take_signals() {
@@ -303,22 +327,52 @@ PictureProtocol asked_protocol(TerminalPictures asked, PictureProtocol offered) 
     }
 }
 
-bool terminal_open(std::string& reason) {
-    if (!terminal_session_open(reason)) return false;
+
+// Reads the terminal's replies into `offer` until the device attributes, its last, are in or
+// `until` passes; SIGINT or SIGTERM brings `until` to closing_reply_wait_ms after it. Keys read
+// meanwhile go to `keys`, up to max_queued_keys. False when the terminal is gone.
+bool read_offer(TerminalOffer& offer, std::vector<TerminalEvent>& keys, int64_t& until) {
+    bool quit_seen = false;
+    while (!offer.answered) {
+        if (!quit_seen && (terminal_signals_noted() & quit_signal)) {
+            quit_seen = true;
+            until = std::min(until, now_ms() + closing_reply_wait_ms);
+        }
+        const int64_t now = now_ms();
+        if (now >= until) break;
+        wait_for_input(static_cast<int>(until - now));
+        std::vector<TerminalEvent> events;
+        const Read read = read_events(events);
+        read_replies(events, offer, keys);
+        if (keys.size() > max_queued_keys) {
+            terminal.keys_dropped += keys.size() - max_queued_keys;
+            keys.resize(max_queued_keys);
+        }
+        if (read == Read::gone) return false;
+    }
+    return true;
+}
+
+Status terminal_open() {
+    if (Status opened = terminal_session_open(); !opened.ok()) return opened;
     terminal = {};
     TerminalOffer offer;
     terminal_write(terminal_queries);
     const int64_t asked = now_ms();
-    const int64_t give_up = asked + answer_timeout_ms;
     std::vector<TerminalEvent> keys;
-    while (!offer.answered && now_ms() < give_up) {
-        wait_for_input(static_cast<int>(give_up - now_ms()));
-        std::vector<TerminalEvent> events;
-        const bool there = read_events(events);
-        read_replies(events, offer, keys);
-        if (!there) break;
+    int64_t until = asked + answer_timeout_ms;
+    const bool there = read_offer(offer, keys, until);
+    const bool quit = (terminal_signals_noted() & quit_signal) != 0;
+    if (quit || !there) {
+        // Replies still on their way are read before the modes are given back.
+        until = std::min(asked + answer_timeout_ms + late_answer_ms, now_ms() + closing_reply_wait_ms);
+        if (there) read_offer(offer, keys, until);
+        terminal_session_close();
+        if (!quit) return Status::failure("the terminal hung up before it answered what it shows");
+        return Status::failure(std::string("start-up ended by ") + (terminal_quit_signal() == SIGINT ? "SIGINT" : "SIGTERM"));
     }
-    // A terminal that did not answer gets text cells in its 16 colours, which every one shows.
+    // A terminal that did not answer gets text cells in its 16 colours, which every one shows;
+    // its late replies are read, and dropped, as the frames' are.
     terminal.protocol = asked_protocol(terminal_pictures_asked(), offer.pictures);
     terminal.cell_colours = offer.direct_colour ? CellColours::direct : CellColours::sixteen;
     terminal.sixel_max_w = offer.sixel_max_w;
@@ -328,12 +382,20 @@ bool terminal_open(std::string& reason) {
     terminal.limit_h = SURFACE_HEIGHT;
     terminal_session_take_screen(offer.kitty_keyboard, terminal.protocol == PictureProtocol::kitty);
     take_events(keys);  // keys typed while the terminal was asked
-    return true;
+    return {};
 }
 
 void terminal_close() {
     wait_for_last_reply();
     terminal_session_close();
+    // What a flood left out, said once the terminal is given back.
+    if (terminal.keys_dropped > 0) {
+        message_line("krivon: " + std::to_string(terminal.keys_dropped) + " typed keys came faster than they could be shown and were dropped");
+    }
+    if (terminal.input.dropped_bytes() > 0) {
+        message_line("krivon: " + std::to_string(terminal.input.dropped_bytes()) +
+                     " bytes of a sequence from the terminal that did not end were dropped");
+    }
 }
 
 void terminal_present(const uint8_t* pixels) {
@@ -378,7 +440,12 @@ int terminal_wait_key() {
     }
 }
 
+// No rulers, pointer or notices in the terminal yet: the notes are not shown and no pointer command
+// is ever announced.
+void terminal_show_notes(const FrameNotes&) {}
+PointerCommand terminal_take_pointer_command() { return {}; }
+
 }  // namespace
 
-const DisplayBackEnd terminal_back_end = {terminal_open, terminal_close, terminal_present, terminal_show_view,
-                                          terminal_wait_key};
+const DisplayBackEnd terminal_back_end = {terminal_open,     terminal_close,       terminal_present, terminal_show_view,
+                                          terminal_wait_key, terminal_show_notes, terminal_take_pointer_command};

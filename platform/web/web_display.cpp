@@ -405,6 +405,11 @@ void display_close() { web_close_canvas(); }
 
 void display_show_view(const char* readout) { web_show_view(readout); }
 
+// No rulers, pointer or notices on the page yet: the notes are not shown and no pointer command is
+// ever announced.
+void display_show_notes(const FrameNotes&) {}
+PointerCommand display_take_pointer_command() { return {}; }
+
 void display_present(const uint8_t* pixels) {
     expand_indices(pixels, SURFACE_WIDTH * SURFACE_HEIGHT, canvas_palette, canvas_pixels);
     web_present();

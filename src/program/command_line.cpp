@@ -106,8 +106,8 @@ CommandLine read_command_line(int argc, const char* const* argv) {
             return {false, 2};
         }
         const ViewArgument view = read_view_argument(view_text);
-        if (!view.ok) {
-            message_line("krivon: --view: " + printable(view.reason));
+        if (!view.ok()) {
+            message_line("krivon: --view: " + printable(view.status.reason));
             return {false, 2};
         }
         command_line.start = view.range;

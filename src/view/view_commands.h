@@ -1,11 +1,37 @@
-// The four view commands: each moves the two ends of the x range by d = |x_vzd| / 5.
+// The view commands: the keys' four, each moving the two ends of the x range by d = |x_vzd| / 5,
+// and the pointer's, which zoom about a point, drag the graph and show an interval. Each changes
+// only x_start and x_end; the next fit follows from them.
 #pragma once
 
 // No command takes an end beyond ±view_limit. Within it every sample (|f(x)| <= x^2 / 4), the
 // height of the y range and both steps stay finite in single precision: L^2 / 2 < FLT_MAX.
 inline constexpr float view_limit = 2.6e19f;
 
+struct XRange {
+    float start, end;
+};
+
 void zoom_in();    // x_start + d, x_end - d
 void zoom_out();   // x_start - d, x_end + d
 void pan_left();   // x_start - d, x_end - d
 void pan_right();  // x_start + d, x_end + d
+
+// The pointer's commands as pure functions of the range on the screen. Each new end is computed at
+// working precision and stored in single precision. A result that would leave ±view_limit, or
+// whose ends would not be in increasing order, is not made: `range` comes back as it was.
+
+// A zoom about the x of picture column `column` (0 .. max_column, a fraction where the picture is
+// scaled): by the keys' d = |width| / 5, the width loses 2d (in: 3/5 of it stays) or gains 2d
+// (out: 7/5), and the point keeps its place column / max_column along it, so that after the fit
+// the x under the pointer lies within one pixel column of where it was.
+XRange zoom_about(XRange range, float width, double column, int max_column, bool in);
+
+// The range of a drag: `start`, the range when the drag began, moved by exactly `pixels` x
+// `step` (step = that frame's krok_x), to the left for a drag to the right, so that the graph
+// stays under the hand.
+XRange dragged(XRange start, float step, double pixels);
+
+// The x interval from picture column `from` to column `to` (either order) of `range` with `step`
+// per column: its ends x_start + column x step. Narrower than two columns it is taken for a click:
+// `range` comes back as it was.
+XRange interval_of(XRange range, float step, double from, double to);

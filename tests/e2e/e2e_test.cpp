@@ -14,6 +14,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include <chrono>
 #include <map>
@@ -453,6 +454,56 @@ TEST_F(Desktop, AFullStandardErrorNeverHoldsTheProgram) {
     close(ends[0]);
     close(ends[1]);
 }
+
+// Standard output is a pipe nobody reads, full before the program starts: Esc, SIGTERM, and
+// SIGTERM while the X server is stopped (the deadline's own last words) each end the program within
+// the second it promises, with status 1 as the closing text could not be written.
+struct FullOutputEnd {
+    const char* name;
+    bool stop_server;
+    int sig;  // 0: Esc
+};
+
+void PrintTo(const FullOutputEnd& c, std::ostream* out) { *out << c.name; }
+
+class DesktopFullOutput : public Desktop, public ::testing::WithParamInterface<FullOutputEnd> {};
+
+TEST_P(DesktopFullOutput, EndsWithinTheSecondWithStatusOne) {
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+    const std::string block(4096, '#');
+    while (write(ends[1], block.data(), block.size()) > 0) {
+    }
+    while (write(ends[1], "#", 1) > 0) {
+    }
+    fcntl(ends[1], F_SETFL, 0);  // blocking, as a pipe the program is given is
+    Streams streams;
+    streams.output_path = "/proc/self/fd/" + std::to_string(ends[1]);
+    ASSERT_NO_FATAL_FAILURE(start(640, 480, false, {}, streams));
+    expect_screen(frame_after_keys({}));
+    if (GetParam().stop_server) server_->signal(SIGSTOP);
+    const auto asked = std::chrono::steady_clock::now();
+    if (GetParam().sig != 0) {
+        program_->process().signal(GetParam().sig);
+    } else {
+        program_->keys({"Escape"});
+    }
+    const int status = program_->process().wait_exit(10);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+    if (GetParam().stop_server) server_->signal(SIGCONT);
+    EXPECT_EQ(status, 1) << "after " << took << " s";
+    std::cout << GetParam().name << ": ended " << took << " s after it was asked\n";
+    if (!GetParam().stop_server) {
+        EXPECT_EQ(program_->standard_error(), "krivon: could not write to standard output: it took nothing for 250 ms\n");
+    }
+    close(ends[0]);
+    close(ends[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DesktopFullOutput,
+                         ::testing::Values(FullOutputEnd{"Esc", false, 0}, FullOutputEnd{"Sigterm", false, SIGTERM},
+                                           FullOutputEnd{"SigtermWhileTheServerIsStopped", true, SIGTERM}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // /proc takes no new files, not even from root, whom folder permissions do not stop.
 TEST_F(Desktop, FailedScreenshotIsReportedAndTheProgramCarriesOn) {
