@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "display.h"
 #include "status.h"
@@ -15,6 +17,8 @@ struct DisplayBackEnd {
     int (*wait_key)();
     void (*show_notes)(const FrameNotes& notes);       // as display_show_notes
     PointerCommand (*take_pointer_command)();          // as display_take_pointer_command
+    void (*copy_text)(const char* text);
+    void (*show_help)(const std::vector<std::string>& lines);
 };
 
 extern const DisplayBackEnd sdl_back_end;       // the desktop window

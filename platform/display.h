@@ -30,6 +30,14 @@ void display_present(const uint8_t* pixels);
 // each fit, before the frame is presented; the text is copied.
 void display_show_view(const char* readout);
 
+// Puts `text` on the clipboard where the back end has one, and says around the picture that it
+// did ("copied") or why not, for a while or until the next key.
+void display_copy_text(const char* text);
+
+// Shows `lines` (the keys and what they do) beside the picture, never over it, where there is
+// room, until the next call; no lines hide them. The lines are copied.
+void display_show_help(const std::vector<std::string>& lines);
+
 // Waits for the next key code and returns it, as console.h describes getch: a key without a
 // character gives 0 and, at the next call, its scan code. A close request arrives as ESC.
 int display_wait_key();

@@ -129,7 +129,7 @@ TEST(ZoomAbout, ThePointsXStaysUnderIt) {
 
 TEST(ZoomAbout, TheKeysLimitsHold) {
     // The widest view: zooming out leaves it as it is.
-    const int widest = presses_until_it_stops(zoom_out);
+    const int widest = runs_until_it_stops(zoom_out);
     ASSERT_GT(widest, 0);
     const XRange wide{x_start, x_end};
     fit_view();
@@ -225,10 +225,10 @@ TEST(Steering, BackspaceReturnsTheViewsInOrder) {
 }
 
 TEST(Steering, ACommandThatCannotChangeTheViewSaysWhy) {
-    const int widest = presses_until_it_stops(zoom_out);
+    const int widest = runs_until_it_stops(zoom_out);
     ranges_shown(keys("minus", widest + 1));
     EXPECT_EQ(headless_shown_notes().notice, zoom_out_limit_notice);
-    const int narrowest = presses_until_it_stops(zoom_in);
+    const int narrowest = runs_until_it_stops(zoom_in);
     ranges_shown(keys("plus", narrowest + 1));
     EXPECT_EQ(headless_shown_notes().notice, zoom_in_limit_notice);
     ranges_shown(keys("plus", narrowest + 1) + keys("right"));

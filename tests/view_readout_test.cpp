@@ -21,8 +21,8 @@ struct Walk {
     std::string readout;
 };
 
-std::vector<int> until_it_stops(const std::string& key, void (*command)()) {
-    return keys(key, presses_until_it_stops(command));
+std::vector<int> until_it_stops(const std::string& key, ViewCommand command) {
+    return keys(key, runs_until_it_stops(command));
 }
 
 // Each number of a readout, read back with from_chars.

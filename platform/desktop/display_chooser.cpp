@@ -63,6 +63,14 @@ void display_show_view(const char* readout) {
     if (active) active->show_view(readout);
 }
 
+void display_copy_text(const char* text) {
+    if (active) active->copy_text(text);
+}
+
+void display_show_help(const std::vector<std::string>& lines) {
+    if (active) active->show_help(lines);
+}
+
 int display_wait_key() { return active ? active->wait_key() : esc_key; }
 
 void display_show_notes(const FrameNotes& notes) {

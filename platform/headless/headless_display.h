@@ -35,3 +35,8 @@ void headless_set_pointer_commands(std::vector<PointerCommand> commands);
 
 // The notes the program last gave display_show_notes.
 const FrameNotes& headless_shown_notes();
+// The texts the program put on the clipboard since the last headless_set_keys, in order.
+const std::vector<std::string>& headless_copied_texts();
+
+// The help lines shown beside the picture now (none when hidden).
+const std::vector<std::string>& headless_shown_help();

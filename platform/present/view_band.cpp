@@ -15,6 +15,7 @@ constexpr int margin = 4;
 // The readout's colour is the panel's credit lines'; a message stands out in the title's.
 constexpr uint8_t readout_colour = LIGHTGRAY;
 constexpr uint8_t message_colour = WHITE;
+constexpr uint8_t help_colour = LIGHTGRAY;
 
 size_t longest(const std::vector<std::string>& lines) {
     size_t n = 0;
@@ -100,6 +101,27 @@ BandText band_text(int drawable_w, int drawable_h, const PicturePlace& picture, 
         text.colours.assign(lines.size(), message_colour);
         std::fill_n(text.colours.begin(), short_lines.size(), readout_colour);
         text.lines = std::move(lines);
+        return text;
+    }
+    return {};
+}
+
+BandText help_text(int /*drawable_w*/, int drawable_h, const PicturePlace& picture,
+                   const std::vector<std::string>& lines) {
+    if (lines.empty()) return {};
+    const int picture_scale = std::max(1, picture.w / SURFACE_WIDTH);
+    const int right_x = picture.x + picture.w;
+    const int right_w = std::max(0, picture.x);  // the picture is centred: both bands are as wide
+    for (int scale = picture_scale; scale >= 1; --scale) {
+        const int columns = (right_w - 2 * margin * scale) / (FONT_CELL * scale);
+        if (columns < static_cast<int>(longest(lines))) continue;
+        if ((text_height(lines.size()) + margin) * scale > drawable_h - picture.y) continue;
+        BandText text;
+        text.scale = scale;
+        text.x = right_x + margin * scale;
+        text.y = picture.y;
+        text.lines = lines;
+        text.colours.assign(lines.size(), help_colour);
         return text;
     }
     return {};

@@ -27,6 +27,11 @@ struct BandText {
 BandText band_text(int drawable_w, int drawable_h, const PicturePlace& picture, const std::string& readout,
                    const std::string& message);
 
+// Where the help (the keys, one line each) goes: in the band right of the picture, its top at the
+// picture's top, at the largest scale up to the picture's that holds every line; else nowhere (no
+// lines). The readout's band under the picture is left as it is.
+BandText help_text(int drawable_w, int drawable_h, const PicturePlace& picture, const std::vector<std::string>& lines);
+
 // The lines as palette indices, black where no glyph pixel is set: `width` x `height` pixels at
 // one pixel per font pixel, 10 rows a line.
 struct BandBitmap {

@@ -50,6 +50,7 @@ Window win;
 // What the band around the picture says: the view, and for a while the result of a save.
 struct Band {
     std::string readout, message;
+    std::vector<std::string> help;  // the keys shown beside the picture, none when hidden
     bool title_due = false;  // the window's title is still to say the readout
 };
 
@@ -59,9 +60,8 @@ uint32_t* pixel_row(SDL_Surface* surface, int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch);
 }
 
-// Draws the band's text into the black around the picture `picture`; returns the rectangle drawn.
-SDL_Rect draw_band(SDL_Surface* surface, const PicturePlace& picture) {
-    const BandText text = band_text(surface->w, surface->h, picture, band.readout, band.message);
+// Draws `text` into the black around the picture; returns the rectangle drawn.
+SDL_Rect draw_text(SDL_Surface* surface, const BandText& text) {
     if (text.lines.empty()) return {};
     const BandBitmap bitmap = band_bitmap(text);
     SDL_Rect drawn{text.x, text.y, bitmap.width * text.scale, bitmap.height * text.scale};
@@ -76,6 +76,18 @@ SDL_Rect draw_band(SDL_Surface* surface, const PicturePlace& picture) {
         for (int x = drawn.x; x < drawn.x + drawn.w; ++x) out[x] = row[static_cast<size_t>((x - text.x) / text.scale)];
     }
     return drawn;
+}
+
+// Draws the band's text, and the help where it is shown, into the black around the picture
+// `picture`; returns the rectangle that holds what was drawn.
+SDL_Rect draw_band(SDL_Surface* surface, const PicturePlace& picture) {
+    const SDL_Rect readout = draw_text(surface, band_text(surface->w, surface->h, picture, band.readout, band.message));
+    const SDL_Rect help = draw_text(surface, help_text(surface->w, surface->h, picture, band.help));
+    if (SDL_RectEmpty(&help)) return readout;
+    if (SDL_RectEmpty(&readout)) return help;
+    SDL_Rect both{};
+    SDL_UnionRect(&readout, &help, &both);
+    return both;
 }
 
 // Whether 32-bit pixels of this format hold each colour channel in a byte of its own, as the
@@ -326,6 +338,8 @@ void sdl_window_close() {
 void sdl_window_refresh() { paint(true); }
 
 void sdl_window_show_message(const std::string& message) { band.message = message; }
+
+void sdl_window_show_help(const std::vector<std::string>& lines) { band.help = lines; }
 
 PicturePlace sdl_window_picture_place() {
     SDL_Surface* pixels = window_pixels(win.window);

@@ -41,6 +41,9 @@ void sdl_window_show_view(const char* readout);
 // A line shown in the band after the readout ("" for none), from the next refresh on.
 void sdl_window_show_message(const std::string& message);
 
+// The keys shown in the band right of the picture (none: hidden), from the next refresh on.
+void sdl_window_show_help(const std::vector<std::string>& lines);
+
 // Draws the surface into the window's own pixels where place_picture puts it, centred on black, on
 // the CPU, with the band's text, and puts on the screen the picture's rectangle and the band's
 // text as it was and is now; all of the window when its size, its pixels or the picture's place

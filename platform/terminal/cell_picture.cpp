@@ -32,11 +32,11 @@ std::string cell_picture(const TerminalPicture& picture, int row, int column, Ce
     const size_t w = static_cast<size_t>(picture.width);
     for (int r = 0; r < rows; ++r) {
         out += "\x1b[" + std::to_string(row + r + 1) + ';' + std::to_string(column + 1) + 'H';
-        const uint8_t* top = picture.indices.data() + static_cast<size_t>(2 * r) * w;
-        const uint8_t* bottom = 2 * r + 1 < picture.height ? top + w : nullptr;
+        const bool bottom = 2 * r + 1 < picture.height;
         int foreground = -1, background = -1;
         for (size_t x = 0; x < w; ++x) {
-            const int f = top[x] & 0x0F, b = bottom ? bottom[x] & 0x0F : 0;
+            const int column = static_cast<int>(x);
+            const int f = picture.index(column, 2 * r), b = bottom ? picture.index(column, 2 * r + 1) : 0;
             std::string set;
             if (f != foreground) set += colour_parameters(static_cast<uint8_t>(f), false, colours);
             if (b != background) {

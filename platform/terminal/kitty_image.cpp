@@ -15,12 +15,14 @@ constexpr size_t piece_size = 4096;
 std::vector<uint8_t> picture_png(const TerminalPicture& picture) {
     std::vector<uint8_t> png;
     Status written;
-    if (!picture.indices.empty()) {
+    if (picture.indexed()) {
         // Unfiltered rows: the picture is made anew for every frame, and unfiltered rows are
         // quicker to make.
-        written = write_png_to_memory({.pixels = picture.indices.data(),
-                                       .width = picture.width,
-                                       .height = picture.height,
+        const bool whole = picture.frame != nullptr;
+        written = write_png_to_memory({.pixels = whole ? picture.frame : picture.indices.data(),
+                                       .width = whole ? SURFACE_WIDTH : picture.width,
+                                       .height = whole ? SURFACE_HEIGHT : picture.height,
+                                       .scale = whole ? picture.whole : 1,
                                        .palette_bits = 4,
                                        .filtered = false},
                                       png);

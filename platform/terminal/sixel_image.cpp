@@ -27,48 +27,44 @@ Percent percent_of(uint32_t rgb) {
 
 Percent percent_of(Rgb c) { return {sixel_percent(c.r), sixel_percent(c.g), sixel_percent(c.b)}; }
 
-// The image's pixels as registers, and each register's colour (a register never used is left
+// The colour registers of an image and which one each pixel takes (a register never used is left
 // undefined).
 struct Registers {
-    std::vector<int> pixels;  // no_register where the background is
-    std::vector<Percent> colours;
+    std::vector<Percent> colours;  // by register number; 0..15 the palette's
     std::vector<bool> used;
+    std::unordered_map<uint32_t, int> of_rgb;  // a smoothed picture's colours, each once
 };
 
-Registers from_indices(const TerminalPicture& picture) {
+Registers palette_registers(const TerminalPicture& picture) {
     Registers out;
-    out.pixels.resize(picture.indices.size());
-    out.used.assign(palette_size, false);
-    for (size_t i = 0; i < picture.indices.size(); ++i) {
-        const int c = picture.indices[i] & 0x0F;
-        out.pixels[i] = c == background ? no_register : c;
-        out.used[static_cast<size_t>(c)] = c != background;
-    }
     for (const Rgb c : vga_palette) out.colours.push_back(percent_of(c));
+    out.used.assign(palette_size, false);
+    for (int y = 0; y < picture.height; y += picture.frame ? picture.whole : 1) {
+        for (int x = 0; x < picture.width; x += picture.frame ? picture.whole : 1) out.used[picture.index(x, y)] = true;
+    }
     return out;
 }
 
 // A channel's percent rounded to a multiple of `step`, within 0..100.
 int coarser(int percent, int step) { return std::min(100, (percent + step / 2) / step * step); }
 
-Registers from_rgb(const TerminalPicture& picture) {
+Registers blend_registers(const TerminalPicture& picture) {
     Registers out;
     for (const Rgb c : vga_palette) out.colours.push_back(percent_of(c));
     std::unordered_map<int, int> palette_register;
     for (int i = 0; i < palette_size; ++i) palette_register.emplace(out.colours[static_cast<size_t>(i)].key(), i);
-    // The blends, each once; rounded to coarser steps until they take the registers left.
-    std::unordered_map<int, Percent> blends;
-    for (const uint32_t rgb : picture.rgb) {
-        const Percent p = percent_of(rgb);
-        if (!palette_register.count(p.key())) blends.emplace(p.key(), p);
-    }
+    // The colours, each once; the blends rounded to coarser steps until they take the registers
+    // left.
+    std::unordered_map<uint32_t, Percent> colours;
+    for (const uint32_t rgb : picture.rgb) colours.emplace(rgb, percent_of(rgb));
     int step = 1;
     std::unordered_map<int, int> blend_register;
     for (;; ++step) {
         blend_register.clear();
         int next = palette_size;
         bool fits = true;
-        for (const auto& [key, p] : blends) {
+        for (const auto& [rgb, p] : colours) {
+            if (palette_register.count(p.key())) continue;
             const Percent q{coarser(p.r, step), coarser(p.g, step), coarser(p.b, step)};
             if (blend_register.count(q.key())) continue;
             if (next == sixel_registers) {
@@ -82,20 +78,24 @@ Registers from_rgb(const TerminalPicture& picture) {
     out.colours.resize(static_cast<size_t>(palette_size) + blend_register.size());
     for (const auto& [key, reg] : blend_register) out.colours[static_cast<size_t>(reg)] = {key / 10201, key / 101 % 101, key % 101};
     out.used.assign(out.colours.size(), false);
-    out.pixels.resize(picture.rgb.size());
-    for (size_t i = 0; i < picture.rgb.size(); ++i) {
-        const Percent p = percent_of(picture.rgb[i]);
+    for (const auto& [rgb, p] : colours) {
         const auto palette_hit = palette_register.find(p.key());
-        int reg;
-        if (palette_hit != palette_register.end()) {
-            reg = palette_hit->second;
-        } else {
-            reg = blend_register.at(Percent{coarser(p.r, step), coarser(p.g, step), coarser(p.b, step)}.key());
-        }
-        out.pixels[i] = reg == background ? no_register : reg;
-        if (reg != background) out.used[static_cast<size_t>(reg)] = true;
+        const int reg = palette_hit != palette_register.end()
+                            ? palette_hit->second
+                            : blend_register.at(Percent{coarser(p.r, step), coarser(p.g, step), coarser(p.b, step)}.key());
+        out.of_rgb.emplace(rgb, reg);
+        out.used[static_cast<size_t>(reg)] = true;
     }
     return out;
+}
+
+// The register of pixel (x, y); no_register for the background.
+int register_at(const TerminalPicture& picture, const Registers& registers, int x, int y) {
+    const int reg = picture.indexed()
+                        ? picture.index(x, y)
+                        : registers.of_rgb.at(picture.rgb[static_cast<size_t>(y) * static_cast<size_t>(picture.width) +
+                                                          static_cast<size_t>(x)]);
+    return reg == background ? no_register : reg;
 }
 
 // Appends `count` copies of the sixel character for `bits`, as a repeat where that is shorter.
@@ -116,7 +116,8 @@ int sixel_percent(uint8_t channel) { return (channel * 100 + 127) / 255; }
 
 std::string sixel_image(const TerminalPicture& picture) {
     const int width = picture.width, height = picture.height;
-    const Registers registers = picture.indices.empty() ? from_rgb(picture) : from_indices(picture);
+    Registers registers = picture.indexed() ? palette_registers(picture) : blend_registers(picture);
+    registers.used[background] = false;
     std::string out;
     out.reserve(32 * 1024);
     out += "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ';' + std::to_string(height);
@@ -137,9 +138,8 @@ std::string sixel_image(const TerminalPicture& picture) {
         std::fill(pixels_of.begin(), pixels_of.end(), 0);
         std::fill(later.begin(), later.end(), 0);
         for (int r = 0; r < band_height && band_top + r < height; ++r) {
-            const int* row = registers.pixels.data() + static_cast<size_t>(band_top + r) * w;
             for (size_t x = 0; x < w; ++x) {
-                const int c = row[x];
+                const int c = register_at(picture, registers, static_cast<int>(x), band_top + r);
                 if (c == no_register) continue;
                 const size_t at = static_cast<size_t>(c) * w;
                 if (pixels_of[static_cast<size_t>(c)]++ == 0) {

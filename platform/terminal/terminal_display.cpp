@@ -17,6 +17,7 @@
 
 #include "back_end.h"
 #include "cell_picture.h"
+#include "clipboard_copy.h"
 #include "graphics.h"
 #include "iterm_image.h"
 #include "key_codes.h"
@@ -83,7 +84,9 @@ struct Terminal {
     bool quitting = false;
     const uint8_t* frame = nullptr;
     std::string readout;
-    std::string message;  // what F12 did, shown in place of the readout until the next frame
+    std::string message;  // what F12 or c did, shown in place of the readout until the next key
+    std::vector<std::string> help;  // the keys shown right of the picture, none when hidden
+    bool clipboard = false;         // the terminal said that OSC 52 copies
     std::string title;    // the title last sent
     TerminalSize size;
     PictureLayout layout;
@@ -255,6 +258,26 @@ void wait_for_last_reply() {
     }
 }
 
+// The help's lines right of the picture, where the terminal has the columns for them; else the
+// line says where the keys are listed.
+std::string help_text() {
+    const PictureLayout& layout = terminal.layout;
+    const TerminalSize& size = terminal.size;
+    size_t longest = 0;
+    for (const std::string& l : terminal.help) longest = std::max(longest, l.size());
+    const int first = layout.column + layout.columns + 2;
+    if (first + static_cast<int>(longest) > size.columns || static_cast<int>(terminal.help.size()) > layout.line_row) {
+        terminal.message = "no room beside the picture for the keys: krivon --help lists them";
+        terminal.line_stale = true;
+        return "";
+    }
+    std::string out;
+    for (size_t i = 0; i < terminal.help.size(); ++i) {
+        out += cursor_to(layout.row + static_cast<int>(i), first) + terminal.help[i];
+    }
+    return out;
+}
+
 void send_frame() {
     std::string out;
     if (terminal.screen_stale) {
@@ -280,6 +303,7 @@ void send_frame() {
         picture_size = picture.size();
         out += picture;
     }
+    if (terminal.picture_stale && layout.fits && !terminal.help.empty()) out += help_text();
     if (terminal.line_stale) {
         std::vector<std::string> lines = layout.too_small;
         if (layout.fits) {
@@ -363,16 +387,18 @@ Status terminal_open() {
     int64_t until = asked + answer_timeout_ms;
     const bool there = read_offer(offer, keys, until);
     const bool quit = (terminal_signals_noted() & quit_signal) != 0;
-    if (quit || !there) {
+    const bool answered = offer.answered;
+    if (!answered || quit) {
         // Replies still on their way are read before the modes are given back.
-        until = std::min(asked + answer_timeout_ms + late_answer_ms, now_ms() + closing_reply_wait_ms);
+        until = quit ? std::min(asked + answer_timeout_ms + late_answer_ms, now_ms() + closing_reply_wait_ms)
+                     : asked + answer_timeout_ms + late_answer_ms;
         if (there) read_offer(offer, keys, until);
         terminal_session_close();
-        if (!quit) return Status::failure("the terminal hung up before it answered what it shows");
-        return Status::failure(std::string("start-up ended by ") + (terminal_quit_signal() == SIGINT ? "SIGINT" : "SIGTERM"));
+        if (quit) return Status::failure(std::string("start-up ended by ") + (terminal_quit_signal() == SIGINT ? "SIGINT" : "SIGTERM"));
+        // What does not answer may not be a terminal that draws at all (a dumb one, an editor's
+        // shell buffer): nothing is drawn there.
+        return Status::failure("the terminal did not answer what it shows (no reply in 2 s)");
     }
-    // A terminal that did not answer gets text cells in its 16 colours, which every one shows;
-    // its late replies are read, and dropped, as the frames' are.
     terminal.protocol = asked_protocol(terminal_pictures_asked(), offer.pictures);
     terminal.cell_colours = offer.direct_colour ? CellColours::direct : CellColours::sixteen;
     terminal.sixel_max_w = offer.sixel_max_w;
@@ -380,6 +406,7 @@ Status terminal_open() {
     terminal.answer_ms = now_ms() - asked;
     terminal.limit_w = SURFACE_WIDTH;
     terminal.limit_h = SURFACE_HEIGHT;
+    terminal.clipboard = offer.clipboard;
     terminal_session_take_screen(offer.kitty_keyboard, terminal.protocol == PictureProtocol::kitty);
     take_events(keys);  // keys typed while the terminal was asked
     return {};
@@ -403,8 +430,23 @@ void terminal_present(const uint8_t* pixels) {
     if (terminal.relayout) terminal.screen_stale = true;
     terminal.relayout = false;
     terminal.picture_stale = true;
-    if (!terminal.message.empty()) terminal.message.clear();
     terminal.line_stale = true;
+}
+
+void terminal_copy_text(const char* text) {
+    if (!terminal_write(osc52_copy(text)).ok()) {
+        terminal.quitting = true;
+        return;
+    }
+    // The terminal does not answer OSC 52: only one that said it copies is taken at its word.
+    terminal.message = terminal.clipboard ? "copied" : "sent to the terminal's clipboard (OSC 52); it may refuse it";
+    terminal.line_stale = true;
+}
+
+void terminal_show_help(const std::vector<std::string>& lines) {
+    if (lines.empty() && !terminal.help.empty()) terminal.screen_stale = true;  // cleared, drawn anew
+    terminal.help = lines;
+    terminal.picture_stale = true;
 }
 
 void terminal_show_view(const char* readout) {
@@ -421,6 +463,11 @@ int terminal_wait_key() {
         if (!terminal.codes.empty()) {
             const int c = terminal.codes.front();
             terminal.codes.pop_front();
+            // What F12 or c did stays on the line until the next key.
+            if (!terminal.message.empty()) {
+                terminal.message.clear();
+                terminal.line_stale = true;
+            }
             return c;
         }
         // A key on its way (an unfinished sequence) or a frame the terminal is still taking in:
@@ -447,5 +494,6 @@ PointerCommand terminal_take_pointer_command() { return {}; }
 
 }  // namespace
 
-const DisplayBackEnd terminal_back_end = {terminal_open,     terminal_close,       terminal_present, terminal_show_view,
-                                          terminal_wait_key, terminal_show_notes, terminal_take_pointer_command};
+const DisplayBackEnd terminal_back_end = {terminal_open,       terminal_close,     terminal_present,
+                                          terminal_show_view,  terminal_wait_key,  terminal_show_notes,
+                                          terminal_take_pointer_command, terminal_copy_text, terminal_show_help};

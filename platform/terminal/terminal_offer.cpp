@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int sixel_attribute = 4;
+constexpr int clipboard_attribute = 52;
 constexpr int sixel_geometry_item = 2;  // XTSMGRAPHICS's item for sixel images' size
 constexpr int xtsm_success = 0;
 
@@ -45,6 +46,8 @@ void read_replies(const std::vector<TerminalEvent>& events, TerminalOffer& offer
                 offer.answered = true;
                 offer.attributes = e.values;
                 offer.pictures = chosen(offer);
+                offer.clipboard = std::find(e.values.begin(), e.values.end(), clipboard_attribute) != e.values.end() ||
+                                  (offer.graphics_ok && offer.kitty_keyboard);
                 break;
             default: keys.push_back(e); break;
         }

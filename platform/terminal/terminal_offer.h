@@ -19,6 +19,7 @@ struct TerminalOffer {
     int sixel_max_w = 0, sixel_max_h = 0;  // the largest sixel image (XTSMGRAPHICS); 0: not said
     std::string name;                      // the terminal's name and version (XTVERSION), if said
     std::vector<int> attributes;           // the device attributes' numbers
+    bool clipboard = false;       // the device attributes list 52: OSC 52 copies to the clipboard
 };
 
 // Sent once to learn what the terminal offers: a kitty graphics query (id 31), the kitty keyboard
@@ -34,6 +35,8 @@ inline constexpr const char* frame_sync_query = "\x1b[c";
 
 // Folds the events read so far into the offer: kitty graphics when the graphics query was
 // answered OK; else iTerm2's inline images where the terminal names itself iTerm2 or WezTerm;
-// else sixel when the device attributes list 4; else text cells. Events other than replies are
-// left for the caller in `keys`, in order.
+// else sixel when the device attributes list 4; else text cells. The clipboard where the device
+// attributes list 52, or the terminal is kitty's (kitty graphics and its keyboard protocol), which
+// lets a program write its clipboard unless told otherwise. Events other than replies are left for
+// the caller in `keys`, in order.
 void read_replies(const std::vector<TerminalEvent>& events, TerminalOffer& offer, std::vector<TerminalEvent>& keys);

@@ -26,19 +26,10 @@ std::vector<Span> spans(int out_length, int length) {
     return out;
 }
 
-TerminalPicture whole(const uint8_t* frame, int scale) {
-    TerminalPicture p{SURFACE_WIDTH * scale, SURFACE_HEIGHT * scale, {}, {}};
-    p.indices.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
-    for (int y = 0; y < p.height; ++y) {
-        const uint8_t* row = frame + static_cast<size_t>(y / scale) * SURFACE_WIDTH;
-        uint8_t* out = p.indices.data() + static_cast<size_t>(y) * static_cast<size_t>(p.width);
-        for (int x = 0; x < p.width; ++x) out[x] = row[x / scale] & 0x0F;
-    }
-    return p;
-}
-
 TerminalPicture reduced(const uint8_t* frame, int w, int h) {
-    TerminalPicture p{w, h, {}, {}};
+    TerminalPicture p;
+    p.width = w;
+    p.height = h;
     p.indices.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     const std::vector<Span> across = spans(w, SURFACE_WIDTH), down = spans(h, SURFACE_HEIGHT);
     // Each frame row first merged across into the output's columns, then rows merged down.
@@ -70,7 +61,9 @@ TerminalPicture reduced(const uint8_t* frame, int w, int h) {
 }
 
 TerminalPicture smoothed(const uint8_t* frame, const PicturePlace& place) {
-    TerminalPicture p{place.w, place.h, {}, {}};
+    TerminalPicture p;
+    p.width = place.w;
+    p.height = place.h;
     p.rgb.resize(static_cast<size_t>(place.w) * static_cast<size_t>(place.h));
     PixelPalette palette{};
     for (size_t i = 0; i < vga_palette.size(); ++i) palette.colour[i] = palette_argb(static_cast<uint8_t>(i)) & 0xFFFFFF;
@@ -95,7 +88,14 @@ int colour_priority(uint8_t index) {
 
 TerminalPicture terminal_picture(const uint8_t* frame, const PicturePlace& place) {
     if (place.w <= 0 || place.h <= 0) return {};
-    if (place.whole >= 1) return whole(frame, place.whole);
+    if (place.whole >= 1) {
+        TerminalPicture p;
+        p.width = SURFACE_WIDTH * place.whole;
+        p.height = SURFACE_HEIGHT * place.whole;
+        p.frame = frame;
+        p.whole = place.whole;
+        return p;
+    }
     if (place.w <= SURFACE_WIDTH && place.h <= SURFACE_HEIGHT) return reduced(frame, place.w, place.h);
     return smoothed(frame, place);
 }

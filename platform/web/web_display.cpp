@@ -409,6 +409,10 @@ void display_show_view(const char* readout) { web_show_view(readout); }
 // ever announced.
 void display_show_notes(const FrameNotes&) {}
 PointerCommand display_take_pointer_command() { return {}; }
+// The page copies its own address with its view (#x=A:B) and keeps no help beside the canvas:
+// both are the page's, in its script.
+void display_copy_text(const char*) {}
+void display_show_help(const std::vector<std::string>&) {}
 
 void display_present(const uint8_t* pixels) {
     expand_indices(pixels, SURFACE_WIDTH * SURFACE_HEIGHT, canvas_palette, canvas_pixels);

@@ -7,8 +7,8 @@
 
 #include "status.h"
 #include "view_commands.h"
+#include "x_range.h"
 
-inline constexpr XRange initial_view{-5.0f, 5.0f};
 
 struct ViewArgument {
     XRange range = initial_view;

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "commands.h"
 #include "console.h"
 #include "credits.h"
 #include "display.h"
-#include "fit.h"
 #include "frame.h"
 #include "frame_rulers.h"
 #include "graphics.h"
@@ -34,6 +34,7 @@ struct Steering {
     float drag_step = 0;
     bool drag_noted = false;  // the drag's first view is in the history
     std::string notice;
+    bool help_shown = false;  // the keys are shown beside the picture until the next key
 };
 
 void set_range(XRange r) { x_start = r.start, x_end = r.end; }
@@ -74,38 +75,62 @@ Effect run_pointer_command(Steering& s) {
     return Effect::none;
 }
 
-// Reads one key (two codes for a key without a character) or a pointer's command and runs it.
-// Returns 0 for ESC, which ends the frame loop, and 1 for everything else. Home goes back to the
-// view the run started at, Backspace to the view before the last change.
+// What a key's command did to the view, by the kind of move the table gives it.
+Effect effect_of(CommandMove move) {
+    switch (move) {
+        case CommandMove::zoom_in: return Effect::zoom_in;
+        case CommandMove::zoom_out: return Effect::zoom_out;
+        case CommandMove::pan: return Effect::pan;
+        case CommandMove::none: break;
+    }
+    return Effect::none;
+}
+
+// Reads one key (two codes for a key without a character) or a pointer's command and runs it, the
+// key's by the command table. Returns 0 for ESC, which ends the frame loop, and 1 for everything
+// else. Home goes back to the view the run started at, Backspace to the view before the last
+// change; the help beside the picture stays until the next key.
 int16_t read_key_command(Steering& s) {
     const XRange before{x_start, x_end};
     const int code = getch();
+    const bool was_helping = s.help_shown;
+    if (s.help_shown) {
+        display_show_help({});
+        s.help_shown = false;
+    }
     Effect effect = Effect::none;
     bool continues_drag = false;
     if (code == pointer_command_key) {
         effect = run_pointer_command(s);
         continues_drag = effect == Effect::pan && s.drag_noted;
     } else {
-        signed char ch = static_cast<signed char>(code);
-        switch (ch) {
-            case esc_key: return 0;
-            case plus_key:
-            case equals_key: zoom_in(), effect = Effect::zoom_in; break;
-            case minus_key: zoom_out(), effect = Effect::zoom_out; break;
-            case backspace_key: {
+        const Command* command = command_for_key(code, code == no_character_key ? getch() : -1);
+        const CommandKind kind = command ? command->kind : CommandKind::display;
+        switch (kind) {
+            case CommandKind::quit: return 0;
+            case CommandKind::view:
+                set_range(command->view(before));
+                effect = effect_of(command->move);
+                break;
+            case CommandKind::start:
+                set_range(s.start);
+                effect = Effect::home;
+                break;
+            case CommandKind::back: {
                 XRange back{};
                 if (s.history.take(back)) set_range(back);
-                effect = Effect::back;
                 s.notice = x_start == before.start && x_end == before.end ? no_earlier_view_notice : "";
                 return 1;
             }
-            case no_character_key:
-                ch = static_cast<signed char>(getch());
-                if (ch == left_scan_code) pan_left(), effect = Effect::pan;
-                if (ch == right_scan_code) pan_right(), effect = Effect::pan;
-                if (ch == home_scan_code) set_range(s.start), effect = Effect::home;
+            case CommandKind::copy: display_copy_text(copy_text(before).c_str()); break;
+            case CommandKind::help:
+                if (!was_helping) {  // ? again hides it
+                    display_show_help(help_lines());
+                    s.help_shown = true;
+                }
                 break;
-            default: break;
+            case CommandKind::display:
+            case CommandKind::pointer: break;
         }
     }
     const bool changed = x_start != before.start || x_end != before.end;
@@ -131,14 +156,13 @@ int krivon_main(XRange start) {
     x_start = start.start;
     x_end = start.end;
 
-    Steering steering{start, {}, {}, 0, false, {}};
+    Steering steering{start, {}, {}, 0, false, {}, false};
     int16_t konec = 1;
     do {
         if (x_end < x_start) std::printf("ERROR - x_start < x_end\n\n");
-        fit_view();
+        draw_view_frame({x_start, x_end});
         display_show_view(view_readout().c_str());
         display_show_notes({frame_rulers(), pointer_text_at, steering.notice});
-        draw_krivon();
         konec = read_key_command(steering);
     } while (konec == 1);
 

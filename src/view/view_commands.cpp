@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "view_state.h"
 #include "working_precision.h"
 
 namespace {
@@ -21,22 +20,34 @@ XRange kept(XRange range, real new_start, real new_end) {
 // Both ends move by the same d, each computed at working precision and stored in single
 // precision. A move that would leave the bounded view is not made: the frame is drawn again as
 // it was.
-void move_ends(int start_sign, int end_sign) {
-    const real d = std::fabs(static_cast<real>(x_vzd)) / static_cast<real>(5.0f);
-    const real new_start = static_cast<real>(x_start) + start_sign * d;
-    const real new_end = static_cast<real>(x_end) + end_sign * d;
+XRange move_ends(XRange view, int start_sign, int end_sign) {
+    const real d = std::fabs(static_cast<real>(x_width(view))) / static_cast<real>(5.0f);
+    const real new_start = static_cast<real>(view.start) + start_sign * d;
+    const real new_end = static_cast<real>(view.end) + end_sign * d;
     const bool inside = std::fabs(new_start) <= view_limit && std::fabs(new_end) <= view_limit;
-    if (!inside) return;
-    x_start = static_cast<float>(new_start);
-    x_end = static_cast<float>(new_end);
+    if (!inside) return view;
+    return {static_cast<float>(new_start), static_cast<float>(new_end)};
 }
 
 }  // namespace
 
-void zoom_in() { move_ends(+1, -1); }
-void zoom_out() { move_ends(-1, +1); }
-void pan_left() { move_ends(-1, -1); }
-void pan_right() { move_ends(+1, +1); }
+XRange zoom_in(XRange view) { return move_ends(view, +1, -1); }
+XRange zoom_out(XRange view) { return move_ends(view, -1, +1); }
+XRange pan_left(XRange view) { return move_ends(view, -1, -1); }
+XRange pan_right(XRange view) { return move_ends(view, +1, +1); }
+
+XRange repeated(ViewCommand command, XRange from, int times) {
+    for (int i = 0; i < times; ++i) from = command(from);
+    return from;
+}
+
+int runs_until_it_stops(ViewCommand command, XRange from) {
+    for (int runs = 0;; ++runs) {
+        const XRange next = command(from);
+        if (next == from) return runs;
+        from = next;
+    }
+}
 
 XRange zoom_about(XRange range, float width, double column, int max_column, bool in) {
     if (max_column <= 0 || !std::isfinite(column)) return range;

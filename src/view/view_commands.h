@@ -1,20 +1,28 @@
-// The view commands: the keys' four, each moving the two ends of the x range by d = |x_vzd| / 5,
-// and the pointer's, which zoom about a point, drag the graph and show an interval. Each changes
-// only x_start and x_end; the next fit follows from them.
+// The view commands, each a pure function of the x range it is given. The keys' four move both
+// ends by d = |w| / 5, where w is the range's width as the fit measures it (x_width), so that a
+// command gives the same range whether or not a frame was fitted in between; the pointer's zoom
+// about a point, drag the graph and show an interval.
 #pragma once
+
+#include "x_range.h"
 
 // No command takes an end beyond ±view_limit. Within it every sample (|f(x)| <= x^2 / 4), the
 // height of the y range and both steps stay finite in single precision: L^2 / 2 < FLT_MAX.
 inline constexpr float view_limit = 2.6e19f;
 
-struct XRange {
-    float start, end;
-};
+// Each returns the range it is given when the move would take an end beyond ±view_limit.
+XRange zoom_in(XRange view);    // start + d, end - d
+XRange zoom_out(XRange view);   // start - d, end + d
+XRange pan_left(XRange view);   // start - d, end - d
+XRange pan_right(XRange view);  // start + d, end + d
 
-void zoom_in();    // x_start + d, x_end - d
-void zoom_out();   // x_start - d, x_end + d
-void pan_left();   // x_start - d, x_end - d
-void pan_right();  // x_start + d, x_end + d
+using ViewCommand = XRange (*)(XRange);
+
+// The range after `times` runs of `command` from `from`.
+XRange repeated(ViewCommand command, XRange from, int times);
+
+// How many runs of `command` from `from` change the range: after them it stays as it is.
+int runs_until_it_stops(ViewCommand command, XRange from = initial_view);
 
 // The pointer's commands as pure functions of the range on the screen. Each new end is computed at
 // working precision and stored in single precision. A result that would leave ±view_limit, or
