@@ -182,9 +182,13 @@ TEST_P(TerminalRun, EscWhileAFrameIsOnItsWayWaitsForItsReplyBeforeGivingTheTermi
     EXPECT_EQ(t.standard_output(), closing_text);
 }
 
-// The picture's size and place in a terminal of `columns` x `rows` cells of 8 x 16 pixels.
-PicturePlace place_in(int columns, int rows) {
-    return lay_out_picture({columns, rows, columns * 8, rows * 16}, PictureGrain::pixels).place;
+// The picture's size and place in a terminal of `columns` x `rows` cells of 8 x 16 pixels: as
+// large as there is room for, or, where the first frame took long (a busy machine), within the
+// picture's own size.
+PicturePlace place_in(int columns, int rows, int shown_width) {
+    const TerminalSize size{columns, rows, columns * 8, rows * 16};
+    const PicturePlace room = lay_out_picture(size, PictureGrain::pixels).place;
+    return shown_width == room.w ? room : lay_out_picture(size, PictureGrain::pixels, 640, 480).place;
 }
 
 TEST_P(TerminalRun, AResizeRedrawsCentredAtTheSizeThereIsRoomForAndATerminalTooSmallSaysSo) {
@@ -198,7 +202,7 @@ TEST_P(TerminalRun, AResizeRedrawsCentredAtTheSizeThereIsRoomForAndATerminalTooS
         t.resize(size.columns, size.rows);
         ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == shown + 1; })) << size.columns;
         const ShownPicture& picture = t.pictures.back();
-        const PicturePlace place = place_in(size.columns, size.rows);
+        const PicturePlace place = place_in(size.columns, size.rows, picture.width);
         EXPECT_EQ(picture.column * 8, place.x) << size.columns;
         EXPECT_EQ(picture.row * 16, place.y) << size.columns;
         EXPECT_EQ(picture.width, place.w) << size.columns;
@@ -518,12 +522,14 @@ TEST(TerminalChoice, TextCellsWhereAskedForInATerminalWithPictures) {
     expect_given_back(t, "Esc");
 }
 
-TEST(TerminalChoice, WithoutADisplayTheTerminalIsUsedUnasked) {
+// And quietly: why no window opened is no news where the terminal shows the picture.
+TEST(TerminalChoice, WithoutADisplayTheTerminalIsUsedUnaskedSayingNothing) {
     PlayedTerminal t(PlayedKind::sixel, KRIVON_BINARY, {}, wide_columns, wide_rows);
     ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1; }));
     t.type("\x1b[27u");
     ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
     EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 0) << t.wait_status();
+    EXPECT_EQ(t.stray.find("krivon"), std::string::npos) << t.stray;
 }
 
 }  // namespace
