@@ -186,11 +186,33 @@ TEST(StandardStreams, AFullStandardErrorDropsAndCountsTheLines) {
         while (read(err[0], buffer, sizeof buffer) > 0) {
         }
         message_line("krivon: screenshot saved as /p/3.png");
+        message_line("krivon: screenshot saved as /p/4.png");  // the loss is said once
         return messages_dropped() == 2 ? 0 : 4;
     });
     close(err[1]);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_EQ(read_all(err[0]), "krivon: 2 earlier messages could not be written\nkrivon: screenshot saved as /p/3.png\n");
+    EXPECT_EQ(read_all(err[0]), "krivon: 2 earlier messages could not be written\nkrivon: screenshot saved as /p/3.png\n"
+                                "krivon: screenshot saved as /p/4.png\n");
+    close(err[0]);
+}
+
+// A line longer than the pipe can hold (a refused argument of 70 000 bytes, quoted) is dropped
+// whole and counted, never cut in the middle without its newline.
+TEST(StandardStreams, ALineLongerThanThePipeHoldsIsDroppedWholeAndCounted) {
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const int status = in_child(STDOUT_FILENO, err[1], [] {
+        const std::string long_argument(70000, 'a');
+        const char* argv[] = {"krivon", long_argument.c_str()};
+        if (read_command_line(2, argv).status != 2) return 3;
+        if (messages_dropped() != 1) return 4;
+        message_line("krivon: the next line");
+        return 0;
+    });
+    close(err[1]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const std::string text = read_all(err[0]);
+    EXPECT_EQ(text, "krivon: 1 earlier message could not be written\nkrivon: the next line\n") << text.size() << " bytes";
     close(err[0]);
 }
 

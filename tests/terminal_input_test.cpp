@@ -95,6 +95,8 @@ TEST(TerminalKeys, EveryFormGivesTheConsolesCodes) {
         {"a mouse or other private report is no key", "\x1b[>1;2;3c", {}},
         {"an OSC reply is no key", "\x1b]11;rgb:0000/0000/0000\x1b\\", {}},
         {"device attributes", "\x1b[?62;4;22c", {attributes}},
+        {"alt+shift+c, kitty protocol, is no ctrl-c", "\x1b[99;4u", {'c'}},
+        {"an aborted control sequence keeps the byte that ended it", "\x1b[1\x1b[D", {no_character_key, left_scan_code}},
     };
     for (const KeyCase& c : cases) EXPECT_EQ(codes(c.bytes), c.expected) << c.name;
 }
@@ -198,6 +200,17 @@ TEST(TerminalKeys, ALoneEscIsTheEscKeyOnlyWhenNothingFollowsInTime) {
         EXPECT_EQ(got, c.expected) << c.name;
         EXPECT_FALSE(input.waiting()) << c.name;
     }
+}
+
+// The wait for an unfinished sequence counts from the bytes that began it, not from an earlier
+// sequence that has since ended.
+TEST(TerminalKeys, TheWaitForAnUnfinishedSequenceStartsWithIt) {
+    TerminalInput input;
+    EXPECT_TRUE(input.feed("\x1b[1", 0).empty());
+    EXPECT_EQ(codes_of(input.feed(";5D\x1b[2", 900)), (std::vector<int>{no_character_key, left_scan_code}));
+    EXPECT_EQ(input.deadline(), 900 + unfinished_sequence_ms);
+    EXPECT_TRUE(input.expire(unfinished_sequence_ms).empty());
+    EXPECT_EQ(codes_of(input.feed("~", 1100)), (std::vector<int>{no_character_key, insert_scan_code}));
 }
 
 TEST(TerminalKeys, AnUnfinishedSequenceIsNoEscAndIsDroppedInTheEnd) {

@@ -367,6 +367,7 @@ void PlayedTerminal::picture_shown(ShownPicture shown, const DecodedPicture& pic
 }
 
 void PlayedTerminal::take(const std::string& bytes) {
+    written += bytes;
     unread_ += bytes;
     size_t at = 0;
     while (at < unread_.size()) {

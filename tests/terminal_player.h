@@ -86,6 +86,7 @@ public:
     bool hold_replies = false;       // while true, those queries are not answered
     int replies_held = 0;
     std::string stray;               // bytes that were neither a sequence nor text of a line
+    std::string written;             // every byte the program wrote to the terminal
     std::string flood;               // while not empty, typed again and again, as fast as the terminal takes it
     long long flooded_bytes = 0;     // how much of it the terminal took
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -307,6 +308,46 @@ TEST_P(TerminalRun, F12SavesTheFrameAndTheLineSaysWhere) {
     EXPECT_EQ(t.lines[line_row].find("saved as"), std::string::npos) << t.lines[line_row];
     EXPECT_NE(t.lines[line_row], readout);
     std::filesystem::remove_all(dir_template);
+}
+
+// Standard error is mostly the terminal, where the line under the picture says what F12 did; where
+// it is elsewhere (a file), the report goes there too.
+TEST_P(TerminalRun, F12IsReportedOnStandardErrorOnlyWhereThatIsNotTheTerminal) {
+    char dir_template[] = "/tmp/krivon-terminal-report-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    const std::string dir = dir_template;
+    for (const bool to_file : {false, true}) {
+        const std::string command = "export XDG_PICTURES_DIR=" + dir + "/pictures; exec " KRIVON_BINARY " --terminal" +
+                                    (to_file ? " 2>" + dir + "/err" : "");
+        PlayedTerminal t(GetParam(), "/bin/bash", {"-c", command}, wide_columns, wide_rows);
+        ASSERT_TRUE(first_frame_in(t));
+        const int line_row = t.pictures[0].row + 30 * t.pictures[0].scale;
+        t.type("\x1b[24~");
+        ASSERT_TRUE(t.run_until([&] { return t.lines[line_row].find("saved as") != std::string::npos; }));
+        t.type("\x1b[27u");
+        ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+        std::ifstream in(dir + "/err");
+        const std::string in_file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(t.written.find("krivon: screenshot saved as"), std::string::npos);
+        EXPECT_EQ(in_file.find("krivon: screenshot saved as " + dir + "/pictures/krivon-") != std::string::npos, to_file) << in_file;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Started through nohup (SIGHUP ignored), the program keeps SIGHUP ignored: a hang-up of the
+// terminal does not end it.
+TEST_P(TerminalRun, AnIgnoredHangUpStaysIgnored) {
+    PlayedTerminal t(GetParam(), "/bin/bash", {"-c", "trap '' HUP; exec " KRIVON_BINARY " --terminal"}, wide_columns,
+                     wide_rows);
+    ASSERT_TRUE(first_frame_in(t));
+    t.signal(SIGHUP);
+    t.type("+");
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2 || t.exited(); }));
+    EXPECT_FALSE(t.exited()) << t.wait_status();
+    t.type("\x1b[27u");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 0) << t.wait_status();
+    expect_given_back(t, "Esc after an ignored SIGHUP");
 }
 
 TEST_P(TerminalRun, AClosedStandardOutputIsStatusOneNotSigpipe) {

@@ -22,7 +22,6 @@
 #include "iterm_image.h"
 #include "key_codes.h"
 #include "kitty_image.h"
-#include "krivon_version.h"
 #include "save_message.h"
 #include "screenshot.h"
 #include "standard_streams.h"
@@ -32,6 +31,7 @@
 #include "terminal_offer.h"
 #include "terminal_picture.h"
 #include "terminal_session.h"
+#include "view_title.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ struct Terminal {
     bool quitting = false;
     const uint8_t* frame = nullptr;
     std::string readout;
-    std::string message;  // what F12 or c did, shown in place of the readout until the next key
+    LineBesideReadout message;      // what F12 or c did, shown in place of the readout for a while
     std::vector<std::string> help;  // the keys shown right of the picture, none when hidden
     bool clipboard = false;         // the terminal said that OSC 52 copies
     std::string title;    // the title last sent
@@ -192,7 +192,7 @@ void take_events(const std::vector<TerminalEvent>& events) {
                     save_screenshot(terminal.frame, pictures_folder(std::getenv), std::time(nullptr), terminal.readout);
                 // Standard error is mostly this terminal: there the line says it.
                 if (!isatty(STDERR_FILENO)) message_line(result.report());
-                terminal.message = save_message(result);
+                terminal.message.show(save_message(result), terminal.readout, now_ms());
                 terminal.line_stale = true;
             }
                 break;
@@ -267,7 +267,7 @@ std::string help_text() {
     for (const std::string& l : terminal.help) longest = std::max(longest, l.size());
     const int first = layout.column + layout.columns + 2;
     if (first + static_cast<int>(longest) > size.columns || static_cast<int>(terminal.help.size()) > layout.line_row) {
-        terminal.message = "no room beside the picture for the keys: krivon --help lists them";
+        terminal.message.show("no room beside the picture for the keys: krivon --help lists them", terminal.readout, now_ms());
         terminal.line_stale = true;
         return "";
     }
@@ -292,7 +292,7 @@ void send_frame() {
                                           joined_limit(terminal.limit_h, sixel ? terminal.sixel_max_h : 0));
         out += default_colours;
         out += "\x1b[2J";
-        if (terminal.protocol == PictureProtocol::kitty) out += "\x1b_Ga=d,d=A,q=2\x1b\\";
+        if (terminal.protocol == PictureProtocol::kitty) out += kitty_delete_all_images;
         terminal.picture_stale = terminal.line_stale = true;
         terminal.screen_stale = false;
     }
@@ -307,7 +307,7 @@ void send_frame() {
     if (terminal.line_stale) {
         std::vector<std::string> lines = layout.too_small;
         if (layout.fits) {
-            lines = {!terminal.message.empty() ? terminal.message
+            lines = {!terminal.message.text().empty() ? terminal.message.text()
                      : terminal.grain == PictureGrain::half_cells ? terminal.readout + approximate_note
                                                                     : terminal.readout};
         }
@@ -315,7 +315,7 @@ void send_frame() {
             out += cursor_to(layout.line_row + static_cast<int>(i), 0) + "\x1b[2K" + centred_line(lines[i], terminal.size.columns);
         }
     }
-    const std::string title = std::string(krivon_title) + " \u2014 " + terminal.readout;
+    const std::string title = view_title(terminal.readout);
     if (title != terminal.title) {
         out += "\x1b]2;" + title + "\x1b\\";
         terminal.title = title;
@@ -439,7 +439,8 @@ void terminal_copy_text(const char* text) {
         return;
     }
     // The terminal does not answer OSC 52: only one that said it copies is taken at its word.
-    terminal.message = terminal.clipboard ? "copied" : "sent to the terminal's clipboard (OSC 52); it may refuse it";
+    terminal.message.show(terminal.clipboard ? "copied" : "sent to the terminal's clipboard (OSC 52); it may refuse it",
+                          terminal.readout, now_ms());
     terminal.line_stale = true;
 }
 
@@ -451,6 +452,7 @@ void terminal_show_help(const std::vector<std::string>& lines) {
 
 void terminal_show_view(const char* readout) {
     terminal.readout = readout;
+    terminal.message.view_shown(terminal.readout);
     terminal.line_stale = true;
 }
 
@@ -463,11 +465,6 @@ int terminal_wait_key() {
         if (!terminal.codes.empty()) {
             const int c = terminal.codes.front();
             terminal.codes.pop_front();
-            // What F12 or c did stays on the line until the next key.
-            if (!terminal.message.empty()) {
-                terminal.message.clear();
-                terminal.line_stale = true;
-            }
             return c;
         }
         // A key on its way (an unfinished sequence) or a frame the terminal is still taking in:
@@ -480,8 +477,11 @@ int terminal_wait_key() {
         const int64_t now = now_ms();
         int64_t due = terminal.input.deadline();
         if (terminal.awaiting_reply && (due < 0 || terminal.reply_due < due)) due = terminal.reply_due;
+        const int64_t message_due = terminal.message.due_ms();
+        if (message_due >= 0 && (due < 0 || message_due < due)) due = message_due;
         wait_for_input(due < 0 ? -1 : static_cast<int>(due > now ? due - now : 0));
         const int64_t after = now_ms();
+        if (terminal.message.expire(after)) terminal.line_stale = true;
         take_events(terminal.input.expire(after));
         if (terminal.awaiting_reply && after >= terminal.reply_due) terminal.awaiting_reply = false;
     }

@@ -36,32 +36,29 @@ int refuse(const std::string& option, const std::string& where, const std::strin
 
 }  // namespace
 
-bool picture_time(const char* source_date_epoch, std::time_t& when, std::string& reason) {
+Status picture_time(const char* source_date_epoch, std::time_t& when) {
     if (!source_date_epoch) {
         when = std::time(nullptr);
-        return true;
+        return {};
     }
     const std::string_view text = source_date_epoch;
     long long seconds = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
     if (text.empty() || text[0] == '-' || text[0] == '+' || error != std::errc() || end != text.data() + text.size()) {
-        reason = "SOURCE_DATE_EPOCH '" + std::string(text) + "' is not a whole number of seconds since 1970";
-        return false;
+        return Status::failure("SOURCE_DATE_EPOCH '" + std::string(text) + "' is not a whole number of seconds since 1970");
     }
     constexpr long long last_second_of_9999 = 253402300799;  // the last a Creation Time's year of four digits holds
     if (seconds > last_second_of_9999) {
-        reason = "SOURCE_DATE_EPOCH '" + std::string(text) + "' lies beyond the year 9999";
-        return false;
+        return Status::failure("SOURCE_DATE_EPOCH '" + std::string(text) + "' lies beyond the year 9999");
     }
     when = static_cast<std::time_t>(seconds);
-    return true;
+    return {};
 }
 
 int save_view_picture(const PictureRequest& request) {
     std::time_t when = 0;
-    std::string reason;
-    if (!picture_time(std::getenv("SOURCE_DATE_EPOCH"), when, reason)) {
-        message_line("krivon: --save: " + printable(reason));
+    if (const Status timed = picture_time(std::getenv("SOURCE_DATE_EPOCH"), when); !timed.ok()) {
+        message_line("krivon: --save: " + printable(timed.reason));
         return 2;
     }
     const bool to_output = request.path == "-";

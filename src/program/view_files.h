@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "status.h"
 #include "x_range.h"
 
 struct PictureRequest {
@@ -14,10 +15,10 @@ struct PictureRequest {
     int scale = 1;     // 1 to 8, nearest neighbour
 };
 
-// The time a saved picture says it was made: SOURCE_DATE_EPOCH (whole seconds since 1970, digits
-// only) where it is set, so that the same view gives the same bytes; else the clock's. False, with
-// `reason`, when the variable is set but not such a number.
-bool picture_time(const char* source_date_epoch, std::time_t& when, std::string& reason);
+// The time a saved picture says it was made, in `when`: SOURCE_DATE_EPOCH (whole seconds since
+// 1970, digits only, up to the year 9999) where it is set, so that the same view gives the same
+// bytes; else the clock's. Why not when the variable is set but not such a number.
+Status picture_time(const char* source_date_epoch, std::time_t& when);
 
 // Writes the picture of the request as a PNG with a screenshot's text chunks (Title, Description
 // the view's readout, Software, Creation Time), to the file through a temporary name renamed over
