@@ -44,7 +44,7 @@ TEST(CommandLine, AnswersTextsAndStatuses) {
         std::string output_starts, error;
     };
     const std::string usage =
-        "Usage: krivon [--view=A:B] [--terminal[=WAY]] [--save=FILE.png [--scale=N]] [--table[=FILE.csv]] | -h "
+        "Usage: krivon [--view=A:B] [--terminal[=WAY]] [--save=FILE.png [--scale=N] [--with-rulers]] [--table[=FILE.csv]] | -h "
         "| --help | -V | --version";
     const Case cases[] = {
         {{}, true, 0, "", ""},
@@ -76,6 +76,8 @@ TEST(CommandLine, AnswersTextsAndStatuses) {
         {{"--save=a.png", "--scale=2.5"}, false, 2, "", "krivon: --scale: '2.5' is not a whole number from 1 to 8\n"},
         {{"--save=a.png", "--scale=\x1b[2J"}, false, 2, "", "krivon: --scale: '\\x1b[2J' is not a whole number from 1 to 8\n"},
         {{"--scale=2"}, false, 2, "", "krivon: --scale: only with --save\n"},
+        {{"--with-rulers"}, false, 2, "", "krivon: --with-rulers: only with --save\n"},
+        {{"--save=a.png", "--with-rulers"}, false, 0, "", ""},
         {{"--save=a.png", "--table"}, false, 2, "", "krivon: --table: not with --save (one file at a time)\n"},
         {{"--save=a.png", "--terminal"}, false, 2, "", "krivon: --terminal: not with --save, which opens no terminal\n"},
     };

@@ -26,15 +26,18 @@ std::vector<int> codes_of(const std::vector<TerminalEvent>& events) {
             case TerminalEventKind::graphics_ok: out.push_back(-4); break;
             case TerminalEventKind::graphics_error: out.push_back(-5); break;
             case TerminalEventKind::keyboard_flags: out.push_back(-6); break;
-            case TerminalEventKind::graphics_geometry: out.push_back(-7); break;
-            case TerminalEventKind::terminal_name: out.push_back(-8); break;
-            case TerminalEventKind::capability: out.push_back(-9); break;
+            case TerminalEventKind::focus_in: out.push_back(-7); break;
+            case TerminalEventKind::focus_out: out.push_back(-8); break;
+            case TerminalEventKind::save_report: out.push_back(-9); break;
+            case TerminalEventKind::graphics_geometry: out.push_back(-10); break;
+            case TerminalEventKind::terminal_name: out.push_back(-11); break;
+            case TerminalEventKind::capability: out.push_back(-12); break;
         }
     }
     return out;
 }
 
-constexpr int save = -1, suspend = -2, attributes = -3;
+constexpr int save = -1, suspend = -2, attributes = -3, focus_in = -7, focus_out = -8, report = -9;
 
 std::vector<int> codes(const std::string& bytes) {
     TerminalInput input;
@@ -78,7 +81,9 @@ TEST(TerminalKeys, EveryFormGivesTheConsolesCodes) {
         {"F10", "\x1b[21~", {no_character_key, f10}},
         {"F11", "\x1b[23~", {no_character_key, f11}},
         {"F12 saves", "\x1b[24~", {save}},
-        {"shift+F12 saves", "\x1b[24;2~", {save}},
+        {"shift+F12 saves the report picture", "\x1b[24;2~", {report}},
+        {"ctrl+shift+F12 too", "\x1b[24;6~", {report}},
+        {"ctrl+F12 saves the frame", "\x1b[24;5~", {save}},
         {"esc, kitty protocol", "\x1b[27u", {esc_key}},
         {"ctrl-c", "\x03", {esc_key}},
         {"ctrl-c, kitty protocol", "\x1b[99;5u", {esc_key}},
@@ -95,6 +100,8 @@ TEST(TerminalKeys, EveryFormGivesTheConsolesCodes) {
         {"a mouse or other private report is no key", "\x1b[>1;2;3c", {}},
         {"an OSC reply is no key", "\x1b]11;rgb:0000/0000/0000\x1b\\", {}},
         {"device attributes", "\x1b[?62;4;22c", {attributes}},
+        {"focus in", "\x1b[I", {focus_in}},
+        {"focus out between keys", "+\x1b[O-", {plus_key, focus_out, minus_key}},
         {"alt+shift+c, kitty protocol, is no ctrl-c", "\x1b[99;4u", {'c'}},
         {"an aborted control sequence keeps the byte that ended it", "\x1b[1\x1b[D", {no_character_key, left_scan_code}},
     };

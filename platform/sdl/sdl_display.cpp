@@ -15,6 +15,7 @@
 #include "key_translate.h"
 #include "pointer_pan.h"
 #include "save_message.h"
+#include "report_picture.h"
 #include "screen_layout.h"
 #include "screenshot.h"
 #include "sdl_window.h"
@@ -30,6 +31,7 @@ struct Keyboard {
     WheelFlick zoom_flick, pan_flick;  // the wheel's up-and-down and sideways flicks
     LineBesideReadout band_line;     // what the last save or copy did, for a while
     std::string view;                // the readout of the frame on the screen, for a saved picture
+    FrameRulers rulers;              // its rulers, for the report picture
 };
 
 Keyboard keyboard;
@@ -62,6 +64,20 @@ void show_band_message(const std::string& message) {
 void save_frame(const uint8_t* pixels) {
     if (!pixels) return;  // no frame has been shown yet
     const ScreenshotResult result = save_screenshot(pixels, pictures_folder(std::getenv), std::time(nullptr), keyboard.view);
+    message_line(result.report());
+    show_band_message(save_message(result));
+}
+
+// Shift+F12: the frame with its rulers and readout around it, at twice its size.
+void save_report(const uint8_t* pixels) {
+    if (!pixels) return;
+    AroundPicture around;
+    around.rulers = keyboard.rulers;
+    around.readout = keyboard.view;
+    const ReportPicture report = report_picture(pixels, around, report_scale);
+    const ScreenshotResult result =
+        save_screenshot(PngPicture{.pixels = report.pixels.data(), .width = report.width, .height = report.height},
+                        pictures_folder(std::getenv), std::time(nullptr), keyboard.view);
     message_line(result.report());
     show_band_message(save_message(result));
 }
@@ -175,6 +191,7 @@ void handle(const SDL_Event& event) {
         case WindowCommand::toggle_fullscreen: sdl_window_toggle_fullscreen(); break;
         case WindowCommand::quit: keyboard.quitting = true; break;
         case WindowCommand::save_screenshot: save_frame(keyboard.shown); break;
+        case WindowCommand::save_report: save_report(keyboard.shown); break;
         case WindowCommand::none: break;
     }
     if (t.from_wheel) {
@@ -201,6 +218,7 @@ void sdl_show_view(const char* readout) {
 
 // A notice follows the rule of every line beside the readout; the frame that gives it shows it.
 void sdl_show_notes(const FrameNotes& notes) {
+    keyboard.rulers = notes.rulers;  // for the report picture
     sdl_window_show_notes(notes);
     if (notes.notice.empty()) return;
     keyboard.band_line.show(notes.notice, keyboard.view, static_cast<int64_t>(SDL_GetTicks64()));

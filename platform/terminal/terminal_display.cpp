@@ -14,6 +14,7 @@
 #include <ctime>
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "back_end.h"
 #include "cell_picture.h"
@@ -23,6 +24,7 @@
 #include "key_codes.h"
 #include "kitty_image.h"
 #include "save_message.h"
+#include "report_picture.h"
 #include "screenshot.h"
 #include "standard_streams.h"
 #include "sixel_image.h"
@@ -31,6 +33,7 @@
 #include "terminal_offer.h"
 #include "terminal_picture.h"
 #include "terminal_session.h"
+#include "tmux_passthrough.h"
 #include "view_title.h"
 
 namespace {
@@ -77,6 +80,7 @@ struct Terminal {
     int64_t answer_ms = 0;          // the first query's round trip
     bool link_measured = false;     // the first frame's answer has said how fast the link is
     bool relayout = false;          // the limits changed: the next frame lays the screen out anew
+    std::string tmux_note;          // inside tmux without pictures: why, in the line before the readout
     int64_t frame_sent_at = 0;
     size_t frame_bytes = 0;
     int frame_pixels = 0;
@@ -87,6 +91,7 @@ struct Terminal {
     LineBesideReadout message;      // what F12 or c did, shown in place of the readout for a while
     std::vector<std::string> help;  // the keys shown right of the picture, none when hidden
     bool clipboard = false;         // the terminal said that OSC 52 copies
+    FrameRulers rulers;             // the frame's rulers, for the report picture (Shift+F12)
     std::string title;    // the title last sent
     TerminalSize size;
     PictureLayout layout;
@@ -97,6 +102,13 @@ struct Terminal {
     bool awaiting_reply = false;
     int64_t reply_due = 0;
     uint64_t keys_dropped = 0;
+    // Inside tmux, the pictures and their queries go to the terminal around it through tmux's
+    // passthrough. tmux keeps no picture: its next redraw of the pane wipes a sixel and leaves a
+    // kitty image over whatever comes there, and the outer terminal answers only the active pane.
+    // So the picture is drawn while the pane has the focus, again when it regains it, and a kitty
+    // image is removed when it loses it.
+    bool passthrough = false;
+    bool focused = true;
 };
 
 Terminal terminal;
@@ -106,6 +118,13 @@ TerminalSize read_size() {
     if (ioctl(terminal_fd(), TIOCGWINSZ, &w) != 0) return {};
     return {w.ws_col, w.ws_row, w.ws_xpixel, w.ws_ypixel};
 }
+
+// What goes to the terminal that shows the pictures: through tmux's passthrough when inside tmux.
+std::string to_outer(const std::string& bytes) { return terminal.passthrough ? tmux_wrap(bytes) : bytes; }
+
+// Focus reporting, for tmux's pane (tmux reports it where its focus-events option is on).
+constexpr const char* focus_reports_on = "\x1b[?1004h";
+constexpr const char* focus_reports_off = "\x1b[?1004l";
 
 std::string cursor_to(int row, int column) {
     return "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
@@ -147,13 +166,13 @@ std::string picture_bytes(const PictureLayout& layout, const uint8_t* frame) {
             // The new image goes over the old one before that is removed: no blank moment.
             const int old_id = terminal.image_id;
             terminal.image_id = 3 - old_id;
-            out += kitty_image(picture_png(picture), terminal.image_id);
-            out += kitty_delete_image(old_id);
+            out += to_outer(kitty_image(picture_png(picture), terminal.image_id));
+            out += to_outer(kitty_delete_image(old_id));
             break;
         }
         case PictureProtocol::iterm:
             out += cursor_to(layout.row, layout.column);
-            out += iterm_image(picture_png(picture), picture.width, picture.height);
+            out += to_outer(iterm_image(picture_png(picture), picture.width, picture.height));
             break;
         default: {
             out += black_background;
@@ -162,7 +181,7 @@ std::string picture_bytes(const PictureLayout& layout, const uint8_t* frame) {
             }
             out += default_colours;
             out += cursor_to(layout.row, layout.column);
-            out += sixel_image(picture);
+            out += to_outer(sixel_image(picture));
             break;
         }
     }
@@ -185,11 +204,33 @@ void take_events(const std::vector<TerminalEvent>& events) {
         switch (e.kind) {
             case TerminalEventKind::key: queue_key(e); break;
             case TerminalEventKind::device_attributes: frame_answered(); break;
+            case TerminalEventKind::focus_in:
+                if (!terminal.passthrough) break;
+                terminal.focused = true;
+                terminal.picture_stale = true;  // tmux may have drawn the pane over it meanwhile
+                break;
+            case TerminalEventKind::focus_out:
+                if (!terminal.passthrough) break;
+                terminal.focused = false;
+                if (terminal.protocol == PictureProtocol::kitty && !terminal_write(to_outer(kitty_delete_all_images)).ok()) {
+                    terminal.quitting = true;
+                }
+                break;
             case TerminalEventKind::save_screenshot:
+            case TerminalEventKind::save_report:
                 if (!terminal.frame) break;  // nothing shown yet
             {
+                PngPicture picture{.pixels = terminal.frame, .width = SURFACE_WIDTH, .height = SURFACE_HEIGHT};
+                ReportPicture report;
+                if (e.kind == TerminalEventKind::save_report) {
+                    AroundPicture around;
+                    around.rulers = terminal.rulers;
+                    around.readout = terminal.readout;
+                    report = report_picture(terminal.frame, around, report_scale);
+                    picture = {.pixels = report.pixels.data(), .width = report.width, .height = report.height};
+                }
                 const ScreenshotResult result =
-                    save_screenshot(terminal.frame, pictures_folder(std::getenv), std::time(nullptr), terminal.readout);
+                    save_screenshot(picture, pictures_folder(std::getenv), std::time(nullptr), terminal.readout);
                 // Standard error is mostly this terminal: there the line says it.
                 if (!isatty(STDERR_FILENO)) message_line(result.report());
                 terminal.message.show(save_message(result), terminal.readout, now_ms());
@@ -292,13 +333,16 @@ void send_frame() {
                                           joined_limit(terminal.limit_h, sixel ? terminal.sixel_max_h : 0));
         out += default_colours;
         out += "\x1b[2J";
-        if (terminal.protocol == PictureProtocol::kitty) out += kitty_delete_all_images;
+        if (terminal.protocol == PictureProtocol::kitty) out += to_outer(kitty_delete_all_images);
         terminal.picture_stale = terminal.line_stale = true;
         terminal.screen_stale = false;
     }
     const PictureLayout& layout = terminal.layout;
+    // A pane without the focus gets no picture (nor would its query be answered): it is drawn when
+    // the focus comes back.
+    const bool picture_shown = terminal.focused;
     size_t picture_size = 0;
-    if (terminal.picture_stale && layout.fits && terminal.frame) {
+    if (terminal.picture_stale && layout.fits && terminal.frame && picture_shown) {
         const std::string picture = picture_bytes(layout, terminal.frame);
         picture_size = picture.size();
         out += picture;
@@ -308,8 +352,9 @@ void send_frame() {
         std::vector<std::string> lines = layout.too_small;
         if (layout.fits) {
             lines = {!terminal.message.text().empty() ? terminal.message.text()
-                     : terminal.grain == PictureGrain::half_cells ? terminal.readout + approximate_note
-                                                                    : terminal.readout};
+                     : terminal.grain != PictureGrain::half_cells ? terminal.readout
+                     : terminal.tmux_note.empty()                  ? terminal.readout + approximate_note
+                                                                   : terminal.tmux_note + "  " + terminal.readout};
         }
         for (size_t i = 0; i < lines.size(); ++i) {
             out += cursor_to(layout.line_row + static_cast<int>(i), 0) + "\x1b[2K" + centred_line(lines[i], terminal.size.columns);
@@ -320,8 +365,10 @@ void send_frame() {
         out += "\x1b]2;" + title + "\x1b\\";
         terminal.title = title;
     }
-    out += frame_sync_query;
-    terminal.picture_stale = terminal.line_stale = false;
+    // The query goes where the picture went: the outer terminal answers once it has taken it in.
+    out += picture_shown ? to_outer(frame_sync_query) : std::string(frame_sync_query);
+    terminal.line_stale = false;
+    if (picture_shown) terminal.picture_stale = false;
     terminal.awaiting_reply = true;
     terminal.reply_due = now_ms() + frame_reply_timeout_ms;
     if (picture_size > 0 && terminal.grain == PictureGrain::pixels && !terminal.link_measured && terminal.frame_bytes == 0) {
@@ -377,15 +424,66 @@ bool read_offer(TerminalOffer& offer, std::vector<TerminalEvent>& keys, int64_t&
     return true;
 }
 
+bool inside_tmux() {
+    const char* tmux = std::getenv("TMUX");
+    return tmux && *tmux;
+}
+
+// The queries without their APC strings (the kitty graphics query), which tmux would take for the
+// pane's title: inside tmux only those it answers, or drops, go to it unwrapped.
+std::string without_apc(std::string_view queries) {
+    std::string out;
+    for (size_t at = 0; at < queries.size();) {
+        if (queries.compare(at, 2, "\x1b_") == 0) {
+            const size_t end = queries.find("\x1b\\", at + 2);
+            at = end == std::string_view::npos ? queries.size() : end + 2;
+            continue;
+        }
+        out += queries[at++];
+    }
+    return out;
+}
+
+// Inside tmux, which answers the device attributes itself and drops what it does not know: the
+// same queries through its passthrough, to the terminal around it. Where that answers with a
+// picture protocol, `offer` becomes its answer and the pictures take the same way; else `reason`
+// says why there are none and what to set. False when the terminal is gone.
+bool ask_through_tmux(TerminalOffer& offer, std::vector<TerminalEvent>& keys, std::string& reason) {
+    const TmuxPassthrough setting = tmux_passthrough_setting();
+    if (setting == TmuxPassthrough::off) {
+        reason = std::string("tmux passes no pictures on: add `") + tmux_passthrough_line + "` to ~/.tmux.conf";
+        return true;
+    }
+    if (!terminal_write(tmux_wrap(terminal_queries)).ok()) return false;
+    TerminalOffer outer;
+    int64_t until = now_ms() + answer_timeout_ms;
+    const bool there = read_offer(outer, keys, until);
+    if (outer.answered && outer.pictures != PictureProtocol::cells) {
+        offer = outer;
+        offer.kitty_keyboard = false;  // the keys come from tmux, which speaks no such protocol
+        terminal.passthrough = true;
+    } else if (outer.answered) {
+        reason = "this terminal shows no pictures (the terminal around tmux offers neither sixel nor kitty graphics)";
+    } else {
+        reason = std::string("the terminal around tmux did not answer through its passthrough (no reply in 2 s); `") +
+                 tmux_passthrough_line + "` in ~/.tmux.conf lets it";
+    }
+    return there;
+}
+
 Status terminal_open() {
     if (Status opened = terminal_session_open(); !opened.ok()) return opened;
     terminal = {};
     TerminalOffer offer;
-    terminal_write(terminal_queries);
+    terminal_write(inside_tmux() ? without_apc(terminal_queries) : std::string(terminal_queries));
     const int64_t asked = now_ms();
     std::vector<TerminalEvent> keys;
     int64_t until = asked + answer_timeout_ms;
-    const bool there = read_offer(offer, keys, until);
+    bool there = read_offer(offer, keys, until);
+    std::string tmux_reason;
+    if (there && offer.answered && offer.pictures == PictureProtocol::cells && inside_tmux()) {
+        there = ask_through_tmux(offer, keys, tmux_reason);
+    }
     const bool quit = (terminal_signals_noted() & quit_signal) != 0;
     const bool answered = offer.answered;
     if (!answered || quit) {
@@ -407,7 +505,15 @@ Status terminal_open() {
     terminal.limit_w = SURFACE_WIDTH;
     terminal.limit_h = SURFACE_HEIGHT;
     terminal.clipboard = offer.clipboard;
-    terminal_session_take_screen(offer.kitty_keyboard, terminal.protocol == PictureProtocol::kitty);
+    // Text cells inside tmux: the line says what lets the pictures through.
+    terminal.tmux_note = tmux_reason;
+    const bool kitty = terminal.protocol == PictureProtocol::kitty;
+    if (terminal.passthrough) {
+        terminal_session_take_screen(offer.kitty_keyboard, false, focus_reports_on,
+                                     std::string(focus_reports_off) + (kitty ? to_outer(kitty_delete_all_images) : ""));
+    } else {
+        terminal_session_take_screen(offer.kitty_keyboard, kitty);
+    }
     take_events(keys);  // keys typed while the terminal was asked
     return {};
 }
@@ -469,7 +575,7 @@ int terminal_wait_key() {
         }
         // A key on its way (an unfinished sequence) or a frame the terminal is still taking in:
         // the next frame waits, so that a burst of keys draws once, at its end.
-        const bool stale = terminal.screen_stale || terminal.picture_stale || terminal.line_stale;
+        const bool stale = terminal.screen_stale || (terminal.picture_stale && terminal.focused) || terminal.line_stale;
         if (stale && !terminal.awaiting_reply && !terminal.input.waiting()) {
             send_frame();
             continue;
@@ -489,7 +595,7 @@ int terminal_wait_key() {
 
 // No rulers, pointer or notices in the terminal yet: the notes are not shown and no pointer command
 // is ever announced.
-void terminal_show_notes(const FrameNotes&) {}
+void terminal_show_notes(const FrameNotes& notes) { terminal.rulers = notes.rulers; }
 PointerCommand terminal_take_pointer_command() { return {}; }
 
 }  // namespace

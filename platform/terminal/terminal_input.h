@@ -10,6 +10,7 @@
 enum class TerminalEventKind {
     key,                // `codes` holds the console's codes: one, or 0 and a scan code
     save_screenshot,    // F12: terminals send nothing for Print Screen
+    save_report,        // Shift+F12, where the terminal reports it (xterm's modifyFunctionKeys, kitty)
     suspend,            // Ctrl-Z
     device_attributes,  // the reply to the primary device attributes query, `values` its numbers
     graphics_ok,        // a kitty graphics reply that says OK
@@ -18,6 +19,8 @@ enum class TerminalEventKind {
     graphics_geometry,  // XTSMGRAPHICS's reply on sixel images: `values` its numbers (item, status, w, h)
     terminal_name,      // XTVERSION's reply: `text` the terminal's name and version
     capability,         // an XTGETTCAP reply: `text` the capability's name, `values` {1} when it has it
+    focus_in,           // the terminal (or tmux's pane) has the focus again, with focus reporting on
+    focus_out,          // it lost the focus
 };
 
 struct TerminalEvent {

@@ -19,7 +19,7 @@ constexpr const char* take_screen_bytes = "\x1b[22;2t\x1b[?1049h\x1b[?25l";
 constexpr const char* push_keyboard_bytes = "\x1b[>1u";
 constexpr const char* pop_keyboard_bytes = "\x1b[<u";
 constexpr const char* give_back_screen_bytes = "\x1b[?25h\x1b[?1049l\x1b[23;2t";
-constexpr size_t give_back_room = 128;  // what the handlers can write of all the above
+constexpr size_t give_back_room = 256;  // what the handlers can write of all the above, and the back end's own modes
 static_assert(std::char_traits<char>::length(pop_keyboard_bytes) + std::char_traits<char>::length(kitty_delete_all_images) +
                       std::char_traits<char>::length(give_back_screen_bytes) <=
                   give_back_room,
@@ -170,9 +170,10 @@ int terminal_fd() { return session.fd; }
 
 int terminal_signal_fd() { return session.wake_read; }
 
-void terminal_session_take_screen(bool kitty_keyboard, bool kitty_graphics) {
-    session.take = std::string(take_screen_bytes) + (kitty_keyboard ? push_keyboard_bytes : "");
-    std::string back = std::string(kitty_keyboard ? pop_keyboard_bytes : "") +
+void terminal_session_take_screen(bool kitty_keyboard, bool kitty_graphics, const std::string& extra_take,
+                                  const std::string& extra_back) {
+    session.take = std::string(take_screen_bytes) + (kitty_keyboard ? push_keyboard_bytes : "") + extra_take;
+    std::string back = extra_back + std::string(kitty_keyboard ? pop_keyboard_bytes : "") +
                        (kitty_graphics ? kitty_delete_all_images : "") + give_back_screen_bytes;
     // The handlers write only what the buffer holds, however long the sequence grows.
     session.give_back_length = back.copy(session.give_back, sizeof session.give_back);

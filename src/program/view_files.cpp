@@ -10,6 +10,8 @@
 #include "fit.h"
 #include "float_text.h"
 #include "frame.h"
+#include "frame_rulers.h"
+#include "report_picture.h"
 #include "graphics.h"
 #include "krivon1.h"
 #include "message_text.h"
@@ -72,6 +74,17 @@ int save_view_picture(const PictureRequest& request) {
     picture.width = SURFACE_WIDTH;
     picture.height = SURFACE_HEIGHT;
     picture.scale = request.scale;
+    ReportPicture report;
+    if (request.with_rulers) {
+        AroundPicture around;
+        around.rulers = frame_rulers();
+        around.readout = view_readout();
+        report = report_picture(surface_pixels(), around, request.scale);
+        picture.pixels = report.pixels.data();
+        picture.width = report.width;
+        picture.height = report.height;
+        picture.scale = 1;
+    }
     picture.texts = picture_texts(view_readout(), when);
     if (to_output) {
         const Status written = write_png_to(STDOUT_FILENO, picture);

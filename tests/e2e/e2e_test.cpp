@@ -25,6 +25,11 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "view_commands.h"
+#include "frame.h"
+#include "view_readout.h"
+#include "report_picture.h"
+#include "frame_rulers.h"
 #include "credits.h"
 #include "krivon_version.h"
 #include "desktop.h"
@@ -44,16 +49,23 @@ namespace {
 
 const std::string closing_text = std::string(credit_line_1) + credit_line_2 + "\n\n";
 
-// The codes the console delivers for these xdotool key names.
+// The codes the console delivers for these xdotool key names: the command table's keys, and the
+// keypad's keys that are the same keys.
 std::vector<int> codes_for(const std::vector<std::string>& names) {
-    static const std::map<std::string, std::vector<int>> table = {
-        {"plus", {'+'}}, {"KP_Add", {'+'}},  {"minus", {'-'}},  {"KP_Subtract", {'-'}},
-        {"Left", {0, 75}}, {"Right", {0, 77}}, {"Home", {0, 71}}, {"KP_Home", {0, 71}}, {"Escape", {27}},
-    };
+    static const std::map<std::string, std::string> keypad = {{"KP_Add", "plus"}, {"KP_Subtract", "minus"}, {"KP_Home", "Home"}};
     std::vector<int> codes;
     for (const auto& n : names) {
-        const auto& c = table.at(n);
-        codes.insert(codes.end(), c.begin(), c.end());
+        const std::string name = keypad.count(n) ? keypad.at(n) : n;
+        bool found = false;
+        for (const Command& c : commands()) {
+            for (int i = 0; i < 2 && !found; ++i) {
+                if (name != c.x_keys[i] || c.codes[i].first < 0) continue;
+                codes.push_back(c.codes[i].first);
+                if (c.codes[i].second >= 0) codes.push_back(c.codes[i].second);
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found) << "no command has the key " << n;
     }
     return codes;
 }
@@ -1377,6 +1389,36 @@ TEST_F(Desktop, TheBandSaysWhereTheFrameWasSaved) {
     // The message leaves after about four seconds.
     const bool gone = wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) { return shows_band(s, place, readout); });
     EXPECT_TRUE(gone) << "screen saved as " << save(shot);
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+// Shift+F12 saves the report picture: the frame with its rulers and readout, at twice its size.
+TEST_F(Desktop, ShiftF12SavesTheReportPicture) {
+    ASSERT_NO_FATAL_FAILURE(start(1920, 1080, false, {"XDG_PICTURES_DIR=@WORK@"}));
+    const PicturePlace place = place_screen(1920, 1080).picture;
+    const std::vector<uint8_t> frame = frame_after_keys(keys("minus"));
+    program_->keys({"minus"});
+    expect_screen(frame, place.whole, place.x, place.y, headless_shown_view());
+    program_->keys({"shift+F12"});
+    std::string report;
+    for (int i = 0; i < 100 && report.empty(); ++i) {
+        report = program_->standard_error();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::string prefix = "krivon: screenshot saved as " + work_dir_ + "/krivon-";
+    ASSERT_EQ(report.rfind(prefix, 0), 0u) << report;
+    const std::string path = report.substr(report.find(work_dir_), report.find('\n') - report.find(work_dir_));
+    IndexedImage saved;
+    ASSERT_TRUE(read_palette_png(path, saved).ok()) << path;
+    draw_view_frame(repeated(zoom_out, initial_view, 1));
+    AroundPicture around;
+    around.rulers = frame_rulers();
+    around.readout = view_readout();
+    const ReportPicture expected = report_picture(frame.data(), around, report_scale);
+    EXPECT_EQ(saved.width, expected.width);
+    EXPECT_EQ(saved.height, expected.height);
+    EXPECT_TRUE(saved.pixels == expected.pixels) << path;
     program_->keys({"Escape"});
     expect_clean_exit();
 }

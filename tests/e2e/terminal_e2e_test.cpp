@@ -247,6 +247,89 @@ TEST(FootOnSway, ShowsEachFrameOfAWalkAndEscGivesTheModesBack) {
     std::filesystem::remove_all(dir);
 }
 
+// tmux 3.3 in xterm as a VT340, with its own server (a socket in `dir`), configured by `settings`;
+// ended with its server however the case ends.
+class TmuxInXterm {
+public:
+    TmuxInXterm(const std::string& display, const std::string& dir, const std::string& settings, const std::string& script)
+        : socket_(dir + "/tmux.socket") {
+        std::ofstream(dir + "/tmux.conf") << settings << "\nset -g status off\nset -g escape-time 50\n";
+        xterm_ = Process({"xterm", "-ti", "vt340", "-geometry", "110x40", "-e", "tmux", "-S", socket_, "-f",
+                          dir + "/tmux.conf", "new-session", "sh", "-c", script},
+                         {"DISPLAY=" + display, "HOME=" + dir}, dir + "/terminal.out", dir + "/terminal.err");
+    }
+    ~TmuxInXterm() { command({"kill-server"}); }
+    Process& process() { return xterm_; }
+    ToolResult command(const std::vector<std::string>& args) const {
+        std::vector<std::string> argv = {"tmux", "-S", socket_};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return run_tool(argv, "");
+    }
+
+private:
+    std::string socket_;
+    Process xterm_;
+};
+
+// With passthrough on, tmux's pane shows each frame of a walk as sixel, and again after another
+// window was shown over it (tmux redraws the pane from its cells, and reports the focus).
+TEST(TmuxInXterm, WithPassthroughShowsEachFrameAndAgainWhenThePaneComesBack) {
+    ASSERT_EQ(run_tool({"sh", "-c", "command -v tmux"}, "").status, 0) << "tmux is not installed (tools/install-deps --test)";
+    XServer server(1400, 1100);
+    ASSERT_TRUE(server.ok());
+    const std::string dir = temporary_folder();
+    ASSERT_FALSE(dir.empty());
+    const std::string display = server.display();
+    {
+        TmuxInXterm tmux(display, dir, "set -g allow-passthrough on\nset -g focus-events on", run_script(dir));
+        const ScreenAccess screen{
+            [&](double timeout_s, Screenshot& shot, const std::function<bool(const Screenshot&)>& matches) {
+                return wait_for_screen(display, timeout_s, shot, matches);
+            },
+            [&](const char* key) { run_tool({"xdotool", "key", key}, display); }};
+        Screenshot shot;
+        ASSERT_TRUE(screen.wait(60, shot, [&](const Screenshot& s) { return shows_frame(s, frame_after_keys({}), {1}); }))
+            << file_text(dir + "/err") << (write_ppm(dir + "/first.ppm", shot) ? " screen in " + dir + "/first.ppm" : "");
+        const ToolResult window = run_tool({"xdotool", "search", "--class", "xterm"}, display);
+        ASSERT_EQ(window.status, 0);
+        run_tool({"xdotool", "windowfocus", "--sync", window.out.substr(0, window.out.find('\n'))}, display);
+        run_tool({"xdotool", "key", "plus"}, display);
+        const std::vector<uint8_t> zoomed = frame_after_keys(keys("plus"));
+        EXPECT_TRUE(screen.wait(30, shot, [&](const Screenshot& s) { return shows_frame(s, zoomed, {1}); }));
+        // Another window over the pane, then the pane again.
+        ASSERT_EQ(tmux.command({"new-window", "sleep 600"}).status, 0);
+        EXPECT_TRUE(screen.wait(30, shot, [&](const Screenshot& s) { return !shows_frame(s, zoomed, {1}); }));
+        ASSERT_EQ(tmux.command({"select-window", "-t", ":0"}).status, 0);
+        EXPECT_TRUE(screen.wait(30, shot, [&](const Screenshot& s) { return shows_frame(s, zoomed, {1}); }))
+            << "the picture is drawn again when its pane comes back"
+            << (write_ppm(dir + "/back.ppm", shot) ? " screen in " + dir + "/back.ppm" : "");
+        tmux.command({"kill-window", "-t", ":1"});
+        run_tool({"xdotool", "key", "Escape"}, display);
+        EXPECT_NE(tmux.process().wait_exit(30), -1) << "xterm did not end after Esc";
+        EXPECT_EQ(file_text(dir + "/status"), "0\n") << file_text(dir + "/err");
+        EXPECT_EQ(file_text(dir + "/after"), file_text(dir + "/before"));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// With passthrough off, tmux passes no picture on: the program says the one setting to add.
+TEST(TmuxInXterm, WithoutPassthroughSaysTheSettingToAdd) {
+    ASSERT_EQ(run_tool({"sh", "-c", "command -v tmux"}, "").status, 0) << "tmux is not installed (tools/install-deps --test)";
+    XServer server(1400, 1100);
+    ASSERT_TRUE(server.ok());
+    const std::string dir = temporary_folder();
+    ASSERT_FALSE(dir.empty());
+    {
+        TmuxInXterm tmux(server.display(), dir, "set -g allow-passthrough off", run_script(dir));
+        EXPECT_NE(tmux.process().wait_exit(60), -1) << "the program did not end";
+        EXPECT_EQ(file_text(dir + "/status"), "1\n");
+        EXPECT_EQ(file_text(dir + "/out"), "gr. error\n");
+        EXPECT_NE(file_text(dir + "/err").find("set -g allow-passthrough on"), std::string::npos) << file_text(dir + "/err");
+        EXPECT_EQ(file_text(dir + "/after"), file_text(dir + "/before"));
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // The program as a user reaches it from afar: `ssh -tt` into this machine, no display there. What
 // the remote side writes is kept in `dir` (the same machine's folder); its process id in dir/pid.
 std::string remote_program(const std::string& dir, bool output_to_file) {
