@@ -312,8 +312,9 @@ TEST(TmuxInXterm, WithPassthroughShowsEachFrameAndAgainWhenThePaneComesBack) {
     std::filesystem::remove_all(dir);
 }
 
-// With passthrough off, tmux passes no picture on: the program says the one setting to add.
-TEST(TmuxInXterm, WithoutPassthroughSaysTheSettingToAdd) {
+// With passthrough off, tmux passes no picture on: the frame in text cells, and the line under it
+// says the one setting to add (read back from tmux's own copy of the pane).
+TEST(TmuxInXterm, WithoutPassthroughTextCellsAndTheLineSaysTheSettingToAdd) {
     ASSERT_EQ(run_tool({"sh", "-c", "command -v tmux"}, "").status, 0) << "tmux is not installed (tools/install-deps --test)";
     XServer server(1400, 1100);
     ASSERT_TRUE(server.ok());
@@ -321,10 +322,17 @@ TEST(TmuxInXterm, WithoutPassthroughSaysTheSettingToAdd) {
     ASSERT_FALSE(dir.empty());
     {
         TmuxInXterm tmux(server.display(), dir, "set -g allow-passthrough off", run_script(dir));
+        std::string pane;
+        for (int i = 0; i < 300 && pane.find("set -g allow-passthrough on") == std::string::npos; ++i) {
+            usleep(100 * 1000);
+            pane = tmux.command({"capture-pane", "-p"}).out;
+        }
+        EXPECT_NE(pane.find("set -g allow-passthrough on"), std::string::npos) << pane;
+        EXPECT_NE(pane.find("\u2580"), std::string::npos) << "the frame in half blocks: " << pane;
+        tmux.command({"send-keys", "Escape"});
         EXPECT_NE(tmux.process().wait_exit(60), -1) << "the program did not end";
-        EXPECT_EQ(file_text(dir + "/status"), "1\n");
-        EXPECT_EQ(file_text(dir + "/out"), "gr. error\n");
-        EXPECT_NE(file_text(dir + "/err").find("set -g allow-passthrough on"), std::string::npos) << file_text(dir + "/err");
+        EXPECT_EQ(file_text(dir + "/status"), "0\n") << file_text(dir + "/err");
+        EXPECT_EQ(file_text(dir + "/err"), "");
         EXPECT_EQ(file_text(dir + "/after"), file_text(dir + "/before"));
     }
     std::filesystem::remove_all(dir);
