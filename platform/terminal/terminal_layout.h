@@ -21,5 +21,6 @@ struct PictureLayout {
 // centred. Pixel sizes of 0 never fit.
 PictureLayout lay_out_picture(const TerminalSize& size, int max_scale);
 
-// `text` cut to `columns` characters and padded with spaces to centre it in them.
+// `text` cut to `columns` characters (UTF-8 ones, never inside one) and padded with spaces to centre
+// it in them, the odd space left over on the right.
 std::string centred_line(const std::string& text, int columns);
