@@ -1157,6 +1157,8 @@ TEST_F(SilentDisplay, IsBoundedWhereNoThreadCanBeMade) {
     // A copy that every user may run, whatever the folders above the build allow.
     const std::string binary = work_dir_ + "/krivon";
     std::filesystem::copy_file(KRIVON_BINARY, binary);
+    // The viewer beside it, which krivon becomes.
+    std::filesystem::copy_file(std::filesystem::path(KRIVON_BINARY).parent_path() / "krivon-viewer", work_dir_ + "/krivon-viewer");
     chmod(work_dir_.c_str(), 0755);
     std::vector<std::string> argv = {"prlimit", "--nproc=1", binary};
     if (geteuid() == 0) argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -67,8 +69,10 @@ int index_of(uint32_t rgb) {
     return -1;
 }
 
-// Whether the screen shows `frame` at one of `scales`, anywhere, every pixel of it by palette index.
-bool shows_frame(const Screenshot& shot, const std::vector<uint8_t>& frame, const std::vector<int>& scales) {
+// Whether the screen shows `frame` at one of `scales`, anywhere, every pixel of it by palette index;
+// where, in `left` and `top` when given.
+bool shows_frame(const Screenshot& shot, const std::vector<uint8_t>& frame, const std::vector<int>& scales,
+                 int* left = nullptr, int* top = nullptr) {
     std::vector<int> indices(shot.rgb.size());
     for (size_t i = 0; i < shot.rgb.size(); ++i) indices[i] = index_of(shot.rgb[i]);
     auto at = [&](int x, int y) { return indices[static_cast<size_t>(y) * static_cast<size_t>(shot.width) + static_cast<size_t>(x)]; };
@@ -86,7 +90,11 @@ bool shows_frame(const Screenshot& shot, const std::vector<uint8_t>& frame, cons
                         }
                     }
                 }
-                if (same) return true;
+                if (same) {
+                    if (left) *left = ox;
+                    if (top) *top = oy;
+                    return true;
+                }
             }
         }
     }
@@ -184,6 +192,48 @@ TEST(FootOnSway, ShowsEachFrameOfAWalkAndEscGivesTheModesBack) {
         },
         [&](const char* key) { sway.keys({key}); }};
     walk_and_end(screen, "foot", {1}, dir, process);
+    std::filesystem::remove_all(dir);
+}
+
+// The mouse in xterm as a VT340 (SGR reports in pixels): a wheel notch over the picture zooms
+// about the pointer, as the title says.
+TEST(XtermMouse, TheWheelZoomsAboutThePointer) {
+    XServer server(1400, 1100);
+    ASSERT_TRUE(server.ok());
+    const std::string dir = temporary_folder();
+    ASSERT_FALSE(dir.empty());
+    const std::string display = server.display();
+    Process process({"xterm", "-ti", "vt340", "-geometry", "110x40+0+0", "-e", "sh", "-c", run_script(dir)},
+                    {"DISPLAY=" + display, "HOME=" + dir}, dir + "/terminal.out", dir + "/terminal.err");
+    Screenshot shot;
+    int left = -1, top = -1;
+    ASSERT_TRUE(wait_for_screen(display, 60, shot, [&](const Screenshot& s) {
+        return shows_frame(s, frame_after_keys({}), {1}, &left, &top);
+    })) << file_text(dir + "/err");
+    const ToolResult window = run_tool({"xdotool", "search", "--class", "xterm"}, display);
+    ASSERT_EQ(window.status, 0);
+    const std::string id = window.out.substr(0, window.out.find('\n'));
+    // The picture column of x = 3 (the frame's 639 steps from -5 to 5), and the screen pixel on it.
+    const int column = static_cast<int>((3.0 + 5) / 10 * 639);
+    run_tool({"xdotool", "mousemove", std::to_string(left + column), std::to_string(top + 240), "click", "4"}, display);
+    std::string title;
+    double from = 0, to = 0;
+    for (int i = 0; i < 200; ++i) {
+        title = run_tool({"xdotool", "getwindowname", id}, display).out;
+        if (std::sscanf(title.c_str() + std::min(title.size(), title.find("x ")), "x %lf to %lf", &from, &to) == 2 &&
+            std::abs(to - from - 6) < 1e-3) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_NEAR(to - from, 6, 1e-3) << title;
+    // The x that was under the pointer is under it still, within a picture pixel.
+    const double x_before = -5 + (column + 0.5) * 10 / 639;
+    EXPECT_NEAR((x_before - from) / (to - from) * 639, column + 0.5, 1) << title;
+    run_tool({"xdotool", "key", "Escape"}, display);
+    EXPECT_NE(process.wait_exit(30), -1);
+    EXPECT_EQ(file_text(dir + "/status"), "0\n") << file_text(dir + "/err");
+    EXPECT_EQ(file_text(dir + "/after"), file_text(dir + "/before"));
     std::filesystem::remove_all(dir);
 }
 
