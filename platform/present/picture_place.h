@@ -24,6 +24,18 @@ struct PicturePlace {
 // empty rectangle, every field 0.
 PicturePlace place_picture(int space_w, int space_h);
 
+// The grid a space is made of and how large a picture it may hold: a terminal's character cells,
+// and the largest image the terminal or its link takes. The space itself is whole cells.
+struct PictureGrid {
+    int cell_w = 1, cell_h = 1;  // pixels a cell
+    int max_w = 0, max_h = 0;    // the largest picture, in pixels; 0: no limit
+};
+
+// The same rule in a space of whole cells: the size is place_picture's for the space cut to the
+// grid's largest picture, and the picture is centred in whole cells (its top-left cell's corner at
+// (x, y)), rounded towards the top left. A grid of 1 x 1 cells without a limit is place_picture.
+PicturePlace place_picture(int space_w, int space_h, const PictureGrid& grid);
+
 // `place`, in a drawable of `pixels_w` x `pixels_h`, in the window's own coordinates where the
 // window is `window_w` x `window_h` (fewer, on a high-density screen): x and w by the widths'
 // ratio, y and h by the heights', each rounded down. Unchanged where the sizes are equal or a

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         case RunKind::table: return standard_output_finish(write_view_table(command_line.start, command_line.path));
         case RunKind::viewer: break;
     }
-    if (command_line.terminal) choose_display(DisplayChoice::terminal);
+    if (command_line.terminal) choose_display(DisplayChoice::terminal, command_line.pictures);
     constexpr int window_icon_size = 256;  // the largest size the build draws for the icon theme
     sdl_window_use_icon(draw_icon, window_icon_size);
     sdl_window_use_closing_text(closing_text());
