@@ -4,6 +4,7 @@
 //   krivon_frame_dump OUT.bin --golden FILE.png
 //   krivon_frame_dump OUT.txt --closing-text
 //   krivon_frame_dump OUT.txt --readout [KEY ...]   the view's readout after the keys named
+//   krivon_frame_dump OUT.txt --curve [KEY ...]     the sentence on that view's curve
 //   krivon_frame_dump OUT.json --page-facts     the palette (as 0xRRGGBB numbers), the title and
 //                                               the presses of minus after which the view stays
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "curve_description.h"
 #include "headless_display.h"
 #include "krivon_version.h"
 #include "palette.h"
@@ -29,12 +31,12 @@ int main(int argc, char** argv) {
         std::ofstream(argv[1], std::ios::binary) << run.output;
         return run.status;
     }
-    if (argc >= 3 && std::string(argv[2]) == "--readout") {
+    if (argc >= 3 && (std::string(argv[2]) == "--readout" || std::string(argv[2]) == "--curve")) {
         std::vector<int> codes;
         for (int i = 3; i < argc; ++i) codes = codes + keys(argv[i]);
         frame_after_keys(codes);
         std::ofstream out(argv[1]);
-        out << headless_shown_view();
+        out << (std::string(argv[2]) == "--curve" ? view_curve_description() : headless_shown_view());
         return out ? 0 : 1;
     }
     if (argc == 3 && std::string(argv[2]) == "--page-facts") {

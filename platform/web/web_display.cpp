@@ -175,7 +175,13 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
         if (drag && event.pointerType === "mouse") {
             event.preventDefault();  // no text selection; the canvas still takes the focus
             canvas.focus();
-            picture.setPointerCapture(event.pointerId);
+            // A pointer that is no longer down (an event made by a script, or one the browser has
+            // let go meanwhile) cannot be captured: the drag goes on without it.
+            try {
+                picture.setPointerCapture(event.pointerId);
+            } catch (error) {
+                if (error.name !== "NotFoundError") throw error;
+            }
         }
     });
     listen(picture, "pointermove", (event) => {
@@ -282,30 +288,39 @@ EM_JS(void, web_present, (), {
 });
 
 // The view in words: the line under the picture, the picture's name for screen readers, and the
-// address (#x=A:B, replaced rather than pushed, so that Back leaves the page instead of stepping
-// through zooms). The line is announced once the frames stop coming: it is busy while they come.
+// address (#x=A:B from the view's own ends, replaced rather than pushed, so that Back leaves the
+// page instead of stepping through zooms). The line is announced once the frames stop coming: it
+// is busy while they come; the sentence on the curve follows it.
 EM_JS(void, web_show_view, (const char* text), {
     const k = Module.krivon;
     // Why the address's view was refused is said with the first frame, and goes with the next.
     const notice = document.getElementById("notice");
-    if (notice && k.framesShown > 0) notice.hidden = true;
+    if (notice && k.framesShown > 0) notice.textContent = "";
     const readout = UTF8ToString(text);
     if (readout === k.readout) return;  // a key that redraws the same view: all of it says so already
     k.readout = readout;
     const line = document.getElementById("readout");
+    const curve = document.getElementById("curve");
     if (line) {
         line.setAttribute("aria-busy", "true");
         line.textContent = readout;
         line.hidden = false;
+        if (curve) {
+            curve.textContent = "";
+            curve.hidden = false;
+        }
         clearTimeout(k.readoutSettles);
-        k.readoutSettles = setTimeout(() => line.setAttribute("aria-busy", "false"), 500);
+        // Once the frames stop: the line is said, and then the sentence on the curve, computed
+        // only for the view that stays (it samples the whole curve once more).
+        k.readoutSettles = setTimeout(() => {
+            line.setAttribute("aria-busy", "false");
+            if (curve) curve.textContent = UTF8ToString(_web_curve_description());
+        }, 500);
     }
     k.canvas.setAttribute("aria-label", "Graph of f(x) = sin(x) * x^2 / 4, " + readout);
-    const ends = /^x ([^ ]+) to ([^,]+),/.exec(readout);
     // The browser throttles a page that replaces its address hundreds of times in a few seconds
     // (a held key): at most one replacement each quarter of a second, the last view always.
-    if (!ends) return;
-    k.address = "#x=" + ends[1] + ":" + ends[2];
+    k.address = "#x=" + UTF8ToString(_web_view_range());
     const replace = () => {
         k.addressTimer = null;
         k.addressAt = performance.now();
@@ -331,6 +346,13 @@ EM_JS(void, web_close_canvas, (), {
     k.listeners = [];
     k.keys = [];
     k.resized.disconnect();
+    // The view's words leave with the picture, for screen readers too, until the next run shows
+    // its own.
+    clearTimeout(k.readoutSettles);
+    for (const id of ["readout", "curve"]) {
+        const words = document.getElementById(id);
+        if (words) words.hidden = true;
+    }
     const sharp = document.getElementById("sharp");
     if (sharp) sharp.hidden = true;
     const bar = document.getElementById("bar");

@@ -31,6 +31,7 @@ for key in plus minus left right; do "$dump" "$frames/$key.bin" "$key"; done
 "$dump" "$frames/plus_left.bin" plus left
 "$dump" "$frames/plus_left.txt" --readout plus left
 "$dump" "$frames/initial.txt" --readout
+"$dump" "$frames/initial_curve.txt" --curve
 "$dump" "$frames/plus.txt" --readout plus
 "$dump" "$frames/left_left.bin" left left
 "$dump" "$frames/left_left_left.bin" left left left
