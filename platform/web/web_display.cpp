@@ -94,6 +94,31 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
         return new Blob([png.subarray(0, afterHeader), ...chunks, png.subarray(afterHeader)], { type: "image/png" });
     };
     listen(document.getElementById("save"), "click", k.save);
+
+    // `c` and the "Copy link" button copy the page's address with its view (#x=A:B), also where
+    // there is no address bar (the installed page); a phone offers its share sheet instead. The
+    // status line says what became of it, the link itself when it could not be copied.
+    k.link = () => location.origin + location.pathname + location.search + (k.address || "");
+    k.say = (text) => {
+        const notice = document.getElementById("notice");
+        if (notice) notice.textContent = text;
+    };
+    k.copyLink = async () => {
+        const url = k.link();
+        try {
+            if (navigator.share && matchMedia("(pointer: coarse)").matches &&
+                (!navigator.canShare || navigator.canShare({ url }))) {
+                await navigator.share({ title: document.title, url });
+                return;
+            }
+            await navigator.clipboard.writeText(url);
+            k.say("Link copied: " + url);
+        } catch (error) {
+            if (error && error.name === "AbortError") return;  // the share sheet closed
+            k.say("The link could not be copied (" + ((error && error.message) || error) + "): " + url);
+        }
+    };
+    listen(document.getElementById("copy"), "click", k.copyLink);
     // The page's buttons deliver the codes of their keys.
     for (const button of document.querySelectorAll("#keys button[data-key]")) {
         listen(button, "click", () => deliver(button.dataset.key));
@@ -135,6 +160,7 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
         }
         if (!page_claims_key(event)) return;
         event.preventDefault();
+        if (event.key === "c") k.copyLink();  // and the program redraws, as for any key it has no command for
         deliver(event.key);
     });
 

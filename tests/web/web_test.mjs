@@ -590,6 +590,24 @@ try {
     await page.context().close();
   }
 
+  // "Copy link" and `c` put the page's address with its view on the clipboard and say so.
+  for (const how of ['the Copy link button', 'c']) {
+    const context = await browser.newContext({ ...laptop, permissions: ['clipboard-read', 'clipboard-write'] });
+    const { page } = await openPage('index.html', { context });
+    await framesShown(page, 1);
+    await page.keyboard.press('+');
+    await framesShown(page, 2);
+    if (how === 'c') await page.keyboard.press('c');
+    else await page.getByRole('button', { name: 'Copy link', exact: true }).click();
+    await page.waitForFunction(() => document.getElementById('notice').textContent !== '', null, { timeout: 5000 })
+      .catch(() => {});
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+    check(`${how} copies the address with its view`, copied === `${base}index.html#x=-3:3` && notice.includes(copied),
+          `${copied} / ${notice}`);
+    await context.close();
+  }
+
   // After ESC: the closing text and "Start again", which runs the program anew from the initial
   // view (Enter on the focused button starts it, as a click does).
   {
