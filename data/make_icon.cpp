@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
         const Rgb c = vga_palette[index & 0x0F];
         rgb.insert(rgb.end(), {c.r, c.g, c.b});
     }
-    if (const Status written = write_rgb_png(argv[1], rgb.data(), size, size); !written.ok()) {
+    const PngPicture picture{.pixels = rgb.data(), .width = size, .height = size, .colours = PngColours::rgb};
+    if (const Status written = write_png(argv[1], picture, WhenTaken::replace); !written.ok()) {
         std::fprintf(stderr, "%s: %s\n", argv[1], written.reason.c_str());
         return 1;
     }

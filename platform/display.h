@@ -1,3 +1,7 @@
+// platform/ itself holds only the interface between the program and its back ends: display.h
+// (what the surface and the console ask of whatever shows the picture) and back_end.h (the back
+// ends one desktop program chooses between). Both use only the console's key codes.
+//
 // What the surface and the console need from whatever shows the surface to the user. The page
 // (the browser's canvas) and the headless back end of the tests define these; the desktop program
 // links display_chooser.cpp, which passes them to the SDL window or the terminal (back_end.h),

@@ -187,7 +187,7 @@ TEST_P(GoldenFrame, MatchesItsImage) {
         // An image is only ever compared with, or written from, a frame that passed; this one is
         // left for looking at.
         const std::string path = GetParam().name + "_actual.png";
-        if (write_palette_png(path, frame.data(), SURFACE_WIDTH, SURFACE_HEIGHT, WhenTaken::replace).ok()) {
+        if (write_png(path, {frame.data(), SURFACE_WIDTH, SURFACE_HEIGHT}, WhenTaken::replace).ok()) {
             std::cout << "the frame: " << path << "\n";
         }
         return;

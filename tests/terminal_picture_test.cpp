@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base64.h"
 #include "golden_folder.h"
 #include "graphics.h"
 #include "kitty_image.h"

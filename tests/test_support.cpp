@@ -160,7 +160,7 @@ std::string update_command() {
     }
     const char* update = std::getenv("KRIVON_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
-        if (const Status written = write_palette_png(golden, frame.data(), SURFACE_WIDTH, SURFACE_HEIGHT, WhenTaken::replace);
+        if (const Status written = write_png(golden, {frame.data(), SURFACE_WIDTH, SURFACE_HEIGHT}, WhenTaken::replace);
             !written.ok()) {
             return ::testing::AssertionFailure() << "cannot write " << golden << ": " << written.reason;
         }
@@ -212,8 +212,8 @@ void PixelChecks::check(int x, int y, uint8_t colour, bool equal) {
     for (size_t i = 0; i < frame_.size(); ++i) diff[i] = frame_[i] ? DARKGRAY : BLACK;
     for (const size_t i : wrong_) diff[i] = LIGHTMAGENTA;
     const std::string actual_path = name_ + "_actual.png", diff_path = name_ + "_diff.png";
-    write_palette_png(actual_path, frame_.data(), SURFACE_WIDTH, SURFACE_HEIGHT, WhenTaken::replace);
-    write_palette_png(diff_path, diff.data(), SURFACE_WIDTH, SURFACE_HEIGHT, WhenTaken::replace);
+    write_png(actual_path, {frame_.data(), SURFACE_WIDTH, SURFACE_HEIGHT}, WhenTaken::replace);
+    write_png(diff_path, {diff.data(), SURFACE_WIDTH, SURFACE_HEIGHT}, WhenTaken::replace);
     return ::testing::AssertionFailure() << name_ << ": " << wrong_.size() << " of " << checked_
                                          << " pixels checked are wrong, first:" << first_.str()
                                          << "\n  actual frame: " << actual_path << "\n  wrong pixels: " << diff_path;

@@ -1,3 +1,6 @@
+// Room platform/console: keys one at a time, the key codes every back end hands the program
+// (key_codes.h), and the text screen. It uses the surface and display.h.
+//
 // The console: keys one at a time, and the text screen.
 #pragma once
 

@@ -8,89 +8,111 @@
 #include <cstdio>
 
 #include "palette.h"
+#include "write_all.h"
 
 namespace {
 
-// Where libpng's errors end up: its own message, and the system's reason where a write failed.
-struct WriteState {
-    int fd = -1;
-    int write_errno = 0;
-    std::string message;
+// Where libpng's bytes go, and why they did not: what its callbacks share. Nothing in it needs
+// destroying, since libpng leaves its callbacks by a long jump.
+struct Output {
+    int fd = -1;                             // the file written, or -1 for `memory`
+    std::vector<uint8_t>* memory = nullptr;  // made and destroyed by the caller of run_libpng
+    int write_errno = 0;                     // the system's reason a write failed
+    char message[160] = {};                  // libpng's reason
 };
 
 void write_data(png_structp png, png_bytep data, size_t length) {
-    auto* state = static_cast<WriteState*>(png_get_io_ptr(png));
-    while (length > 0) {
-        const ssize_t n = write(state->fd, data, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            state->write_errno = n < 0 ? errno : ENOSPC;
-            png_error(png, "write failed");
-        }
-        data += n;
-        length -= static_cast<size_t>(n);
+    auto* output = static_cast<Output*>(png_get_io_ptr(png));
+    if (output->memory) {
+        output->memory->insert(output->memory->end(), data, data + length);
+        return;
     }
+    output->write_errno = write_all(output->fd, data, length);
+    if (output->write_errno != 0) png_error(png, "write failed");
 }
 
 void flush_data(png_structp) {}
 
 [[noreturn]] void on_error(png_structp png, png_const_charp message) {
-    auto* state = static_cast<WriteState*>(png_get_error_ptr(png));
-    state->message = message;
+    auto* output = static_cast<Output*>(png_get_error_ptr(png));
+    std::snprintf(output->message, sizeof output->message, "%s", message);
     png_longjmp(png, 1);
 }
 
 void on_warning(png_structp, png_const_charp) {}  // nothing a warning says changes the file
 
-enum class Colours { palette, rgb };
-
-Status write_png(int fd, const uint8_t* pixels, int width, int height, Colours colours,
-                 const std::vector<PngText>& texts = {}) {
-    WriteState state;
-    state.fd = fd;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, on_error, on_warning);
+// Writes `picture` through libpng, with `chunks` as its text and `row` (room for one row of the
+// file, one index or three bytes a pixel) for the rows that are scaled. libpng's errors leave this
+// function by a long jump back to its setjmp, which skips destructors: nothing here may need one.
+// Everything that does (the chunks, the row, the memory written to) belongs to the caller.
+bool run_libpng(const PngPicture& picture, png_text* chunks, int chunk_count, uint8_t* row, Output& output) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &output, on_error, on_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        return Status::from_errno(ENOMEM);
+        std::snprintf(output.message, sizeof output.message, "out of memory");
+        return false;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return state.write_errno != 0 ? Status::from_errno(state.write_errno) : Status::failure("libpng: " + state.message);
+        return false;
     }
-    const bool palette = colours == Colours::palette;
-    png_set_write_fn(png, &state, write_data, flush_data);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    const bool palette = picture.colours == PngColours::palette;
+    const int scale = picture.scale;
+    const int width = picture.width * scale, height = picture.height * scale;
+    png_set_write_fn(png, &output, write_data, flush_data);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                 palette ? picture.palette_bits : 8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color plte[vga_palette.size()];
     for (size_t i = 0; i < vga_palette.size(); ++i) plte[i] = {vga_palette[i].r, vga_palette[i].g, vga_palette[i].b};
     if (palette) png_set_PLTE(png, info, plte, static_cast<int>(vga_palette.size()));
-    std::vector<png_text> chunks(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) {
-        chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
-        chunks[i].key = const_cast<char*>(texts[i].key.c_str());  // libpng copies them; it only reads
-        chunks[i].text = const_cast<char*>(texts[i].text.c_str());
-        chunks[i].text_length = texts[i].text.size();
-    }
-    if (!chunks.empty()) png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
+    if (chunk_count > 0) png_set_text(png, info, chunks, chunk_count);
+    if (!picture.filtered) png_set_filter(png, 0, PNG_FILTER_NONE);
     png_write_info(png, info);
-    const size_t row_bytes = static_cast<size_t>(width) * (palette ? 1 : 3);
-    for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<size_t>(y) * row_bytes);
+    if (palette && picture.palette_bits < 8) png_set_packing(png);  // one index a byte in, packed in the file
+    const size_t source_row = static_cast<size_t>(picture.width) * (palette ? 1 : 3);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* source = picture.pixels + static_cast<size_t>(y / scale) * source_row;
+        if (scale == 1) {
+            png_write_row(png, source);
+            continue;
+        }
+        if (palette) {
+            for (int x = 0; x < width; ++x) row[x] = source[x / scale];
+        } else {
+            for (int x = 0; x < width; ++x) {
+                for (size_t b = 0; b < 3; ++b) row[static_cast<size_t>(x) * 3 + b] = source[static_cast<size_t>(x / scale) * 3 + b];
+            }
+        }
+        png_write_row(png, row);
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return {};
+    return true;
 }
 
-Status write_png_file(const std::string& path, const uint8_t* pixels, int width, int height, Colours colours,
-                      WhenTaken taken) {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (taken == WhenTaken::fail ? O_EXCL : O_TRUNC);
-    const int fd = open(path.c_str(), flags, 0644);
-    if (fd < 0) return Status::from_errno(errno);
-    Status status = write_png(fd, pixels, width, height, colours);
-    if (close(fd) != 0 && status.ok()) status = Status::from_errno(errno);
-    if (!status.ok()) unlink(path.c_str());  // no half-written file is left behind
-    return status;
+// Writes `picture` to `output`: what needs destroying is made here, outside libpng's long jumps.
+Status write_png_through(const PngPicture& picture, Output& output) {
+    std::vector<png_text> chunks(picture.texts.size());
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
+        chunks[i].key = const_cast<char*>(picture.texts[i].key.c_str());  // libpng copies them; it only reads
+        chunks[i].text = const_cast<char*>(picture.texts[i].text.c_str());
+        chunks[i].text_length = picture.texts[i].text.size();
+    }
+    const size_t pixel_bytes = picture.colours == PngColours::palette ? 1 : 3;
+    std::vector<uint8_t> row(picture.scale > 1 ? static_cast<size_t>(picture.width * picture.scale) * pixel_bytes : 0);
+    if (run_libpng(picture, chunks.data(), static_cast<int>(chunks.size()), row.data(), output)) return {};
+    if (output.write_errno != 0) return Status::from_errno(output.write_errno);
+    return Status::failure(std::string("libpng: ") + output.message);
+}
+
+// The folder of `path` (".", "/" or what comes before its last slash) and its last part.
+void split_path(const std::string& path, std::string& folder, std::string& name) {
+    const size_t slash = path.rfind('/');
+    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 struct File {
@@ -144,16 +166,37 @@ Status read_png(const std::string& path, int& width, int& height, std::vector<ui
 
 }  // namespace
 
-Status write_palette_png_to(int fd, const uint8_t* pixels, int width, int height, const std::vector<PngText>& texts) {
-    return write_png(fd, pixels, width, height, Colours::palette, texts);
+Status write_png_to(int fd, const PngPicture& picture) {
+    Output output;
+    output.fd = fd;
+    return write_png_through(picture, output);
 }
 
-Status write_palette_png(const std::string& path, const uint8_t* pixels, int width, int height, WhenTaken taken) {
-    return write_png_file(path, pixels, width, height, Colours::palette, taken);
+Status write_png_to_memory(const PngPicture& picture, std::vector<uint8_t>& png) {
+    png.clear();
+    Output output;
+    output.memory = &png;
+    return write_png_through(picture, output);
 }
 
-Status write_rgb_png(const std::string& path, const uint8_t* rgb, int width, int height) {
-    return write_png_file(path, rgb, width, height, Colours::rgb, WhenTaken::replace);
+Status write_png(const std::string& path, const PngPicture& picture, WhenTaken taken) {
+    std::string folder, name;
+    split_path(path, folder, name);
+    if (name.empty() || name == "." || name == "..") return Status::from_errno(EISDIR);
+    const int dir = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return Status::from_errno(errno);
+    std::string temporary;
+    int fd = -1;
+    Status status = open_temporary_file(dir, temporary, fd);
+    if (status.ok()) {
+        status = write_png_to(fd, picture);
+        if (status.ok() && fsync(fd) != 0) status = Status::from_errno(errno);
+        if (close(fd) != 0 && status.ok()) status = Status::from_errno(errno);
+        if (status.ok()) status = give_file_its_name(dir, temporary, name, taken);
+        if (!status.ok()) unlinkat(dir, temporary.c_str(), 0);  // no half-written file is left behind
+    }
+    close(dir);
+    return status;
 }
 
 Status read_palette_png(const std::string& path, IndexedImage& image) {
@@ -166,8 +209,9 @@ Status read_palette_png(const std::string& path, IndexedImage& image) {
 Status read_png_rgb(const std::string& path, RgbImage& image) {
     return read_png(path, image.width, image.height, image.rgb, 3, [](png_structp png, png_infop info) -> const char* {
         const int type = png_get_color_type(png, info);
-        if (png_get_bit_depth(png, info) != 8 || (type != PNG_COLOR_TYPE_PALETTE && type != PNG_COLOR_TYPE_RGB)) {
-            return "not an 8-bit PNG of colours without alpha";
+        const int depth = png_get_bit_depth(png, info);
+        if (!(type == PNG_COLOR_TYPE_PALETTE || (type == PNG_COLOR_TYPE_RGB && depth == 8))) {
+            return "not a palette or 8-bit PNG of colours without alpha";
         }
         if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
         if (png_get_valid(png, info, PNG_INFO_tRNS)) return "a PNG with transparency";

@@ -1,4 +1,9 @@
-// Palette-indexed PNG files of the surface's pixels, in the surface's palette.
+// Room platform/files: PNG files (the one writer and the readers), files written under a temporary
+// name and then named (temporary_file.h), and screenshots in the user's pictures folder. It uses
+// the surface (its size and palette), process/ (Status, the write loop, message text) and libpng.
+//
+// PNG files of the surface's pixels: the program's one writer (screenshots, the terminal's kitty
+// pictures, the icons, the tests' frames) and the readers the tests and tools check them with.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +11,7 @@
 #include <vector>
 
 #include "status.h"
+#include "temporary_file.h"
 
 // A tEXt chunk: a keyword PNG names ("Title", "Description", "Software", "Creation Time", ...) and
 // its Latin-1 text.
@@ -13,28 +19,44 @@ struct PngText {
     std::string key, text;
 };
 
-// What writing to a path does when the name is taken already.
-enum class WhenTaken { fail, replace };
+// What the pixels handed to the writer are.
+enum class PngColours {
+    palette,  // indices 0..15 into the surface's palette, one a byte
+    rgb,      // three bytes (red, green, blue) a pixel
+};
 
-// Writes `pixels` (palette indices 0..15, row by row) as an 8-bit palette PNG with the VGA colours
-// to the open file `fd`, from where it stands, with `texts` as tEXt chunks before the pixels; the
-// descriptor stays open. On failure the reason is the system's (error_number its errno) or
-// libpng's own (error_number 0).
-Status write_palette_png_to(int fd, const uint8_t* pixels, int width, int height, const std::vector<PngText>& texts = {});
+// A picture to write: its pixels, row by row, and how the file holds them.
+struct PngPicture {
+    const uint8_t* pixels = nullptr;
+    int width = 0, height = 0;  // of `pixels`
+    PngColours colours = PngColours::palette;
+    int scale = 1;              // each pixel written as a scale x scale square
+    int palette_bits = 8;       // 8, or 4: two indices a byte in the file, the same colours, smaller
+    bool filtered = true;       // false: rows unfiltered, quicker to make and larger
+    std::vector<PngText> texts = {};  // tEXt chunks, written before the pixels
+};
 
-// The same written to `path`, never through a symbolic link. A taken name fails with EEXIST (when
-// `taken` is fail) or is replaced. A failure leaves no file of this call's behind.
-Status write_palette_png(const std::string& path, const uint8_t* pixels, int width, int height, WhenTaken taken);
+// Writes `picture` as a PNG file, 8-bit (or 4-bit palette) with the VGA colours as its palette, to
+// the open file `fd` from where it stands; the descriptor stays open. On failure the reason is the
+// system's (error_number its errno) or libpng's own (error_number 0); what was written stays.
+Status write_png_to(int fd, const PngPicture& picture);
 
-// Writes 8-bit RGB pixels (three bytes a pixel, row by row) as a PNG file, replacing any file.
-Status write_rgb_png(const std::string& path, const uint8_t* rgb, int width, int height);
+// The same written to `path`, under a temporary name in the same folder first and named only when
+// complete and on the disk: a failure leaves whatever was at `path` as it was and no file of this
+// call's behind. A name that is taken fails with EEXIST (when `taken` is fail) or is replaced in
+// one step (a symbolic link there is replaced itself, never followed); the new file's mode is
+// 0644 less the umask.
+Status write_png(const std::string& path, const PngPicture& picture, WhenTaken taken);
+
+// The same as bytes in memory, in `png` (emptied first).
+Status write_png_to_memory(const PngPicture& picture, std::vector<uint8_t>& png);
 
 struct IndexedImage {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;  // palette indices, row by row
 };
 
-// Reads an 8-bit palette PNG (as write_palette_png writes them) as its indices.
+// Reads an 8-bit palette PNG (as write_png writes the surface's pixels) as its indices.
 Status read_palette_png(const std::string& path, IndexedImage& image);
 
 // The text chunks (tEXt, zTXt, iTXt) of a PNG file, in the file's order.
@@ -45,5 +67,6 @@ struct RgbImage {
     std::vector<uint8_t> rgb;  // three bytes (red, green, blue) a pixel, row by row
 };
 
-// Reads any 8-bit PNG without alpha as the colours it shows, a palette looked up as a viewer would.
+// Reads a palette PNG (of any bit depth) or an 8-bit RGB PNG, without transparency, as the colours it
+// shows, a palette looked up as a viewer would.
 Status read_png_rgb(const std::string& path, RgbImage& image);

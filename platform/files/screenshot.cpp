@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include "krivon_version.h"
 #include "message_text.h"
 #include "png_file.h"
+#include "temporary_file.h"
 
 namespace {
 
@@ -72,15 +72,16 @@ std::string file_name(const char* stamp, int n) {
     return name.append(".png");
 }
 
-// Gives the complete file its first free name in `dir`; each function below is one way to give a
-// name that fails with EEXIST, never replacing, when the name is taken. Returns the name, or the
-// reason nothing was named.
+// Gives the complete file its first free name; `give_name` is one way to give a name that fails
+// with EEXIST, never replacing, when the name is taken. Returns the name, or the reason nothing
+// was named.
 template <typename GiveName>
 Status name_file(const char* stamp, GiveName give_name, std::string& name) {
     for (int n = 1; n <= most_names_a_second; ++n) {
         name = file_name(stamp, n);
-        if (give_name(name.c_str()) == 0) return {};
-        if (errno != EEXIST) return Status::from_errno(errno);
+        const Status named = give_name(name.c_str());
+        if (named.ok()) return {};
+        if (named.error_number != EEXIST) return named;
     }
     name.clear();
     return Status::failure("every name for this second is taken");
@@ -106,7 +107,7 @@ std::vector<PngText> screenshot_texts(const std::string& description, std::time_
 
 // Writes the frame to `fd`, complete and on the disk, before it gets a name.
 Status write_frame(int fd, const uint8_t* pixels, const std::vector<PngText>& texts) {
-    Status status = write_palette_png_to(fd, pixels, SURFACE_WIDTH, SURFACE_HEIGHT, texts);
+    Status status = write_png_to(fd, {.pixels = pixels, .width = SURFACE_WIDTH, .height = SURFACE_HEIGHT, .texts = texts});
     if (status.ok() && fsync(fd) != 0) status = Status::from_errno(errno);
     return status;
 }
@@ -122,9 +123,9 @@ bool save_unnamed(int dir, const uint8_t* pixels, const std::vector<PngText>& te
         char self[64];
         std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
         status = name_file(stamp, [&](const char* n) {
-            const int linked = linkat(AT_FDCWD, self, dir, n, AT_SYMLINK_FOLLOW);
-            if (linked == 0 || errno != ENOENT) return linked;
-            return linkat(fd, "", dir, n, AT_EMPTY_PATH);  // no /proc: the system may still link it
+            int linked = linkat(AT_FDCWD, self, dir, n, AT_SYMLINK_FOLLOW);
+            if (linked != 0 && errno == ENOENT) linked = linkat(fd, "", dir, n, AT_EMPTY_PATH);  // no /proc: the system may still link it
+            return linked == 0 ? Status{} : Status::from_errno(errno);
         }, name);
     }
     close(fd);
@@ -148,29 +149,18 @@ private:
     sigset_t before_;
 };
 
-// A hidden file in `dir` under a temporary name, renamed (or linked) into place when complete and
-// removed when not.
+// A hidden file in `dir` under a temporary name, given its name when complete and removed when not.
 Status save_temporary(int dir, const uint8_t* pixels, const std::vector<PngText>& texts, const char* stamp,
                       std::string& name) {
-    static std::atomic<unsigned> count{0};
     std::string temporary;
     int fd = -1;
-    while (fd < 0) {
-        temporary = ".krivon-" + std::to_string(getpid()) + "-" + std::to_string(count++) + ".part";
-        fd = openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0 && errno != EEXIST) return Status::from_errno(errno);
-    }
+    if (Status opened = open_temporary_file(dir, temporary, fd); !opened.ok()) return opened;
     Status status = write_frame(fd, pixels, texts);
     if (close(fd) != 0 && status.ok()) status = Status::from_errno(errno);
     if (status.ok()) {
-        status = name_file(stamp, [&](const char* n) {
-            if (renameat2(dir, temporary.c_str(), dir, n, RENAME_NOREPLACE) == 0) return 0;
-            if (errno != EINVAL && errno != ENOSYS) return -1;
-            // No rename that refuses to replace here: a hard link refuses too.
-            return linkat(dir, temporary.c_str(), dir, n, 0);
-        }, name);
+        status = name_file(stamp, [&](const char* n) { return give_file_its_name(dir, temporary, n, WhenTaken::fail); }, name);
     }
-    unlinkat(dir, temporary.c_str(), 0);  // renamed away already, or linked, or failed
+    unlinkat(dir, temporary.c_str(), 0);  // renamed away already, or failed
     return status;
 }
 

@@ -1,3 +1,6 @@
+// Room platform/headless: display.h for the tests and tools, in-process and without a screen. It
+// uses display.h only.
+//
 // The headless back end: a display that shows nothing and a key source that replays a script, so
 // that the whole program runs in-process in tests.
 #pragma once

@@ -1,3 +1,8 @@
+// Room platform/present: what every back end shares to show the picture: where it goes
+// (picture_place.h), its pixels scaled (picture_pixels.h), the text around it (view_band.h), what
+// the pointer does (pointer_pan.h) and the words of a save (save_message.h). It uses the surface,
+// files/ (what a save came to) and process/; no back end's library.
+//
 // Where the 640 x 480 picture goes in the space a back end has for it (a window's drawable, the
 // page's device pixels, a terminal's cells): one rule for every back end.
 #pragma once

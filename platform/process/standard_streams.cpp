@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "write_all.h"
+
 namespace {
 
 bool output_was_closed = false;
@@ -21,15 +23,7 @@ unsigned long dropped_reported = 0;
 // Writes all of `text` to `fd`, which does not block; false when it takes nothing at some point.
 // A pipe takes up to PIPE_BUF bytes whole or not at all, so that only a line longer than that
 // can be cut.
-bool write_now(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        text.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
+bool write_now(int fd, std::string_view text) { return write_all(fd, text.data(), text.size()) == 0; }
 
 // Standard error as a descriptor whose writes never wait. A pipe, FIFO or terminal is opened
 // again, non-blocking, as a description of the program's own (setting O_NONBLOCK on descriptor 2

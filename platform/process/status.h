@@ -1,3 +1,8 @@
+// Room platform/process: the process's plumbing, beneath every other room: Status (how a failure
+// is reported), the one write loop (write_all.h), the standard streams and the one place messages
+// are printed (standard_streams.h), outside text made safe to quote (message_text.h), base64, and
+// the program's name and version (krivon_version.h). It uses the system and the C++ library only.
+//
 // How the platform layer reports whether something could be done: one value, returned, that says
 // why not. Every function there that can fail returns a Status (or a result holding one) and
 // prints nothing; the caller decides where the reason goes.

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "handler_write.h"
+#include "write_all.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ Deadline deadline;
 
 void on_deadline(int) {
     const std::string& text = deadline.closing_text;
-    _exit(write_from_handler(STDOUT_FILENO, text.data(), text.size()) ? 0 : 1);
+    _exit(write_all(STDOUT_FILENO, text.data(), text.size()) == 0 ? 0 : 1);
 }
 
 void on_quit_signal(int signal, siginfo_t* info, void* context);

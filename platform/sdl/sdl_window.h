@@ -1,3 +1,7 @@
+// Room platform/sdl: the desktop window through SDL (and Xlib for its title and errors), a back end
+// of back_end.h. It uses present/, files/, console/ key codes, the surface and process/; never
+// another back end.
+//
 // The desktop window that shows the surface: full screen on start, crisp whole-number scaling.
 #pragma once
 

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "handler_write.h"
+#include "write_all.h"
 #include "message_text.h"
 
 namespace {
@@ -43,8 +43,8 @@ sigset_t old_mask{};
 // Ends the program from a signal handler: only calls that are safe there, on texts made before.
 [[noreturn]] void give_up(const std::string& line) {
     static constexpr char gr_error[] = "gr. error\n";
-    write_from_handler(STDOUT_FILENO, gr_error, sizeof gr_error - 1);
-    write_from_handler(STDERR_FILENO, line.data(), line.size());
+    write_all(STDOUT_FILENO, gr_error, sizeof gr_error - 1);
+    write_all(STDERR_FILENO, line.data(), line.size());
     _exit(1);
 }
 

@@ -1,3 +1,7 @@
+// Room platform/surface: the 640 x 480 surface the program draws on, its 8 x 8 font and its 16
+// colours. It knows nothing of windows or terminals: it uses only display.h, to show the surface
+// and to open and close whatever shows it.
+//
 // The pixel surface the viewer draws on: 640 x 480, one byte (a palette index 0..15) per pixel.
 //
 // Coordinates are 16-bit signed, (0, 0) top-left, x to the right, y down. Every drawing call clips

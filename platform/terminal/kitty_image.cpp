@@ -1,73 +1,30 @@
 #include "kitty_image.h"
 
-#include <png.h>
-
 #include <algorithm>
 
+#include "base64.h"
 #include "graphics.h"
-#include "palette.h"
+#include "png_file.h"
 
 namespace {
 
 constexpr size_t piece_size = 4096;
 
-void append_bytes(png_structp png, png_bytep data, size_t length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
-void no_flush(png_structp) {}
-
 }  // namespace
 
 std::vector<uint8_t> sixteen_colour_png(const uint8_t* pixels, int scale) {
-    const int width = SURFACE_WIDTH * scale;
-    const int height = SURFACE_HEIGHT * scale;
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return {};
-    }
-    std::vector<uint8_t> row(static_cast<size_t>(width));
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(png, &out, append_bytes, no_flush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[vga_palette.size()];
-    for (size_t i = 0; i < vga_palette.size(); ++i) colours[i] = {vga_palette[i].r, vga_palette[i].g, vga_palette[i].b};
-    png_set_PLTE(png, info, colours, static_cast<int>(vga_palette.size()));
-    png_set_filter(png, 0, PNG_FILTER_NONE);
-    png_write_info(png, info);
-    png_set_packing(png);  // one index a byte in, two a byte in the file
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* source = pixels + static_cast<size_t>(y / scale) * SURFACE_WIDTH;
-        for (int x = 0; x < width; ++x) row[static_cast<size_t>(x)] = source[x / scale] & 0x0F;
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
-
-std::string base64(const std::vector<uint8_t>& bytes) {
-    static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        const size_t left = bytes.size() - i;
-        const uint32_t v = uint32_t{bytes[i]} << 16 | (left > 1 ? uint32_t{bytes[i + 1]} << 8 : 0) |
-                           (left > 2 ? uint32_t{bytes[i + 2]} : 0);
-        out += digits[v >> 18 & 63];
-        out += digits[v >> 12 & 63];
-        out += left > 1 ? digits[v >> 6 & 63] : '=';
-        out += left > 2 ? digits[v & 63] : '=';
-    }
-    return out;
+    std::vector<uint8_t> png;
+    // Unfiltered rows: the picture is made anew for every frame, and unfiltered rows are quicker
+    // to make.
+    const Status written = write_png_to_memory({.pixels = pixels,
+                                                .width = SURFACE_WIDTH,
+                                                .height = SURFACE_HEIGHT,
+                                                .scale = scale,
+                                                .palette_bits = 4,
+                                                .filtered = false},
+                                               png);
+    if (!written.ok()) png.clear();
+    return png;
 }
 
 std::string kitty_image(const std::vector<uint8_t>& png, int image_id) {

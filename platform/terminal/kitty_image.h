@@ -6,7 +6,8 @@
 #include <vector>
 
 // `pixels` (SURFACE_WIDTH x SURFACE_HEIGHT palette indices), each drawn as a `scale` x `scale`
-// square, as a 4-bit palette PNG in the surface's colours; empty if libpng fails.
+// square, as a 4-bit palette PNG in the surface's colours (written by png_file.h's writer); empty
+// if that fails.
 std::vector<uint8_t> sixteen_colour_png(const uint8_t* pixels, int scale);
 
 // The escape sequences that show the PNG at the cursor as image `image_id` (placement 1), its
@@ -16,6 +17,3 @@ std::string kitty_image(const std::vector<uint8_t>& png, int image_id);
 
 // Removes image `image_id` and its placements.
 std::string kitty_delete_image(int image_id);
-
-// Standard base64 with padding.
-std::string base64(const std::vector<uint8_t>& bytes);

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "handler_write.h"
+#include "write_all.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ static_assert(std::atomic<unsigned>::is_always_lock_free, "the signal handlers n
 // Async-signal-safe: write(2) and tcsetattr(3) only.
 void give_back_terminal() {
     if (session.fd < 0) return;
-    if (session.screen_taken) write_from_handler(session.fd, session.give_back, session.give_back_length);
+    if (session.screen_taken) write_all(session.fd, session.give_back, session.give_back_length);
     tcsetattr(session.fd, TCSANOW, &session.saved);
 }
 
@@ -203,4 +203,4 @@ unsigned terminal_take_signals() {
     return noted_signals.exchange(0);
 }
 
-bool terminal_write(const std::string& bytes) { return write_from_handler(session.fd, bytes.data(), bytes.size()); }
+bool terminal_write(const std::string& bytes) { return write_all(session.fd, bytes.data(), bytes.size()) == 0; }

@@ -1,3 +1,7 @@
+// Room platform/terminal: the picture in the controlling terminal (sixel or kitty), its keys and
+// replies, a back end of back_end.h. It uses present/, files/, console/ key codes, the surface and
+// process/; never another back end.
+//
 // The controlling terminal, taken for the picture and always given back as it was: its modes,
 // the main screen, the cursor, the keyboard protocol and the title. Signals that end the program
 // give it back first; only async-signal-safe calls run in the handlers.

@@ -1,3 +1,7 @@
+// Room platform/web: display.h and the console for the browser's canvas (Emscripten), and the
+// page's start (web_main.cpp), which, as src/program/main.cpp does for the desktop, may use the
+// program's rooms. The rest uses present/, console/ key codes, the surface and process/.
+//
 // Turns the page's keydown events into the console's key codes (see console.h), as the desktop
 // does: characters as typed, keys without one as 0 and their PC scan code.
 #pragma once
