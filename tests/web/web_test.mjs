@@ -520,94 +520,6 @@ try {
     await page.context().close();
   }
 
-  // The sentence on the curve, after the readout, for screen readers: from the start view's
-  // samples, as the desktop build computes it; it leaves the page with the readout after Esc.
-  const axTexts = async (page) => {
-    const cdp = await page.context().newCDPSession(page);
-    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-    await cdp.detach();
-    return nodes.filter((n) => !n.ignored).map((n) => ({ role: n.role?.value, name: String(n.name?.value || ''),
-                                                          live: (n.properties || []).find((p) => p.name === 'live')?.value?.value }));
-  };
-  {
-    const { page } = await openPage();
-    await framesShown(page, 1);
-    await page.waitForFunction(() => document.getElementById('curve').textContent !== '', null, { timeout: 5000 })
-      .catch(() => {});
-    const curve = await page.evaluate(() => {
-      const c = document.getElementById('curve');
-      return { text: c.textContent, live: c.getAttribute('aria-live'), after: c.previousElementSibling?.id };
-    });
-    const expected = readFileSync(join(framesDir, 'initial_curve.txt'), 'utf8');
-    check('after the readout a sentence on the start view\'s curve', curve.text === expected && curve.live === 'polite' &&
-          curve.after === 'readout', `${JSON.stringify(curve)} instead of ${expected}`);
-    let tree = await axTexts(page);
-    check('screen readers reach the readout and the sentence',
-          tree.some((n) => n.name.includes(readFileSync(join(framesDir, 'initial.txt'), 'utf8'))) &&
-          tree.some((n) => n.name === expected), JSON.stringify(tree));
-    await page.keyboard.press('Escape');
-    await programEnded(page);
-    tree = await axTexts(page);
-    const left = tree.filter((n) => n.name.startsWith('x -5 to 5') || n.name.startsWith('The curve') ||
-                                    n.name.startsWith('Graph of f(x)'));
-    check('after Esc neither the readout, the sentence nor the picture is in the accessibility tree', left.length === 0,
-          JSON.stringify(left));
-    await page.click('#again');
-    await page.waitForFunction(() => window.krivonExitStatus === undefined && window.krivonFramesShown >= 1, null,
-                               { timeout: 30000 });
-    tree = await axTexts(page);
-    check('"Start again" gives them back', tree.some((n) => n.name.startsWith('x -5 to 5')), JSON.stringify(tree));
-    await page.context().close();
-  }
-
-  // A refused address is said in a status, which screen readers announce; a malformed percent
-  // escape is refused as any other address is (decodeURIComponent would throw on it).
-  for (const [address, reason] of [['#x=%', "'%' is not a percent escape"],
-                                   ['#x=%E0%A4%A', "'%A' is not a percent escape"],
-                                   ['#x=%ZZ', "'%ZZ' is not a percent escape"],
-                                   ['#x=1%:2', "'%:2' is not a percent escape"]]) {
-    const { page } = await openPage('index.html' + address);
-    await framesShown(page, 1);
-    const diff = compare(await canvasFrame(page), 'golden.bin');
-    const notice = await page.evaluate(() => document.getElementById('notice').textContent);
-    const status = (await axTexts(page)).find((n) => n.role === 'status');
-    check(`the address ${address} starts at -5 to 5 and says why in a status`, diff === '' && notice.includes(reason) &&
-          status && status.live === 'polite' && (await page.evaluate(() => location.hash)) === '#x=-5:5',
-          `${notice} ${JSON.stringify(status)} ${diff}`);
-    await page.context().close();
-  }
-
-  // A pointerdown of a pointer that is not down (made by a script) is no error.
-  {
-    const before = pageErrors.length;
-    const { page } = await openPage();
-    await framesShown(page, 1);
-    await page.evaluate(() => document.getElementById('picture').dispatchEvent(
-      new PointerEvent('pointerdown', { pointerId: 77, pointerType: 'mouse', button: 0, bubbles: true, cancelable: true })));
-    await page.waitForTimeout(100);
-    check('a pointerdown of a pointer that is not down raises no error', pageErrors.length === before,
-          pageErrors.slice(before).join(' | '));
-    await page.context().close();
-  }
-
-  // "Copy link" and `c` put the page's address with its view on the clipboard and say so.
-  for (const how of ['the Copy link button', 'c']) {
-    const context = await browser.newContext({ ...laptop, permissions: ['clipboard-read', 'clipboard-write'] });
-    const { page } = await openPage('index.html', { context });
-    await framesShown(page, 1);
-    await page.keyboard.press('+');
-    await framesShown(page, 2);
-    if (how === 'c') await page.keyboard.press('c');
-    else await page.getByRole('button', { name: 'Copy link', exact: true }).click();
-    await page.waitForFunction(() => document.getElementById('notice').textContent !== '', null, { timeout: 5000 })
-      .catch(() => {});
-    const copied = await page.evaluate(() => navigator.clipboard.readText());
-    const notice = await page.evaluate(() => document.getElementById('notice').textContent);
-    check(`${how} copies the address with its view`, copied === `${base}index.html#x=-3:3` && notice.includes(copied),
-          `${copied} / ${notice}`);
-    await context.close();
-  }
-
   // After ESC: the closing text and "Start again", which runs the program anew from the initial
   // view (Enter on the focused button starts it, as a click does).
   {
@@ -1074,6 +986,94 @@ try {
     check('a new device pixel ratio without a resize fits the picture again',
           Math.abs(s.width - expected) < 0.1 && Math.abs(before - expected) >= 1, `${before} then ${s.width}, not ${expected}`);
     await page.context().close();
+  }
+
+  // The sentence on the curve, after the readout, for screen readers: from the start view's
+  // samples, as the desktop build computes it; it leaves the page with the readout after Esc.
+  const axTexts = async (page) => {
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    await cdp.detach();
+    return nodes.filter((n) => !n.ignored).map((n) => ({ role: n.role?.value, name: String(n.name?.value || ''),
+                                                          live: (n.properties || []).find((p) => p.name === 'live')?.value?.value }));
+  };
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    await page.waitForFunction(() => document.getElementById('curve').textContent !== '', null, { timeout: 5000 })
+      .catch(() => {});
+    const curve = await page.evaluate(() => {
+      const c = document.getElementById('curve');
+      return { text: c.textContent, live: c.getAttribute('aria-live'), after: c.previousElementSibling?.id };
+    });
+    const expected = readFileSync(join(framesDir, 'initial_curve.txt'), 'utf8');
+    check('after the readout a sentence on the start view\'s curve', curve.text === expected && curve.live === 'polite' &&
+          curve.after === 'readout', `${JSON.stringify(curve)} instead of ${expected}`);
+    let tree = await axTexts(page);
+    check('screen readers reach the readout and the sentence',
+          tree.some((n) => n.name.includes(readFileSync(join(framesDir, 'initial.txt'), 'utf8'))) &&
+          tree.some((n) => n.name === expected), JSON.stringify(tree));
+    await page.keyboard.press('Escape');
+    await programEnded(page);
+    tree = await axTexts(page);
+    const left = tree.filter((n) => n.name.startsWith('x -5 to 5') || n.name.startsWith('The curve') ||
+                                    n.name.startsWith('Graph of f(x)'));
+    check('after Esc neither the readout, the sentence nor the picture is in the accessibility tree', left.length === 0,
+          JSON.stringify(left));
+    await page.click('#again');
+    await page.waitForFunction(() => window.krivonExitStatus === undefined && window.krivonFramesShown >= 1, null,
+                               { timeout: 30000 });
+    tree = await axTexts(page);
+    check('"Start again" gives them back', tree.some((n) => n.name.startsWith('x -5 to 5')), JSON.stringify(tree));
+    await page.context().close();
+  }
+
+  // A refused address is said in a status, which screen readers announce; a malformed percent
+  // escape is refused as any other address is (decodeURIComponent would throw on it).
+  for (const [address, reason] of [['#x=%', "'%' is not a percent escape"],
+                                   ['#x=%E0%A4%A', "'%A' is not a percent escape"],
+                                   ['#x=%ZZ', "'%ZZ' is not a percent escape"],
+                                   ['#x=1%:2', "'%:2' is not a percent escape"]]) {
+    const { page } = await openPage('index.html' + address);
+    await framesShown(page, 1);
+    const diff = compare(await canvasFrame(page), 'golden.bin');
+    const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+    const status = (await axTexts(page)).find((n) => n.role === 'status');
+    check(`the address ${address} starts at -5 to 5 and says why in a status`, diff === '' && notice.includes(reason) &&
+          status && status.live === 'polite' && (await page.evaluate(() => location.hash)) === '#x=-5:5',
+          `${notice} ${JSON.stringify(status)} ${diff}`);
+    await page.context().close();
+  }
+
+  // A pointerdown of a pointer that is not down (made by a script) is no error.
+  {
+    const before = pageErrors.length;
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    await page.evaluate(() => document.getElementById('picture').dispatchEvent(
+      new PointerEvent('pointerdown', { pointerId: 77, pointerType: 'mouse', button: 0, bubbles: true, cancelable: true })));
+    await page.waitForTimeout(100);
+    check('a pointerdown of a pointer that is not down raises no error', pageErrors.length === before,
+          pageErrors.slice(before).join(' | '));
+    await page.context().close();
+  }
+
+  // "Copy link" and `c` put the page's address with its view on the clipboard and say so.
+  for (const how of ['the Copy link button', 'c']) {
+    const context = await browser.newContext({ ...laptop, permissions: ['clipboard-read', 'clipboard-write'] });
+    const { page } = await openPage('index.html', { context });
+    await framesShown(page, 1);
+    await page.keyboard.press('+');
+    await framesShown(page, 2);
+    if (how === 'c') await page.keyboard.press('c');
+    else await page.getByRole('button', { name: 'Copy link', exact: true }).click();
+    await page.waitForFunction(() => document.getElementById('notice').textContent !== '', null, { timeout: 5000 })
+      .catch(() => {});
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+    check(`${how} copies the address with its view`, copied === `${base}index.html#x=-3:3` && notice.includes(copied),
+          `${copied} / ${notice}`);
+    await context.close();
   }
 
   // Once loaded, the page starts with the server stopped: its service worker keeps every file.
