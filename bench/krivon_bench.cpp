@@ -125,8 +125,8 @@ void BM_Present(benchmark::State& state) {
         return;
     }
     SDL_Window* window = SDL_CreateWindow("bench", 0, 0, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 0);
-    if (!sdl_window_adopt(window)) {
-        state.SkipWithError("no window surface");
+    if (const Status adopted = sdl_window_adopt(window); !adopted.ok()) {
+        state.SkipWithError(adopted.reason.c_str());
         return;
     }
     open_surface();

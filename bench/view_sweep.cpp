@@ -58,15 +58,10 @@ int main(int argc, char** argv) {
     int16_t gd = DETECT, gm = 0;
     initgraph(&gd, &gm, "");
     std::vector<Timed> timed;
-    for (void (*command)() : {zoom_out, zoom_in}) {
+    for (const ViewCommand command : {zoom_out, zoom_in}) {
         const char* key = command == zoom_out ? "minus" : "plus";
-        for (int n = 0;; ++n) {
-            timed.push_back(time_view(std::to_string(n) + " " + key, {{command, n}}));
-            const float start = x_start;
-            fit_view();
-            command();
-            if (x_start == start) break;
-        }
+        const int last = runs_until_it_stops(command);
+        for (int n = 0; n <= last; ++n) timed.push_back(time_view(std::to_string(n) + " " + key, {{command, n}}));
         const int presses = static_cast<int>(timed.size());
         for (int n = 0; n < presses; n += 4) {
             for (int k = 1; k <= 12; ++k) {

@@ -7,30 +7,19 @@
 #include "view_state.h"
 
 void reach_view(const std::vector<Presses>& presses) {
-    x_start = -5.0f;
-    x_end = 5.0f;
-    for (const Presses& p : presses) {
-        for (int i = 0; i < p.times; ++i) {
-            fit_view();
-            p.command();
-        }
-    }
+    XRange view = initial_view;
+    for (const Presses& p : presses) view = repeated(p.command, view, p.times);
+    x_start = view.start;
+    x_end = view.end;
 }
 
-void press_until_it_stops(void (*command)()) {
-    x_start = -5.0f;
-    x_end = 5.0f;
-    for (float last = 0; last != x_start;) {
-        last = x_start;
-        fit_view();
-        command();
-    }
+void press_until_it_stops(ViewCommand command) {
+    const XRange view = repeated(command, initial_view, runs_until_it_stops(command));
+    x_start = view.start;
+    x_end = view.end;
 }
 
-void draw_one_frame() {
-    fit_view();
-    draw_krivon();
-}
+void draw_one_frame() { draw_view_frame({x_start, x_end}); }
 
 double view_floor_work() {
     real sum = 0;

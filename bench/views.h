@@ -1,12 +1,14 @@
 // The views the benchmarks measure: each reached from the initial view by pressing keys, as the
-// frame loop does (every press after the fit of the frame before it).
+// frame loop does.
 #pragma once
 
 #include <vector>
 
+#include "view_commands.h"
+
 // One run of presses of the same key: a view command and how many times.
 struct Presses {
-    void (*command)();
+    ViewCommand command;
     int times;
 };
 
@@ -14,9 +16,9 @@ struct Presses {
 void reach_view(const std::vector<Presses>& presses);
 
 // Sets x_start and x_end to the view after pressing one key until the view stops changing.
-void press_until_it_stops(void (*command)());
+void press_until_it_stops(ViewCommand command);
 
-// One frame as the loop draws it: the fit, then the drawing.
+// One frame of x_start .. x_end as the loop draws it (draw_view_frame).
 void draw_one_frame();
 
 // What no frame of the current (fitted) view can avoid: its 3 x 639 samples of the function and

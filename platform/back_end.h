@@ -3,13 +3,22 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "display.h"
+#include "status.h"
 
 struct DisplayBackEnd {
-    bool (*open)();  // as display_open; says why on standard error when it fails
+    Status (*open)();  // as display_open; why not when it does not open, printing nothing
     void (*close)();
     void (*present)(const uint8_t* pixels);
     void (*show_view)(const char* readout);
     int (*wait_key)();
+    void (*show_notes)(const FrameNotes& notes);       // as display_show_notes
+    PointerCommand (*take_pointer_command)();          // as display_take_pointer_command
+    void (*copy_text)(const char* text);
+    void (*show_help)(const std::vector<std::string>& lines);
 };
 
 extern const DisplayBackEnd sdl_back_end;       // the desktop window

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "key_codes.h"
 
@@ -28,6 +30,59 @@ void display_present(const uint8_t* pixels);
 // each fit, before the frame is presented; the text is copied.
 void display_show_view(const char* readout);
 
+// Puts `text` on the clipboard where the back end has one, and says around the picture that it
+// did ("copied") or why not, for a while or until the next key.
+void display_copy_text(const char* text);
+
+// Shows `lines` (the keys and what they do) beside the picture, never over it, where there is
+// room, until the next call; no lines hide them. The lines are copied.
+void display_show_help(const std::vector<std::string>& lines);
+
 // Waits for the next key code and returns it, as console.h describes getch: a key without a
 // character gives 0 and, at the next call, its scan code. A close request arrives as ESC.
 int display_wait_key();
+
+// One tick of a ruler, placed by the frame: the picture column (x ruler) or picture row (y ruler)
+// of its value, and its label.
+struct RulerMark {
+    int at = 0;
+    std::string label;
+};
+
+// The ticks of the frame on the screen, each inside the picture (columns 0..639, rows 0..479).
+struct FrameRulers {
+    std::vector<RulerMark> x, y;
+};
+
+// What the frame loop says about the frame it presents next, beyond its pixels and its readout:
+// the rulers' ticks, the reading of a picture column, and a notice. Called after each fit, before
+// the frame is presented; the notes are copied.
+struct FrameNotes {
+    FrameRulers rulers;
+    // "at x X, f(x) Y" for a picture column (0..639) of this frame, "" off the picture; callable
+    // while the frame loop waits for a key. Null when the program gives none.
+    std::string (*pointer_text)(int column) = nullptr;
+    // Why the last command could not change the view ("the zoom-in limit: ..."), "" for none; the
+    // back end shows it beside the readout for a few seconds (notice_ms), or until the view changes.
+    std::string notice;
+};
+inline constexpr uint32_t notice_ms = 4000;
+void display_show_notes(const FrameNotes& notes);
+
+// What a pointer asks of the view, in picture pixels of the frame on the screen (fractions where
+// the picture is scaled). display_wait_key returns pointer_command_key for it, and the frame loop
+// takes the command with display_take_pointer_command and draws its view as it draws a key's.
+struct PointerCommand {
+    enum class Kind {
+        zoom_in,        // one step of the wheel or a pinch towards the picture, about column `at`
+        zoom_out,       // one step away from it, about column `at`
+        drag,           // the graph dragged `at` pixels (positive to the right) since the drag began
+        show_interval,  // the x interval from column `at` to column `to` (either order) fills the picture
+    };
+    Kind kind = Kind::drag;
+    double at = 0, to = 0;
+    bool begins = false;  // drag: the first command of a new drag, whose start is the view on the screen
+};
+
+// The command the last pointer_command_key stands for; each is taken once. Without one, a drag of 0.
+PointerCommand display_take_pointer_command();

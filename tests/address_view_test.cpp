@@ -31,10 +31,10 @@ TEST(AddressView, DecodesPercentEscapesAndRefusesMalformedOnes) {
     };
     for (const Address& c : cases) {
         const ViewArgument view = read_address_view(c.escaped);
-        EXPECT_EQ(view.ok, c.ok) << c.escaped;
+        EXPECT_EQ(view.ok(), c.ok) << c.escaped;
         EXPECT_EQ(view.range.start, c.start) << c.escaped;
         EXPECT_EQ(view.range.end, c.end) << c.escaped;
-        EXPECT_EQ(view.reason, c.reason) << c.escaped;
+        EXPECT_EQ(view.status.reason, c.reason) << c.escaped;
     }
 }
 

@@ -43,7 +43,9 @@ TEST(CommandLine, AnswersTextsAndStatuses) {
         int status;
         std::string output_starts, error;
     };
-    const std::string usage = "Usage: krivon [--view=A:B] [--terminal] | -h | --help | -V | --version";
+    const std::string usage =
+        "Usage: krivon [--view=A:B] [--terminal] [--save=FILE.png [--scale=N]] [--table[=FILE.csv]] | -h "
+        "| --help | -V | --version";
     const Case cases[] = {
         {{}, true, 0, "", ""},
         {{"--help"}, false, 0, usage + "\n\nKrivon shows the graph", ""},
@@ -59,6 +61,19 @@ TEST(CommandLine, AnswersTextsAndStatuses) {
         {{"\x9d" "2;t\x9c"}, false, 2, "", "krivon: unexpected argument '\\x9d2;t\\x9c'\n" + usage + "\n"},
         {{"a\x1b[2J"}, false, 2, "", "krivon: unexpected argument 'a\\x1b[2J'\n" + usage + "\n"},
         {{"--view=5:-5"}, false, 2, "", "krivon: --view: the start 5 is not less than the end -5\n"},
+        {{"--save=a.png"}, false, 0, "", ""},
+        {{"--save", "a.png", "--scale=8"}, false, 0, "", ""},
+        {{"--table"}, false, 0, "", ""},
+        {{"--table=t.csv", "--view=-1:1"}, false, 0, "", ""},
+        {{"--save="}, false, 2, "", "krivon: --save: a file name is missing\n"},
+        {{"--table="}, false, 2, "", "krivon: --table: a file name is missing after '='\n"},
+        {{"--save=a.png", "--scale=0"}, false, 2, "", "krivon: --scale: '0' is not a whole number from 1 to 8\n"},
+        {{"--save=a.png", "--scale=9"}, false, 2, "", "krivon: --scale: '9' is not a whole number from 1 to 8\n"},
+        {{"--save=a.png", "--scale=2.5"}, false, 2, "", "krivon: --scale: '2.5' is not a whole number from 1 to 8\n"},
+        {{"--save=a.png", "--scale=\x1b[2J"}, false, 2, "", "krivon: --scale: '\\x1b[2J' is not a whole number from 1 to 8\n"},
+        {{"--scale=2"}, false, 2, "", "krivon: --scale: only with --save\n"},
+        {{"--save=a.png", "--table"}, false, 2, "", "krivon: --table: not with --save (one file at a time)\n"},
+        {{"--save=a.png", "--terminal"}, false, 2, "", "krivon: --terminal: not with --save, which opens no terminal\n"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv = {"krivon"};

@@ -1,10 +1,20 @@
 // Floats as text: the program's own writer and reader against the standard library's.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <locale.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -92,6 +102,77 @@ TEST(FloatText, ReadsDecimalsAndNothingElse) {
     float nan_value = 0;
     EXPECT_EQ(read_float("nan", nan_value), FloatText::ok);
     EXPECT_TRUE(std::isnan(nan_value));
+}
+
+// German numbers, whose decimal point is a comma, for the whole process while it lives. Where the
+// system has no de_DE.UTF-8 installed, the locale's definition (Debian's locales package) is
+// compiled by localedef into a folder of the test's own, found through LOCPATH.
+class CommaLocale {
+public:
+    CommaLocale() {
+        if (std::setlocale(LC_ALL, "de_DE.UTF-8")) return;
+        char name[] = "/tmp/krivon-locale-XXXXXX";
+        if (!mkdtemp(name)) return;
+        folder_ = name;
+        const std::string target = folder_ + "/de_DE.UTF-8";
+        const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", target.c_str(), nullptr};
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t child = -1;
+        int status = -1;
+        if (posix_spawnp(&child, "localedef", &quiet, nullptr, const_cast<char**>(argv), environ) == 0) {
+            waitpid(child, &status, 0);
+        }
+        posix_spawn_file_actions_destroy(&quiet);
+        setenv("LOCPATH", folder_.c_str(), 1);
+        std::setlocale(LC_ALL, "de_DE.UTF-8");
+    }
+    ~CommaLocale() {
+        std::setlocale(LC_ALL, "C");
+        unsetenv("LOCPATH");
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
+    CommaLocale(const CommaLocale&) = delete;
+    CommaLocale& operator=(const CommaLocale&) = delete;
+
+    // Whether the C library now writes numbers with a comma.
+    bool in_effect() const {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f", 1.5);
+        return std::string(text) == "1,5";
+    }
+
+private:
+    std::string folder_;
+};
+
+// Under a locale whose decimal point is a comma (set by the program's libraries, say), numbers are
+// still written and read with a point, exactly as in the C locale.
+TEST(FloatText, WritesAndReadsTheSameUnderACommaLocale) {
+    const CommaLocale german;
+    if (!german.in_effect()) {
+        GTEST_SKIP() << "no de_DE.UTF-8 locale, and localedef could not make one (tools/install-deps --test "
+                        "installs the locales package that holds its definition)";
+    }
+    int differ = 0;
+    std::string first;
+    for (const float f : sample_floats()) {
+        for (const float v : {f, -f}) {
+            const std::string written = shortest_decimal(v), expected = standard_text(v);
+            float back = 0;
+            const bool same = written == expected && read_float(written, back) == FloatText::ok && back == v;
+            if (!same && differ++ < 5) first.append(" ").append(expected).append(" written ").append(written).append(";");
+        }
+    }
+    EXPECT_EQ(differ, 0) << "first:" << first;
+    float value = 7.0f;
+    EXPECT_EQ(read_float("-1.8", value), FloatText::ok);
+    EXPECT_EQ(value, -1.8f);
+    EXPECT_EQ(read_float("1,5", value), FloatText::not_a_number) << "the comma is no decimal point here either";
+    EXPECT_EQ(read_float("2.5E-3", value), FloatText::ok);
+    EXPECT_EQ(value, 2.5e-3f);
 }
 
 }  // namespace

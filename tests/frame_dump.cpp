@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
             const Rgb c = vga_palette[i];
             out << (i ? ", " : "") << (c.r << 16 | c.g << 8 | c.b);
         }
-        out << "], \"zoomOutLimit\": " << presses_until_it_stops(zoom_out) << "}\n";
+        out << "], \"zoomOutLimit\": " << runs_until_it_stops(zoom_out) << "}\n";
         return out ? 0 : 1;
     }
     if (argc == 4 && std::string(argv[2]) == "--golden") {

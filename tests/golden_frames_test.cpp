@@ -26,7 +26,7 @@ struct GoldenCase {
 std::vector<GoldenCase> golden_cases() {
     std::vector<GoldenCase> cases = {{"initial", {}}};
     for (int n : {1, 5, 12, 13, 28, 40}) cases.push_back({"zoom_out_" + std::to_string(n), keys("minus", n)});
-    cases.push_back({"zoom_out_limit", keys("minus", presses_until_it_stops(zoom_out))});
+    cases.push_back({"zoom_out_limit", keys("minus", runs_until_it_stops(zoom_out))});
     for (int n : {30, 56, 67, 80}) cases.push_back({"zoom_in_" + std::to_string(n), keys("plus", n)});
     // From 57 presses the step in single precision underflows and is taken again from the range's
     // ends: each of these frames differs from the others (the curve's end, the x axis's row).

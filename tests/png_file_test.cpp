@@ -1,4 +1,4 @@
-// The PNG writer: what it writes reads back, a write that fails half way leaves nothing behind in
+// Status, and the PNG writer: what it writes reads back, a write that fails half way leaves nothing behind in
 // memory or on the disk, and a replaced file is either the old one or the new one.
 #include <gtest/gtest.h>
 
@@ -224,6 +224,25 @@ TEST(PngWriter, APathThatCannotBeWrittenMakesNothing) {
         }
     }
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// A Status says why in words, the system's after what failed; a failure never reads as success,
+// even when its reason was left empty.
+TEST(Status, SaysWhyAndNeverFailsSilently) {
+    EXPECT_TRUE(Status{}.ok());
+    const Status system = Status::from_errno(ENOENT, "no terminal: /dev/tty");
+    EXPECT_FALSE(system.ok());
+    EXPECT_EQ(system.reason, "no terminal: /dev/tty: No such file or directory");
+    EXPECT_EQ(system.error_number, ENOENT);
+    EXPECT_EQ(Status::from_errno(EACCES).reason, "Permission denied");
+    const Status unexplained = Status::failure("");
+    EXPECT_FALSE(unexplained.ok());
+    EXPECT_EQ(unexplained.reason, "failed, with no reason given");
+    EXPECT_EQ(unexplained.error_number, 0);
 }
 
 }  // namespace

@@ -97,15 +97,75 @@ TEST(TerminalKeys, EveryFormGivesTheConsolesCodes) {
 }
 
 TEST(TerminalKeys, SequencesSplitAnywhereGiveTheSameKeys) {
-    const std::string bytes = "\x1b[D\x1bOk\x1b[24~\x1b[?63;1;4c\x1b_Gi=31;OK\x1b\\\xc3\xa9-";
-    const std::vector<int> whole = codes(bytes);
-    ASSERT_EQ(whole.size(), 8u);
-    for (size_t split = 1; split < bytes.size(); ++split) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t events;  // fed whole
+    };
+    const Case cases[] = {
+        {"keys and replies", "\x1b[D\x1bOk\x1b[24~\x1b[?63;1;4c\x1b_Gi=31;OK\x1b\\\xc3\xa9-", 8},
+        {"a continuation byte too many", "\xc3\xa9\xa9", 2},
+        {"a stray continuation byte", "\x80+", 2},
+        {"a lead byte cut short by ASCII", "\xe2\x82+", 2},
+        {"a four-byte character and one more byte", "\xf0\x9f\x98\x80\x80", 2},
+        {"bytes that lead nothing", "\xff\xc0\x80", 3},
+        {"a string cut short", "\x1b_Gi=31\x1b[?62;c\x1b]0;x\x18+", 2},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> whole = codes(c.bytes);
+        EXPECT_EQ(whole.size(), c.events) << c.name;
+        for (size_t split = 1; split < c.bytes.size(); ++split) {
+            TerminalInput input;
+            std::vector<int> got = codes_of(input.feed(c.bytes.substr(0, split), 0));
+            const std::vector<int> rest = codes_of(input.feed(c.bytes.substr(split), 10));
+            got.insert(got.end(), rest.begin(), rest.end());
+            EXPECT_EQ(got, whole) << c.name << ", split after byte " << split;
+        }
+    }
+}
+
+// A terminal's parser ends a string at CAN, at SUB and at an ESC that does not begin ST: the
+// reply behind a string cut short (the device attributes that end the program's questions) is read.
+TEST(TerminalKeys, AStringNotEndedBySTSwallowsNothingAfterIt) {
+    const KeyCase cases[] = {
+        {"an APC cut short", "\x1b_Gi=31;OK\x1b[?62;c", {attributes}},
+        {"a DCS cut short", "\x1bP1$r0m\x1b[?62;c", {attributes}},
+        {"an OSC ended by BEL", "\x1b]11;rgb:0000/0000/0000\a\x1b[?62;c", {attributes}},
+        {"an OSC cancelled by CAN", "\x1b]11;rgb:00\x18\x1b[?62;c", {attributes}},
+        {"an APC cancelled by SUB", "\x1b_Gi=31;O\x1a\x1b[?62;c", {attributes}},
+        {"a key after a cancelled string", "\x1bP1$r\x18+", {plus_key}},
+        {"ST on its own is no key", "\x1b\\+", {plus_key}},
+    };
+    for (const KeyCase& c : cases) EXPECT_EQ(codes(c.bytes), c.expected) << c.name;
+}
+
+// A string or control sequence that never ends (a flood of it) is not kept beyond a bound: the rest
+// of it is dropped as it comes, counted, and what follows its end is read as usual.
+TEST(TerminalKeys, ASequenceThatNeverEndsIsKeptOnlyUpToABound) {
+    struct Case {
+        const char* name;
+        std::string start, filler, end;
+    };
+    const Case cases[] = {
+        {"an APC", "\x1b_G", "a", "\x1b\\"},
+        {"an OSC", "\x1b]2;", "a", "\a"},
+        {"a control sequence", "\x1b[", "1", "D"},
+    };
+    for (const Case& c : cases) {
         TerminalInput input;
-        std::vector<int> got = codes_of(input.feed(bytes.substr(0, split), 0));
-        const std::vector<int> rest = codes_of(input.feed(bytes.substr(split), 10));
+        std::vector<int> got = codes_of(input.feed(c.start, 0));
+        const std::string chunk(4096, c.filler[0]);
+        for (int i = 0; i < 256; ++i) {  // 1 MiB
+            const std::vector<int> more = codes_of(input.feed(chunk, i));
+            got.insert(got.end(), more.begin(), more.end());
+            ASSERT_LE(input.kept_bytes(), max_unfinished_bytes) << c.name << " after " << i << " chunks";
+        }
+        EXPECT_TRUE(input.waiting()) << c.name;
+        const std::vector<int> rest = codes_of(input.feed(c.end + "+", 300));
         got.insert(got.end(), rest.begin(), rest.end());
-        EXPECT_EQ(got, whole) << "split after byte " << split;
+        EXPECT_EQ(got, std::vector<int>{plus_key}) << c.name;
+        EXPECT_GE(input.dropped_bytes(), 1u << 20) << c.name;
+        EXPECT_FALSE(input.waiting()) << c.name;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <cerrno>
 #include <algorithm>
@@ -92,11 +93,15 @@ void send_report(int fd, char kind, int value) {
 }  // namespace
 
 PlayedTerminal::PlayedTerminal(PlayedKind kind, const std::string& binary, const std::vector<std::string>& arguments,
-                               int columns, int rows, int first_answer_delay_ms)
+                               int columns, int rows, int first_answer_delay_ms, int standard_output_fd)
     : kind_(kind), first_answer_delay_ms_(first_answer_delay_ms) {
     char path[] = "/tmp/krivon-terminal-stdout-XXXXXX";
-    const int output_fd = mkstemp(path);
+    int output_fd = mkstemp(path);
     output_path_ = path;
+    if (output_fd >= 0 && standard_output_fd >= 0) {
+        close(output_fd);
+        output_fd = fcntl(standard_output_fd, F_DUPFD_CLOEXEC, 0);
+    }
     int report[2], control[2];
     if (output_fd < 0 || pipe2(report, O_CLOEXEC) != 0 || pipe2(control, O_CLOEXEC) != 0) std::abort();
     termios modes{};
@@ -111,15 +116,23 @@ PlayedTerminal::PlayedTerminal(PlayedKind kind, const std::string& binary, const
     modes.c_cc[VMIN] = 1;
     cfsetspeed(&modes, B38400);
     winsize size = cells(columns, rows);
-    shell_ = forkpty(&master_, nullptr, &modes, &size);
+    // The modes before are taken before the shell or the program can run and change them.
+    if (openpty(&master_, &slave_, nullptr, &modes, &size) != 0) std::abort();
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    tcgetattr(master_, &modes_before_);
+    shell_ = fork();
     if (shell_ < 0) std::abort();
-    if (shell_ == 0) run_shell(binary, arguments, output_fd, report[1], control[0]);
+    if (shell_ == 0) {
+        close(master_);
+        if (login_tty(slave_) != 0) _exit(127);
+        run_shell(binary, arguments, output_fd, report[1], control[0]);
+    }
+    close(slave_);
     close(output_fd);
     close(report[1]);
     close(control[0]);
     report_fd_ = report[0];
     control_fd_ = control[1];
-    tcgetattr(master_, &modes_before_);
     run_until([this] { return program_ > 0; }, 10000);
 }
 
@@ -142,7 +155,46 @@ void PlayedTerminal::type(const std::string& bytes) {
     [[maybe_unused]] const ssize_t n = write(master_, bytes.data(), bytes.size());
 }
 
-void PlayedTerminal::reply(const std::string& bytes) { type(bytes); }
+void PlayedTerminal::reply(const std::string& bytes) {
+    // Everything the program reads counts in rchar; this reply is read once rchar has grown by it.
+    const long long read_so_far = bytes_read();
+    if (read_so_far >= 0) reply_read_at_ = std::max(reply_read_at_, read_so_far) + static_cast<long long>(bytes.size());
+    type(bytes);
+}
+
+long long PlayedTerminal::bytes_read() const {
+    if (program_ <= 0) return -1;
+    std::ifstream io("/proc/" + std::to_string(program_) + "/io");
+    std::string line;
+    while (std::getline(io, line)) {
+        if (line.rfind("rchar:", 0) == 0) return std::atoll(line.c_str() + 6);
+    }
+    return -1;
+}
+
+bool PlayedTerminal::replies_read() const {
+    const long long read_so_far = bytes_read();
+    return read_so_far >= 0 && read_so_far >= reply_read_at_;
+}
+
+void PlayedTerminal::type_flood() {
+    std::string chunk;
+    while (chunk.size() < 16384) chunk += flood;
+    const int flags = fcntl(master_, F_GETFL);
+    fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+    const ssize_t n = write(master_, chunk.data(), chunk.size());
+    fcntl(master_, F_SETFL, flags);
+    if (n > 0) flooded_bytes += n;
+}
+
+long PlayedTerminal::resident_kb() const {
+    std::ifstream status("/proc/" + std::to_string(program_) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
 
 void PlayedTerminal::send_due_replies() {
     if (delayed_reply_due_ < 0 || now_ms() < delayed_reply_due_) return;
@@ -201,8 +253,10 @@ bool PlayedTerminal::run_until(const std::function<bool()>& done, int timeout_ms
         // Short waits, so that a condition on the clock (run_for) is seen in time.
         int64_t wait = std::min<int64_t>(left, 20);
         if (delayed_reply_due_ >= 0) wait = std::min(wait, std::max<int64_t>(0, delayed_reply_due_ - now_ms()));
-        pollfd p[2] = {{master_, POLLIN, 0}, {report_fd_, POLLIN, 0}};
+        const short flooding = flood.empty() || exited_ ? 0 : POLLOUT;
+        pollfd p[2] = {{master_, static_cast<short>(POLLIN | flooding), 0}, {report_fd_, POLLIN, 0}};
         if (poll(p, 2, static_cast<int>(wait)) <= 0) continue;
+        if (p[0].revents & flooding) type_flood();
         if (p[0].revents & POLLIN) {
             char buffer[65536];
             const ssize_t n = read(master_, buffer, sizeof buffer);

@@ -25,8 +25,9 @@ public:
     // Starts `binary` with `arguments` in a terminal of `columns` x `rows` cells of 8 x 16 pixels,
     // DISPLAY and WAYLAND_DISPLAY unset, its standard output into a file of its own. The first
     // query of device attributes (what the terminal offers) is answered `first_answer_delay_ms` late.
+    // With `standard_output_fd` not -1, that descriptor is the program's standard output instead.
     PlayedTerminal(PlayedKind kind, const std::string& binary, const std::vector<std::string>& arguments, int columns,
-                   int rows, int first_answer_delay_ms = 0);
+                   int rows, int first_answer_delay_ms = 0, int standard_output_fd = -1);
     ~PlayedTerminal();
     PlayedTerminal(const PlayedTerminal&) = delete;
     PlayedTerminal& operator=(const PlayedTerminal&) = delete;
@@ -46,7 +47,14 @@ public:
     // Sets the terminal's modes, as a shell does for a job it stopped.
     void set_modes(const termios& modes);
 
+    // Whether the program has asked what the terminal offers (its first query of device attributes).
+    bool asked() const { return first_query_seen_; }
     bool exited() const { return exited_; }
+    // Whether the program has read every reply sent to it so far: a reply still on its way when it
+    // gives the modes back (at a signal that ends it) would be echoed whatever it did.
+    bool replies_read() const;
+    // The program's resident memory now, in kB (VmRSS); -1 when it is gone.
+    long resident_kb() const;
     bool stopped() const { return stopped_; }
     int wait_status() const { return wait_status_; }
     // The modes of the terminal now, and as they were before the program started.
@@ -64,6 +72,8 @@ public:
     bool hold_replies = false;       // while true, those queries are not answered
     int replies_held = 0;
     std::string stray;               // bytes that were neither a sequence nor text of a line
+    std::string flood;               // while not empty, typed again and again, as fast as the terminal takes it
+    long long flooded_bytes = 0;     // how much of it the terminal took
 
     // Answers the queries held back so far.
     void release_replies();
@@ -74,9 +84,14 @@ private:
     void reply(const std::string& bytes);
     void send_due_replies();
     void read_shell_report();
+    void type_flood();
 
     PlayedKind kind_;
+    long long bytes_read() const;  // the program's rchar: all it has read so far; -1 if unknown
+
     int master_ = -1;
+    int slave_ = -1;
+    long long reply_read_at_ = 0;  // rchar once the last reply has been read
     pid_t shell_ = -1;
     pid_t program_ = -1;
     int report_fd_ = -1, control_fd_ = -1;

@@ -2,10 +2,15 @@
 // frames of a key walk, flow control, resizing, and every way out giving the terminal back.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -217,9 +222,11 @@ TEST_P(TerminalRun, AfterSigstopTheModesTheShellSetAreRawAgainAndTheScreenIsRedr
 TEST_P(TerminalRun, AHangUpOrACrashGivesTheTerminalBackAndEndsByItsSignal) {
     for (const int sig : {SIGHUP, SIGSEGV, SIGABRT}) {
         PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
-        // The signal comes once the frame's query is answered: a reply still on its way when the
-        // modes are given back would be echoed whatever the program did.
+        // The signal comes once the frame's query is answered and the program has read the answer:
+        // a reply still on its way when the modes are given back would be echoed whatever the
+        // program did.
         ASSERT_TRUE(first_frame_in(t));
+        ASSERT_TRUE(t.run_until([&] { return t.replies_read(); }));
         t.signal(sig);
         ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
         EXPECT_TRUE(WIFSIGNALED(t.wait_status()) && WTERMSIG(t.wait_status()) == sig) << sig << ": " << t.wait_status();
@@ -270,7 +277,126 @@ TEST_P(TerminalRun, AClosedStandardOutputIsStatusOneNotSigpipe) {
     expect_given_back(t, "a closed standard output");
 }
 
+TEST_P(TerminalRun, AFullStandardOutputNobodyReadsEndsItWithStatusOne) {
+    for (const int sig : {0, SIGTERM}) {
+        int ends[2];
+        ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+        const std::string block(4096, '#');
+        while (write(ends[1], block.data(), block.size()) > 0) {
+        }
+        while (write(ends[1], "#", 1) > 0) {
+        }
+        fcntl(ends[1], F_SETFL, 0);  // blocking, as a pipe the program is given is
+        PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows, 0, ends[1]);
+        ASSERT_TRUE(first_frame_in(t));
+        if (sig != 0) {
+            t.signal(sig);
+        } else {
+            t.type("\x1b[27u");
+        }
+        ASSERT_TRUE(t.run_until([&] { return t.exited(); }, 10000)) << (sig ? "SIGTERM" : "Esc");
+        EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 1) << t.wait_status();
+        std::string text = t.stray;
+        for (const auto& [row, line] : t.lines) text += line;
+        EXPECT_NE(text.find("krivon: could not write to standard output: it took nothing for 250 ms"), std::string::npos) << text;
+        expect_given_back(t, sig ? "SIGTERM" : "Esc");
+        close(ends[0]);
+        close(ends[1]);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, TerminalRun, ::testing::Values(PlayedKind::sixel, PlayedKind::kitty), kind_name);
+
+int64_t now_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
+}
+
+// A flood of input: a key held down over a slow link, a paste, a string that never ends. What
+// the program keeps of it is bounded, and SIGTERM ends it while the flood goes on.
+struct Flood {
+    const char* name;
+    std::string start;     // typed once
+    std::string repeated;  // then again and again
+};
+
+void PrintTo(const Flood& f, std::ostream* out) { *out << f.name; }
+
+class TerminalFlood : public ::testing::TestWithParam<Flood> {};
+
+TEST_P(TerminalFlood, KeepsTheMemoryItHadAndEndsBySigtermDuringIt) {
+    PlayedTerminal t(PlayedKind::sixel, KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
+    ASSERT_TRUE(first_frame_in(t));
+    t.run_for(200);
+    const long before = t.resident_kb();
+    t.type(GetParam().start);
+    t.flood = GetParam().repeated;
+    const int64_t flood_end = now_ms() + 10000;
+    t.run_until([&] { return t.flooded_bytes >= (4 << 20) || now_ms() >= flood_end; }, 15000);
+    const long during = t.resident_kb();
+    EXPECT_GE(t.flooded_bytes, 256 << 10) << "the program stopped reading";
+#if !defined(__SANITIZE_ADDRESS__)  // which keeps freed memory aside for a while
+    EXPECT_LE(during - before, 1024) << "kB before: " << before << ", during " << t.flooded_bytes << " bytes of flood: " << during;
+#endif
+    const int64_t sent = now_ms();
+    t.signal(SIGTERM);
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }, 10000)) << "SIGTERM during the flood";
+    std::cout << "ended " << now_ms() - sent << " ms after SIGTERM, " << t.flooded_bytes << " bytes flooded, "
+              << during - before << " kB more than before\n";
+    t.flood.clear();
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 0) << t.wait_status();
+    EXPECT_EQ(t.standard_output(), closing_text);
+    expect_given_back(t, GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(, TerminalFlood,
+                         ::testing::Values(Flood{"Keys", "", "a"}, Flood{"AStringNeverEnded", "\x1b_G", "a"},
+                                           Flood{"APaste", "", "+-\x1b[D\x1b[C\xc3\xa9"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// While the program asks the terminal what it offers, before the screen is its own.
+TEST(TerminalAsking, SigtstpStopsItWithTheTerminalGivenBack) {
+    PlayedTerminal t(PlayedKind::sixel, KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows, 500);
+    ASSERT_TRUE(t.run_until([&] { return t.asked(); }));
+    t.signal(SIGTSTP);
+    ASSERT_TRUE(t.run_until([&] { return t.stopped(); }));
+    expect_given_back(t, "SIGTSTP while asking");
+    t.continue_in_foreground();
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1; }));
+    EXPECT_EQ(differences(t.pictures[0].frame, frame_after_keys({})), "");
+    t.type("\x1b[27u");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 0) << t.wait_status();
+    expect_given_back(t, "Esc after SIGTSTP while asking");
+}
+
+// As the window's start-up: "gr. error", the reason and status 1; the reply still on its way is
+// read before the modes are given back.
+TEST(TerminalAsking, SigintAndSigtermEndItWithGrError) {
+    for (const int sig : {SIGINT, SIGTERM}) {
+        PlayedTerminal t(PlayedKind::sixel, KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows, 600);
+        ASSERT_TRUE(t.run_until([&] { return t.asked(); }));
+        t.signal(sig);
+        ASSERT_TRUE(t.run_until([&] { return t.exited(); })) << sigabbrev_np(sig);
+        t.run_for(100);  // anything echoed after the end
+        EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 1) << sigabbrev_np(sig) << ": " << t.wait_status();
+        EXPECT_EQ(t.standard_output(), "gr. error\n") << sigabbrev_np(sig);
+        EXPECT_NE(t.stray.find(std::string("krivon: start-up ended by SIG") + sigabbrev_np(sig)), std::string::npos) << t.stray;
+        EXPECT_TRUE(t.pictures.empty()) << sigabbrev_np(sig);
+        expect_given_back(t, sigabbrev_np(sig));
+    }
+}
+
+TEST(TerminalAsking, AReplyLaterThanTwoSecondsIsReadNotLeftForTheShell) {
+    PlayedTerminal t(PlayedKind::sixel, KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows, 2600);
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    t.run_for(1000);  // the reply comes 2.6 s after the question, whenever the program has ended
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 1) << t.wait_status();
+    EXPECT_EQ(t.standard_output(), "gr. error\n");
+    EXPECT_NE(t.stray.find("krivon: the terminal did not answer what it shows (no reply in 2 s)"), std::string::npos) << t.stray;
+    expect_given_back(t, "a late reply");
+}
 
 TEST(TerminalChoice, KittyFarAwayGetsThePictureAtItsOwnSize) {
     // A terminal that answers in 40 ms (20 ms each way) is over a link where the picture at 2x

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "commands.h"
 #include "fit.h"
 #include "key_codes.h"
 #include "font8x8.h"
@@ -25,13 +26,8 @@ void reset_view_state() {
 }
 
 void draw_view(float start, float end) {
-    int16_t gd = DETECT, gm = 0;
-    initgraph(&gd, &gm, "");
     reset_view_state();
-    x_start = start;
-    x_end = end;
-    fit_view();
-    draw_krivon();
+    draw_view_frame({start, end});
 }
 
 std::vector<uint8_t> screen_now() {
@@ -99,11 +95,11 @@ std::vector<uint8_t> frame_after_keys(const std::vector<int>& codes) {
 
 std::vector<int> keys(const std::string& name, int times) {
     std::vector<int> one;
-    if (name == "plus") one = {plus_key};
-    if (name == "minus") one = {minus_key};
-    if (name == "home") one = {no_character_key, home_scan_code};
-    if (name == "left") one = {no_character_key, left_scan_code};
-    if (name == "right") one = {no_character_key, right_scan_code};
+    const Command* command = command_named(name);
+    if (command && command->codes[0].first >= 0) {
+        one = {command->codes[0].first};
+        if (command->codes[0].second >= 0) one.push_back(command->codes[0].second);
+    }
     if (one.empty()) ADD_FAILURE() << "no key named " << name;
     std::vector<int> all;
     for (int i = 0; i < times; ++i) all.insert(all.end(), one.begin(), one.end());
@@ -219,14 +215,3 @@ void PixelChecks::check(int x, int y, uint8_t colour, bool equal) {
                                          << "\n  actual frame: " << actual_path << "\n  wrong pixels: " << diff_path;
 }
 
-int presses_until_it_stops(void (*command)()) {
-    reset_view_state();
-    x_start = -5.0f;
-    x_end = 5.0f;
-    for (int presses = 0;; ++presses) {
-        const float start = x_start, end = x_end;
-        fit_view();
-        command();
-        if (x_start == start && x_end == end) return presses;
-    }
-}

@@ -15,7 +15,8 @@
 // Every value of the view state back to 0, as when the program is loaded.
 void reset_view_state();
 
-// Opens the headless surface and sets the x range, then fits the view and draws one frame.
+// From a view state reset to zero, fits the view of x from `start` to `end` and draws its frame,
+// as draw_view_frame does (no display opened).
 void draw_view(float start, float end);
 
 // The surface's pixels as they are now.
@@ -41,16 +42,13 @@ ScriptedRun run_with_keys(const std::vector<int>& codes, const KeyWaitObserver& 
 // The frame shown after typing `codes` from the initial view (ESC added at the end).
 std::vector<uint8_t> frame_after_keys(const std::vector<int>& codes);
 
-// Key codes for typing keys by name: "plus", "minus", "left", "right", "home", repeated `times`.
+// Key codes for typing keys by name, the command table's names ("plus", "minus", "left", "right",
+// "home", ...), each by its first key, repeated `times`.
 std::vector<int> keys(const std::string& name, int times = 1);
 std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b);
 
 // The x ends of a readout ("x A to B, y C to D") as --view takes them: "A:B".
 std::string view_argument_of(const std::string& readout);
-
-// How many presses of a key (its view command) change the view, from the initial one: after them
-// it stays as it is.
-int presses_until_it_stops(void (*command)());
 
 // The set pixels of `text`'s glyphs drawn from (x0, y0) that lie on the screen, and how many of
 // them have the colour `colour` in `frame`.

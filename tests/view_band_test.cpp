@@ -57,6 +57,20 @@ TEST(ViewBand, GoesUnderThePictureBesideItOrNowhere) {
     }
 }
 
+// A readout wider than the picture, under a picture narrower than the window: it moves left to
+// stay inside the window's margin instead of running off its right edge.
+TEST(ViewBand, ALineWiderThanThePictureStaysInTheWindow) {
+    const std::string wide = "x -1.23456789e-05 to 1.23456789e-05, y -3.80985e-16 to 3.80985e-16 (a wider readout).";
+    const PicturePlace picture = place_picture(700, 1000);
+    ASSERT_EQ(picture.w, SURFACE_WIDTH);
+    const BandText text = band_text(700, 1000, picture, wide, "");
+    ASSERT_EQ(text.lines, std::vector<std::string>{wide});
+    const int width = static_cast<int>(wide.size()) * FONT_CELL * text.scale;
+    ASSERT_GT(width, picture.w);
+    EXPECT_GE(text.x, 4 * text.scale);
+    EXPECT_LE(text.x + width, 700 - 4 * text.scale) << "inside the right margin";
+}
+
 TEST(ViewBand, ReadoutInTheCreditsColourAndAMessageInTheTitles) {
     BandText text;
     text.lines = {"x 1", "ok"};

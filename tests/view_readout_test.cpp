@@ -21,8 +21,8 @@ struct Walk {
     std::string readout;
 };
 
-std::vector<int> until_it_stops(const std::string& key, void (*command)()) {
-    return keys(key, presses_until_it_stops(command));
+std::vector<int> until_it_stops(const std::string& key, ViewCommand command) {
+    return keys(key, runs_until_it_stops(command));
 }
 
 // Each number of a readout, read back with from_chars.
@@ -66,7 +66,7 @@ TEST(ViewReadout, SaysTheViewOfEachFrameInNumbersThatReadBack) {
         const std::string range = view_range_text();
         EXPECT_EQ(range, view_argument_of(shown)) << w.name;
         const ViewArgument back = read_view_argument(range);
-        EXPECT_TRUE(back.ok && back.range.start == x_start && back.range.end == x_end) << w.name << ": " << range;
+        EXPECT_TRUE(back.ok() && back.range.start == x_start && back.range.end == x_end) << w.name << ": " << range;
     }
 }
 
@@ -84,7 +84,7 @@ TEST(ViewArgument, ReadsTheEndsOfX) {
     };
     for (const Case& c : cases) {
         const ViewArgument v = read_view_argument(c.text);
-        EXPECT_TRUE(v.ok) << c.text << ": " << v.reason;
+        EXPECT_TRUE(v.ok()) << c.text << ": " << v.status.reason;
         EXPECT_EQ(v.range.start, c.expected.start) << c.text;
         EXPECT_EQ(v.range.end, c.expected.end) << c.text;
     }
@@ -124,8 +124,8 @@ TEST(ViewArgument, RefusesWhatIsNoViewAndSaysWhy) {
     };
     for (const Case& c : cases) {
         const ViewArgument v = read_view_argument(c.text);
-        EXPECT_FALSE(v.ok) << c.text;
-        EXPECT_EQ(v.reason, c.reason) << c.text;
+        EXPECT_FALSE(v.ok()) << c.text;
+        EXPECT_EQ(v.status.reason, c.reason) << c.text;
         EXPECT_EQ(v.range.start, initial_view.start) << c.text;
         EXPECT_EQ(v.range.end, initial_view.end) << c.text;
     }
@@ -146,7 +146,7 @@ TEST(ViewArgument, TheReadoutOfAWalkStartsAtThatWalksFrame) {
         readout = view_readout();
         const std::string argument = view_argument_of(readout);
         const ViewArgument v = read_view_argument(argument);
-        ASSERT_TRUE(v.ok) << argument << ": " << v.reason;
+        ASSERT_TRUE(v.ok()) << argument << ": " << v.status.reason;
         const ScriptedRun started = run_with_keys({esc_key}, {}, v.range);
         EXPECT_EQ(started.last_frame, walked) << "--view=" << argument;
         EXPECT_EQ(headless_shown_view(), readout);

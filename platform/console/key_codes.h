@@ -10,6 +10,11 @@ inline constexpr int tab_key = 9;
 inline constexpr int ctrl_a_key = 1;  // Ctrl+A to Ctrl+Z give 1 to 26 (Ctrl-C is an ordinary key)
 inline constexpr int plus_key = '+';
 inline constexpr int minus_key = '-';
+inline constexpr int equals_key = '=';  // the unshifted + of many keyboards, which zooms in as + does
+
+// Not a key: a pointer's command is waiting (display.h, display_take_pointer_command). Beyond
+// every code a key gives, so that no key is taken for it.
+inline constexpr int pointer_command_key = 256;
 
 // A key without a character gives no_character_key and then its PC scan code.
 inline constexpr int no_character_key = 0;

@@ -15,8 +15,13 @@ namespace {
 DisplayChoice choice = DisplayChoice::window_else_terminal;
 const DisplayBackEnd* active = nullptr;
 
+// Opens `back_end`, or says why it did not open, on one line of standard error.
 bool open_back_end(const DisplayBackEnd& back_end) {
-    if (!back_end.open()) return false;
+    const Status opened = back_end.open();
+    if (!opened.ok()) {
+        message_line("krivon: " + opened.reason);
+        return false;
+    }
     active = &back_end;
     return true;
 }
@@ -48,4 +53,18 @@ void display_show_view(const char* readout) {
     if (active) active->show_view(readout);
 }
 
+void display_copy_text(const char* text) {
+    if (active) active->copy_text(text);
+}
+
+void display_show_help(const std::vector<std::string>& lines) {
+    if (active) active->show_help(lines);
+}
+
 int display_wait_key() { return active ? active->wait_key() : esc_key; }
+
+void display_show_notes(const FrameNotes& notes) {
+    if (active) active->show_notes(notes);
+}
+
+PointerCommand display_take_pointer_command() { return active ? active->take_pointer_command() : PointerCommand{}; }

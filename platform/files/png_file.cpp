@@ -108,13 +108,6 @@ Status write_png_through(const PngPicture& picture, Output& output) {
     return Status::failure(std::string("libpng: ") + output.message);
 }
 
-// The folder of `path` (".", "/" or what comes before its last slash) and its last part.
-void split_path(const std::string& path, std::string& folder, std::string& name) {
-    const size_t slash = path.rfind('/');
-    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    name = slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 struct File {
     std::FILE* f = nullptr;
     ~File() {
@@ -180,23 +173,7 @@ Status write_png_to_memory(const PngPicture& picture, std::vector<uint8_t>& png)
 }
 
 Status write_png(const std::string& path, const PngPicture& picture, WhenTaken taken) {
-    std::string folder, name;
-    split_path(path, folder, name);
-    if (name.empty() || name == "." || name == "..") return Status::from_errno(EISDIR);
-    const int dir = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return Status::from_errno(errno);
-    std::string temporary;
-    int fd = -1;
-    Status status = open_temporary_file(dir, temporary, fd);
-    if (status.ok()) {
-        status = write_png_to(fd, picture);
-        if (status.ok() && fsync(fd) != 0) status = Status::from_errno(errno);
-        if (close(fd) != 0 && status.ok()) status = Status::from_errno(errno);
-        if (status.ok()) status = give_file_its_name(dir, temporary, name, taken);
-        if (!status.ok()) unlinkat(dir, temporary.c_str(), 0);  // no half-written file is left behind
-    }
-    close(dir);
-    return status;
+    return write_file(path, taken, [&](int fd) { return write_png_to(fd, picture); });
 }
 
 Status read_palette_png(const std::string& path, IndexedImage& image) {

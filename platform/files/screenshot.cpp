@@ -87,9 +87,9 @@ Status name_file(const char* stamp, GiveName give_name, std::string& name) {
     return Status::failure("every name for this second is taken");
 }
 
-// What a saved picture says of itself: the program's title, the view, the program and its version,
-// and when it was taken (RFC 1123, as PNG recommends).
-std::vector<PngText> screenshot_texts(const std::string& description, std::time_t when) {
+}  // namespace
+
+std::vector<PngText> picture_texts(const std::string& description, std::time_t when) {
     std::vector<PngText> texts = {{"Title", krivon_title}};
     if (!description.empty()) texts.push_back({"Description", description});
     texts.push_back({"Software", std::string("krivon ") + krivon_version});
@@ -104,6 +104,8 @@ std::vector<PngText> screenshot_texts(const std::string& description, std::time_
     texts.push_back({"Creation Time", created});
     return texts;
 }
+
+namespace {
 
 // Writes the frame to `fd`, complete and on the disk, before it gets a name.
 Status write_frame(int fd, const uint8_t* pixels, const std::vector<PngText>& texts) {
@@ -265,7 +267,7 @@ ScreenshotResult save_screenshot(const uint8_t* pixels, const std::string& folde
     }
     std::string name;
     if (dir >= 0) {
-        const std::vector<PngText> texts = screenshot_texts(description, when);
+        const std::vector<PngText> texts = picture_texts(description, when);
         if (file == ScreenshotFile::temporary_name || !save_unnamed(dir, pixels, texts, stamp, result.status, name)) {
             result.status = save_temporary(dir, pixels, texts, stamp, name);
         }

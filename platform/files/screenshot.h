@@ -5,8 +5,15 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "png_file.h"
 #include "status.h"
+
+// What a saved picture says of itself, as tEXt chunks: Title "Krivon v1.2", Description
+// `description` (the view's readout; left out when empty), Software "krivon 1.2", Creation Time
+// `when` (RFC 1123, as PNG recommends).
+std::vector<PngText> picture_texts(const std::string& description, std::time_t when);
 
 // The folder the XDG_PICTURES_DIR line of a user-dirs.dirs file names: a double-quoted value with
 // backslash escapes, "$HOME" as a whole word at its start replaced by `home`, absolute once

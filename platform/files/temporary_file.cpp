@@ -28,3 +28,24 @@ Status give_file_its_name(int dir, const std::string& temporary, const std::stri
     unlinkat(dir, temporary.c_str(), 0);
     return {};
 }
+
+Status write_file(const std::string& path, WhenTaken taken, const std::function<Status(int fd)>& write) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return Status::from_errno(EISDIR);
+    const int dir = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return Status::from_errno(errno);
+    std::string temporary;
+    int fd = -1;
+    Status status = open_temporary_file(dir, temporary, fd);
+    if (status.ok()) {
+        status = write(fd);
+        if (status.ok() && fsync(fd) != 0) status = Status::from_errno(errno);
+        if (close(fd) != 0 && status.ok()) status = Status::from_errno(errno);
+        if (status.ok()) status = give_file_its_name(dir, temporary, name, taken);
+        if (!status.ok()) unlinkat(dir, temporary.c_str(), 0);  // no half-written file is left behind
+    }
+    close(dir);
+    return status;
+}

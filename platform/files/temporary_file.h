@@ -2,6 +2,7 @@
 // so that a write that fails or is cut short never leaves a partial file under that name.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "status.h"
@@ -21,3 +22,10 @@ Status open_temporary_file(int dir, std::string& name, int& fd);
 // followed. On failure (EEXIST when the name is taken and `taken` is fail) the temporary file
 // stays, for the caller to remove.
 Status give_file_its_name(int dir, const std::string& temporary, const std::string& name, WhenTaken taken);
+
+// Writes the file `path` with `write`, which is handed the descriptor of a new temporary file in
+// the same folder (open_temporary_file); once `write` succeeded and the file is on the disk it
+// takes its name as `taken` says (give_file_its_name). A failure leaves whatever was at `path` as
+// it was and no file of this call's behind; a `path` that names no file ("", a trailing slash,
+// "." or "..") is EISDIR.
+Status write_file(const std::string& path, WhenTaken taken, const std::function<Status(int fd)>& write);

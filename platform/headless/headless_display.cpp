@@ -16,6 +16,10 @@ struct Script {
     std::function<void(const uint8_t*)> observer;
     const uint8_t* shown = nullptr;
     std::string view;
+    std::vector<PointerCommand> commands;
+    size_t next_command = 0;
+    FrameNotes notes;
+    std::vector<std::string> copied, help;
 };
 
 Script script;
@@ -27,6 +31,8 @@ void headless_set_keys(std::vector<int> codes) {
     script.next = 0;
     script.ran_out = false;
     script.waits = 0;
+    script.copied.clear();
+    script.help.clear();
 }
 
 bool headless_keys_ran_out() { return script.ran_out; }
@@ -37,7 +43,25 @@ void headless_on_key_wait(std::function<void(const uint8_t*)> observer) { script
 
 const std::string& headless_shown_view() { return script.view; }
 
+const std::vector<std::string>& headless_copied_texts() { return script.copied; }
+
+const std::vector<std::string>& headless_shown_help() { return script.help; }
+
 int headless_key_waits() { return script.waits; }
+
+void headless_set_pointer_commands(std::vector<PointerCommand> commands) {
+    script.commands = std::move(commands);
+    script.next_command = 0;
+}
+
+const FrameNotes& headless_shown_notes() { return script.notes; }
+
+void display_show_notes(const FrameNotes& notes) { script.notes = notes; }
+
+PointerCommand display_take_pointer_command() {
+    if (script.next_command < script.commands.size()) return script.commands[script.next_command++];
+    return {};
+}
 
 bool display_open() {
     if (script.fail_next_open) {
@@ -50,6 +74,10 @@ bool display_open() {
 void display_close() {}
 
 void display_show_view(const char* readout) { script.view = readout; }
+
+void display_copy_text(const char* text) { script.copied.emplace_back(text); }
+
+void display_show_help(const std::vector<std::string>& lines) { script.help = lines; }
 
 void display_present(const uint8_t* pixels) { script.shown = pixels; }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "display.h"
+
 // The codes getch returns, in order. Once they are used up, getch returns ESC and
 // headless_keys_ran_out() turns true.
 void headless_set_keys(std::vector<int> codes);
@@ -26,3 +28,15 @@ const std::string& headless_shown_view();
 
 // How many times the program has waited for a key since the last headless_set_keys.
 int headless_key_waits();
+
+// The pointer's commands display_take_pointer_command hands out, in order, one for each
+// pointer_command_key among the codes; past their end, a drag of 0.
+void headless_set_pointer_commands(std::vector<PointerCommand> commands);
+
+// The notes the program last gave display_show_notes.
+const FrameNotes& headless_shown_notes();
+// The texts the program put on the clipboard since the last headless_set_keys, in order.
+const std::vector<std::string>& headless_copied_texts();
+
+// The help lines shown beside the picture now (none when hidden).
+const std::vector<std::string>& headless_shown_help();

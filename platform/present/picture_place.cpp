@@ -7,18 +7,12 @@
 
 #include "graphics.h"
 
-namespace {
-
-// Whole pixels in a measured length: the browser lays out in 1/64 px, so a length a hair below a
-// whole number of device pixels is that number. Anything beyond int's range is clamped first.
 int whole_pixels(double length) {
     if (!(length > 0)) return 0;  // also NaN
     const double pixels = std::floor(length + 1.0 / 64);
     if (pixels >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     return static_cast<int>(pixels);
 }
-
-}  // namespace
 
 PicturePlace place_picture(int space_w, int space_h) {
     if (space_w <= 0 || space_h <= 0) return {0, 0, 0, 0, 0, 0};

@@ -3,8 +3,9 @@
 // the pointer does (pointer_pan.h) and the words of a save (save_message.h). It uses the surface,
 // files/ (what a save came to) and process/; no back end's library.
 //
-// Where the 640 x 480 picture goes in the space a back end has for it (a window's drawable, the
-// page's device pixels, a terminal's cells): one rule for every back end.
+// Where the 640 x 480 picture goes in the space a back end has for it, in pixels: the window's
+// drawable and the page's device pixels. (The terminal places it in whole cells by the rule of
+// terminal_layout.h.)
 #pragma once
 
 struct PicturePlace {
@@ -16,11 +17,19 @@ struct PicturePlace {
 };
 
 // The largest whole scale that fits, when it reaches at least 85 % of the largest scale that fits;
-// otherwise the largest rectangle of the picture's shape that fits (which fills the width or the
-// height). A space with no pixels (width or height 0 or less) gets an empty rectangle.
+// otherwise the largest rectangle of the picture's shape that fits, which fills the width or the
+// height, the other side rounded down. A space with no pixels (width or height 0 or less) gets an
+// empty rectangle, every field 0.
 PicturePlace place_picture(int space_w, int space_h);
 
-// The same rule for a space measured in CSS pixels at a device pixel ratio: the space's whole
-// device pixels (a part of a pixel left over by the browser's layout rounding counts as a whole
-// one); the result is in device pixels. A ratio that is not a positive finite number counts as 1.
+// The same rule for a space measured in CSS pixels at a device pixel ratio, on the space's whole
+// device pixels: a length less than 1/64 px short of a whole number (the browser's layout rounding)
+// counts as that number, any other part of a pixel is dropped, and a length beyond int's range is
+// clamped to it. The result is in device pixels. A ratio that is not a positive finite number
+// counts as 1.
 PicturePlace place_picture_css(double css_w, double css_h, double device_pixel_ratio);
+
+// Whole pixels in a measured length: the browser lays out in 1/64 px, so a length a hair below a
+// whole number of device pixels is that number. 0 for a length that is not positive (or NaN),
+// clamped to int's range.
+int whole_pixels(double length);

@@ -15,6 +15,7 @@ constexpr int margin = 4;
 // The readout's colour is the panel's credit lines'; a message stands out in the title's.
 constexpr uint8_t readout_colour = LIGHTGRAY;
 constexpr uint8_t message_colour = WHITE;
+constexpr uint8_t help_colour = LIGHTGRAY;
 
 size_t longest(const std::vector<std::string>& lines) {
     size_t n = 0;
@@ -74,8 +75,11 @@ BandText band_text(int drawable_w, int drawable_h, const PicturePlace& picture, 
         if (text_height(lines.size()) + 2 * margin > below / scale) continue;
         BandText text;
         text.scale = scale;
-        text.x = picture.x + std::max(0, (picture.w - static_cast<int>(longest(lines)) * FONT_CELL * scale) / 2);
-        text.x = std::clamp(text.x, margin * scale, std::max(margin * scale, drawable_w - margin * scale));
+        const int width = static_cast<int>(longest(lines)) * FONT_CELL * scale;
+        // Centred under the picture; a line wider than the picture is moved left to stay inside
+        // the margins.
+        text.x = picture.x + std::max(0, (picture.w - width) / 2);
+        text.x = std::clamp(text.x, margin * scale, std::max(margin * scale, drawable_w - margin * scale - width));
         text.y = picture.y + picture.h + margin * scale;
         text.colours.assign(lines.size(), message_colour);
         text.colours[0] = readout_colour;
@@ -97,6 +101,27 @@ BandText band_text(int drawable_w, int drawable_h, const PicturePlace& picture, 
         text.colours.assign(lines.size(), message_colour);
         std::fill_n(text.colours.begin(), short_lines.size(), readout_colour);
         text.lines = std::move(lines);
+        return text;
+    }
+    return {};
+}
+
+BandText help_text(int /*drawable_w*/, int drawable_h, const PicturePlace& picture,
+                   const std::vector<std::string>& lines) {
+    if (lines.empty()) return {};
+    const int picture_scale = std::max(1, picture.w / SURFACE_WIDTH);
+    const int right_x = picture.x + picture.w;
+    const int right_w = std::max(0, picture.x);  // the picture is centred: both bands are as wide
+    for (int scale = picture_scale; scale >= 1; --scale) {
+        const int columns = (right_w - 2 * margin * scale) / (FONT_CELL * scale);
+        if (columns < static_cast<int>(longest(lines))) continue;
+        if ((text_height(lines.size()) + margin) * scale > drawable_h - picture.y) continue;
+        BandText text;
+        text.scale = scale;
+        text.x = right_x + margin * scale;
+        text.y = picture.y;
+        text.lines = lines;
+        text.colours.assign(lines.size(), help_colour);
         return text;
     }
     return {};

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "standard_output_stream.h"
 #include "write_all.h"
 
 namespace {
@@ -45,6 +46,7 @@ void standard_streams_open() {
         if (fd == STDOUT_FILENO) output_was_closed = true;
     }
     signal(SIGPIPE, SIG_IGN);
+    standard_output_take_stream();
 }
 
 void standard_output_flush() {
@@ -55,7 +57,11 @@ void standard_output_flush() {
 int standard_output_finish(int status) {
     standard_output_flush();
     if (!std::ferror(stdout) && first_failure == 0 && !output_was_closed) return status;
-    const char* why = output_was_closed ? "it was closed" : first_failure != 0 ? std::strerror(first_failure) : "write error";
+    const std::string waited = "it took nothing for " + std::to_string(standard_output_wait_ms) + " ms";
+    const char* why = output_was_closed        ? "it was closed"
+                      : first_failure == EAGAIN ? waited.c_str()
+                      : first_failure != 0      ? std::strerror(first_failure)
+                                                : "write error";
     message_line(std::string("krivon: could not write to standard output: ") + why);
     return 1;
 }

@@ -6,11 +6,15 @@
 
 #include <utility>
 
+#include "standard_streams.h"
 #include "write_all.h"
 
 namespace {
 
 constexpr int quit_signals[] = {SIGINT, SIGTERM};
+// How long the deadline's handler waits for standard output to take the closing text: the end
+// stays within a second of the signal.
+constexpr int closing_wait_ms = 1000 - quit_deadline_ms - 20;
 
 struct Deadline {
     bool watching = false;
@@ -26,7 +30,7 @@ Deadline deadline;
 
 void on_deadline(int) {
     const std::string& text = deadline.closing_text;
-    _exit(write_all(STDOUT_FILENO, text.data(), text.size()) == 0 ? 0 : 1);
+    _exit(write_all_within(standard_output_descriptor(), text.data(), text.size(), closing_wait_ms) == 0 ? 0 : 1);
 }
 
 void on_quit_signal(int signal, siginfo_t* info, void* context);

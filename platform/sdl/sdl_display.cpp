@@ -48,14 +48,19 @@ bool quit_requested() {
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
+// Shows `message` in the band for save_message_ms.
+void show_band_message(const std::string& message) {
+    sdl_window_show_message(message);
+    keyboard.message_until = SDL_GetTicks() + save_message_ms;
+    if (keyboard.message_until == 0) keyboard.message_until = 1;
+    sdl_window_refresh();
+}
+
 void save_frame(const uint8_t* pixels) {
     if (!pixels) return;  // no frame has been shown yet
     const ScreenshotResult result = save_screenshot(pixels, pictures_folder(std::getenv), std::time(nullptr), keyboard.view);
     message_line(result.report());
-    sdl_window_show_message(save_message(result));
-    keyboard.message_until = SDL_GetTicks() + save_message_ms;
-    if (keyboard.message_until == 0) keyboard.message_until = 1;
-    sdl_window_refresh();
+    show_band_message(save_message(result));
 }
 
 // Waits for the next event; while the band shows a save's message, only until it is to leave,
@@ -127,7 +132,7 @@ void handle(const SDL_Event& event) {
     for (int i = 0; i < t.count; ++i) keyboard.codes.push_back(t.codes[i]);
 }
 
-bool sdl_open() {
+Status sdl_open() {
     keyboard = {};
     drag = {};
     return sdl_window_open();
@@ -162,6 +167,25 @@ int sdl_wait_key() {
     return c;
 }
 
+void sdl_copy_text(const char* text) {
+    if (SDL_SetClipboardText(text) == 0) {
+        show_band_message("copied");
+    } else {
+        show_band_message(std::string("not copied: ") + SDL_GetError());
+    }
+}
+
+void sdl_show_help(const std::vector<std::string>& lines) {
+    sdl_window_show_help(lines);
+    sdl_window_refresh();
+}
+
+// Not shown yet: the rulers, the pointer's value and the notices; no pointer command is announced.
+void sdl_show_notes(const FrameNotes&) {}
+PointerCommand sdl_take_pointer_command() { return {}; }
+
 }  // namespace
 
-const DisplayBackEnd sdl_back_end = {sdl_open, sdl_close, sdl_present, sdl_show_view, sdl_wait_key};
+const DisplayBackEnd sdl_back_end = {sdl_open,       sdl_close,     sdl_present,   sdl_show_view,
+                                     sdl_wait_key,   sdl_show_notes, sdl_take_pointer_command,
+                                     sdl_copy_text,  sdl_show_help};

@@ -50,6 +50,7 @@ Window win;
 // What the band around the picture says: the view, and for a while the result of a save.
 struct Band {
     std::string readout, message;
+    std::vector<std::string> help;  // the keys shown beside the picture, none when hidden
     bool title_due = false;  // the window's title is still to say the readout
 };
 
@@ -59,9 +60,8 @@ uint32_t* pixel_row(SDL_Surface* surface, int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch);
 }
 
-// Draws the band's text into the black around the picture `picture`; returns the rectangle drawn.
-SDL_Rect draw_band(SDL_Surface* surface, const PicturePlace& picture) {
-    const BandText text = band_text(surface->w, surface->h, picture, band.readout, band.message);
+// Draws `text` into the black around the picture; returns the rectangle drawn.
+SDL_Rect draw_text(SDL_Surface* surface, const BandText& text) {
     if (text.lines.empty()) return {};
     const BandBitmap bitmap = band_bitmap(text);
     SDL_Rect drawn{text.x, text.y, bitmap.width * text.scale, bitmap.height * text.scale};
@@ -76,6 +76,18 @@ SDL_Rect draw_band(SDL_Surface* surface, const PicturePlace& picture) {
         for (int x = drawn.x; x < drawn.x + drawn.w; ++x) out[x] = row[static_cast<size_t>((x - text.x) / text.scale)];
     }
     return drawn;
+}
+
+// Draws the band's text, and the help where it is shown, into the black around the picture
+// `picture`; returns the rectangle that holds what was drawn.
+SDL_Rect draw_band(SDL_Surface* surface, const PicturePlace& picture) {
+    const SDL_Rect readout = draw_text(surface, band_text(surface->w, surface->h, picture, band.readout, band.message));
+    const SDL_Rect help = draw_text(surface, help_text(surface->w, surface->h, picture, band.help));
+    if (SDL_RectEmpty(&help)) return readout;
+    if (SDL_RectEmpty(&readout)) return help;
+    SDL_Rect both{};
+    SDL_UnionRect(&readout, &help, &both);
+    return both;
 }
 
 // Whether 32-bit pixels of this format hold each colour channel in a byte of its own, as the
@@ -104,24 +116,40 @@ void use_palette_of(const SDL_PixelFormat* format) {
     win.palette_format = format->format;
 }
 
-// The window's own pixels; null, with the window asked to shrink, while it is larger than they (or
-// the texture SDL keeps them in) can be: SDL would count their bytes past what an int holds.
-SDL_Surface* window_pixels(SDL_Window* window) {
-    if (!window) return nullptr;
+// The largest width and height the window's pixels can have: beyond it SDL would count their
+// bytes (or those of the texture it keeps them in) past what an int holds.
+int largest_side(SDL_Window* window) {
     SDL_Renderer* renderer = SDL_GetRenderer(window);
     SDL_RendererInfo info{};
     const bool textured = renderer && SDL_GetRendererInfo(renderer, &info) == 0;
-    const int side = largest_window_side(textured ? std::min(info.max_texture_width, info.max_texture_height) : 0);
+    return largest_window_side(textured ? std::min(info.max_texture_width, info.max_texture_height) : 0);
+}
+
+// Asks a window larger than largest_side to shrink to it; true when it was that large (and so
+// has no pixels until it has shrunk).
+bool shrink_to_largest_side(SDL_Window* window) {
+    if (!window) return false;
+    const int side = largest_side(window);
     int pixels_w = 0, pixels_h = 0, w = 0, h = 0;
     SDL_GetWindowSizeInPixels(window, &pixels_w, &pixels_h);
-    if (pixels_w <= side && pixels_h <= side) return SDL_GetWindowSurface(window);
+    if (pixels_w <= side && pixels_h <= side) return false;
     // In the window's own units, which on a high-density display are larger than its pixels.
     SDL_GetWindowSize(window, &w, &h);
     const auto shrunk = [side](int units, int pixels) {
         return pixels > side ? static_cast<int>(int64_t{units} * side / pixels) : units;
     };
     SDL_SetWindowSize(window, shrunk(w, pixels_w), shrunk(h, pixels_h));
-    return nullptr;
+    return true;
+}
+
+// The window's own pixels; null when it has none, or while it is larger than largest_side.
+SDL_Surface* window_pixels(SDL_Window* window) {
+    if (!window) return nullptr;
+    const int side = largest_side(window);
+    int pixels_w = 0, pixels_h = 0;
+    SDL_GetWindowSizeInPixels(window, &pixels_w, &pixels_h);
+    if (pixels_w > side || pixels_h > side) return nullptr;
+    return SDL_GetWindowSurface(window);
 }
 
 // Paints the last presented surface into the window and shows it: all of the window when its
@@ -129,6 +157,7 @@ SDL_Surface* window_pixels(SDL_Window* window) {
 // band's text alone.
 void paint(bool everything) {
     if (!win.window || win.shown.empty()) return;
+    if (shrink_to_largest_side(win.window)) return;  // painted once it has shrunk
     SDL_Surface* window_surface = window_pixels(win.window);
     if (!window_surface) return;
     SDL_Surface* target = paint_target(window_surface);
@@ -236,7 +265,7 @@ void sdl_window_use_icon(std::vector<uint8_t> (*draw)(int size), int size) { win
 
 void sdl_window_use_closing_text(std::string text) { closing_text = std::move(text); }
 
-bool sdl_window_open() {
+Status sdl_window_open() {
     // The window's own pixels, put to the screen as they are (X11's shared memory) rather than
     // through a renderer, which without a GPU is software OpenGL; SDL_FRAMEBUFFER_ACCELERATION in
     // the environment chooses otherwise.
@@ -254,16 +283,13 @@ bool sdl_window_open() {
     x11_outlive_stale_windows();
     // Until the window is made, a display that stops answering, SIGINT and SIGTERM end the program.
     StartupGuard guard(display_in_use());
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        message_line("krivon: " + no_display_reason(driver_asked ? asked : nullptr));
-        return false;
-    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return Status::failure(no_display_reason(driver_asked ? asked : nullptr));
     if (!is_visible_driver(SDL_GetCurrentVideoDriver())) {
         const char* driver = SDL_GetCurrentVideoDriver();
-        message_line("krivon: SDL_VIDEODRIVER=" + printable(driver_asked ? asked : driver ? driver : "") +
-                     " draws nothing you can see");
+        const Status invisible = Status::failure("SDL_VIDEODRIVER=" + printable(driver_asked ? asked : driver ? driver : "") +
+                                                 " draws nothing you can see");
         SDL_Quit();
-        return false;
+        return invisible;
     }
     guard.answered();
     // Installed before the guard lets SIGINT and SIGTERM through, over SDL's handlers.
@@ -277,24 +303,26 @@ bool sdl_window_open() {
     if (window) guard.answered();
     if (window) keep_minimum_size(window);
     win.window = window;
+    shrink_to_largest_side(window);
     if (!has_pixels(window)) {
         // SDL_Quit clears SDL's reason: it is read first.
-        const std::string reason = printable(SDL_GetError());
+        const Status no_window = Status::failure("no window: " + printable(SDL_GetError()));
         sdl_window_close();
-        message_line("krivon: no window: " + reason);
-        return false;
+        return no_window;
     }
     SDL_StartTextInput();
-    return true;
+    return {};
 }
 
-bool sdl_window_adopt(SDL_Window* window) {
+Status sdl_window_adopt(SDL_Window* window) {
     win.window = window;
+    shrink_to_largest_side(window);
     if (!has_pixels(window)) {
+        const Status no_pixels = Status::failure("no window: " + printable(SDL_GetError()));
         sdl_window_close();
-        return false;
+        return no_pixels;
     }
-    return true;
+    return {};
 }
 
 void sdl_window_close() {
@@ -310,6 +338,8 @@ void sdl_window_close() {
 void sdl_window_refresh() { paint(true); }
 
 void sdl_window_show_message(const std::string& message) { band.message = message; }
+
+void sdl_window_show_help(const std::vector<std::string>& lines) { band.help = lines; }
 
 PicturePlace sdl_window_picture_place() {
     SDL_Surface* pixels = window_pixels(win.window);

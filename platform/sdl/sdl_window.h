@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "picture_place.h"
+#include "status.h"
 
 struct SDL_Window;
 
@@ -21,14 +22,13 @@ void sdl_window_use_icon(std::vector<uint8_t> (*draw)(int size), int size);
 // after SIGINT or SIGTERM (quit_deadline.h); kept until the window closes.
 void sdl_window_use_closing_text(std::string text);
 
-// Opens SDL's video and a full-screen window; false when there is no visible display or no window
-// can be made on it, with SDL shut down again and one line on standard error that says why (in
-// SDL's words where SDL gave a reason).
-bool sdl_window_open();
+// Opens SDL's video and a full-screen window. When there is no visible display or no window can
+// be made on it: why (in SDL's words where SDL gave a reason), with SDL shut down again.
+Status sdl_window_open();
 
-// Shows the surface in a window made elsewhere (the benchmark's), from now on owned here; false,
-// with the window destroyed, when it has no pixels of its own to paint.
-bool sdl_window_adopt(SDL_Window* window);
+// Shows the surface in a window made elsewhere (the benchmark's), from now on owned here; when it
+// has no pixels of its own to paint, why, with the window destroyed.
+Status sdl_window_adopt(SDL_Window* window);
 
 // Destroys the window and shuts SDL down.
 void sdl_window_close();
@@ -41,8 +41,14 @@ void sdl_window_show_view(const char* readout);
 // A line shown in the band after the readout ("" for none), from the next refresh on.
 void sdl_window_show_message(const std::string& message);
 
+// The keys shown in the band right of the picture (none: hidden), from the next refresh on.
+void sdl_window_show_help(const std::vector<std::string>& lines);
+
 // Draws the surface into the window's own pixels where place_picture puts it, centred on black, on
-// the CPU, and puts on the screen only what changed since the last frame.
+// the CPU, with the band's text, and puts on the screen the picture's rectangle and the band's
+// text as it was and is now; all of the window when its size, its pixels or the picture's place
+// changed. A window larger than its pixels can be is asked to shrink instead, and painted once it
+// has.
 void sdl_window_present(const uint8_t* pixels);
 
 // Where the picture is in the window, in the window's coordinates (those of mouse events, which on

@@ -1,10 +1,12 @@
 // The terminal back end of display.h: the frame as a picture in the controlling terminal (kitty
 // graphics or sixel, whichever it offers), a line of text under it, keys from its raw bytes.
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -12,6 +14,8 @@
 #include <string>
 
 #include "back_end.h"
+#include "graphics.h"
+#include "clipboard_copy.h"
 #include "key_codes.h"
 #include "kitty_image.h"
 #include "krivon_version.h"
@@ -28,6 +32,13 @@ namespace {
 
 // How long the terminal may take to answer what it offers.
 constexpr int answer_timeout_ms = 2000;
+// How long its replies are still waited for after that, read and dropped, before the modes are
+// given back: a reply that came later would be echoed and read by the shell as typed.
+constexpr int late_answer_ms = 3000;
+// The most keys kept that the program has not taken yet: a flood of them (a key held over a slow
+// link, a paste) would otherwise take memory without end, and the frames could never show them
+// one by one anyway. Keys beyond it are dropped and counted, all but Esc.
+constexpr size_t max_queued_keys = 256;
 // A frame's query that stays unanswered this long (its reply lost) no longer holds back the next.
 constexpr int frame_reply_timeout_ms = 5000;
 // How long the end, or Ctrl-Z, waits for the reply to the last frame's query.
@@ -54,7 +65,9 @@ struct Terminal {
     bool quitting = false;
     const uint8_t* frame = nullptr;
     std::string readout;
-    std::string message;  // what F12 did, shown in place of the readout until the next frame
+    std::string message;  // what F12 or c did, shown in place of the readout until the next key
+    std::vector<std::string> help;  // the keys shown right of the picture, none when hidden
+    bool clipboard = false;         // the terminal said that OSC 52 copies
     std::string title;    // the title last sent
     TerminalSize size;
     PictureLayout layout;
@@ -64,6 +77,7 @@ struct Terminal {
     bool line_stale = false;
     bool awaiting_reply = false;
     int64_t reply_due = 0;
+    uint64_t keys_dropped = 0;
 };
 
 Terminal terminal;
@@ -80,12 +94,21 @@ std::string cursor_to(int row, int column) {
 
 void wait_for_last_reply();
 
+// Keeps a key for terminal_wait_key, or drops it when max_queued_keys wait already; Esc, which ends
+// the program, is kept whatever waits.
+void queue_key(const TerminalEvent& key) {
+    const bool esc = key.codes.size() == 1 && key.codes[0] == esc_key;
+    if (terminal.codes.size() + key.codes.size() > max_queued_keys && !esc) {
+        ++terminal.keys_dropped;
+        return;
+    }
+    terminal.codes.insert(terminal.codes.end(), key.codes.begin(), key.codes.end());
+}
+
 void take_events(const std::vector<TerminalEvent>& events) {
     for (const TerminalEvent& e : events) {
         switch (e.kind) {
-            case TerminalEventKind::key:
-                for (const int c : e.codes) terminal.codes.push_back(c);
-                break;
+            case TerminalEventKind::key: queue_key(e); break;
             case TerminalEventKind::device_attributes: terminal.awaiting_reply = false; break;
             case TerminalEventKind::save_screenshot:
                 if (!terminal.frame) break;  // nothing shown yet
@@ -110,25 +133,31 @@ void take_events(const std::vector<TerminalEvent>& events) {
     }
 }
 
-// What the terminal has sent, as events, without waiting. False when the terminal is gone.
-bool read_events(std::vector<TerminalEvent>& events) {
-    for (;;) {
-        pollfd p{terminal_fd(), POLLIN, 0};
-        if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) return true;
-        char buffer[4096];
-        const ssize_t n = read(terminal_fd(), buffer, sizeof buffer);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) return false;
-        const std::vector<TerminalEvent> e = terminal.input.feed(std::string(buffer, static_cast<size_t>(n)), now_ms());
-        events.insert(events.end(), e.begin(), e.end());
-    }
+enum class Read { nothing, some, gone };
+
+// One read of what the terminal has sent, as events, without waiting: at most a few kilobytes, so
+// that the caller looks at signals and at what it has kept between reads.
+Read read_events(std::vector<TerminalEvent>& events) {
+    pollfd p{terminal_fd(), POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) return Read::nothing;
+    char buffer[4096];
+    const ssize_t n = read(terminal_fd(), buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Read::some;
+    if (n <= 0) return Read::gone;
+    events = terminal.input.feed(std::string(buffer, static_cast<size_t>(n)), now_ms());
+    return Read::some;
 }
 
+// Reads until the terminal is silent, a signal is noted or max_queued_keys wait. False when the
+// terminal is gone.
 bool read_available() {
-    std::vector<TerminalEvent> events;
-    const bool there = read_events(events);
-    take_events(events);
-    return there;
+    for (;;) {
+        std::vector<TerminalEvent> events;
+        const Read read = read_events(events);
+        take_events(events);
+        if (read == Read::gone) return false;
+        if (read == Read::nothing || terminal_signals_noted() != 0 || terminal.codes.size() >= max_queued_keys) return true;
+    }
 }
 
 // Waits up to `timeout_ms` (-1: no limit) for the terminal or a signal.
@@ -145,13 +174,35 @@ void wait_for_last_reply() {
     while (terminal.awaiting_reply && now_ms() < give_up) {
         wait_for_input(static_cast<int>(give_up - now_ms()));
         std::vector<TerminalEvent> events;
-        const bool there = read_events(events);
+        const Read read = read_events(events);
         for (const TerminalEvent& e : events) {
             if (e.kind == TerminalEventKind::device_attributes) terminal.awaiting_reply = false;
-            if (e.kind == TerminalEventKind::key) terminal.codes.insert(terminal.codes.end(), e.codes.begin(), e.codes.end());
+            if (e.kind == TerminalEventKind::key) queue_key(e);
         }
-        if (!there) break;
+        if (read == Read::gone) break;
     }
+}
+
+// The help's lines right of the picture, where the terminal has the columns for them; else the
+// line says where the keys are listed.
+std::string help_text() {
+    const PictureLayout& layout = terminal.layout;
+    const TerminalSize& size = terminal.size;
+    size_t longest = 0;
+    for (const std::string& l : terminal.help) longest = std::max(longest, l.size());
+    const int cell_w = size.columns > 0 ? size.width / size.columns : 0;
+    const int picture_columns = cell_w > 0 ? (SURFACE_WIDTH * layout.scale + cell_w - 1) / cell_w : size.columns;
+    const int first = layout.column + picture_columns + 2;
+    if (first + static_cast<int>(longest) > size.columns || static_cast<int>(terminal.help.size()) > layout.line_row) {
+        terminal.message = "no room beside the picture for the keys: krivon --help lists them";
+        terminal.line_stale = true;
+        return "";
+    }
+    std::string out;
+    for (size_t i = 0; i < terminal.help.size(); ++i) {
+        out += cursor_to(layout.row + static_cast<int>(i), first) + terminal.help[i];
+    }
+    return out;
 }
 
 void send_frame() {
@@ -177,6 +228,7 @@ void send_frame() {
             out += sixel_image(terminal.frame, layout.scale);
         }
     }
+    if (terminal.picture_stale && layout.fits && !terminal.help.empty()) out += help_text();
     if (terminal.line_stale) {
         const std::string& text =
             !layout.fits ? layout.too_small : !terminal.message.empty() ? terminal.message : terminal.readout;
@@ -191,7 +243,7 @@ void send_frame() {
     terminal.picture_stale = terminal.line_stale = false;
     terminal.awaiting_reply = true;
     terminal.reply_due = now_ms() + frame_reply_timeout_ms;
-    if (!terminal_write(out)) terminal.quitting = true;
+    if (!terminal_write(out).ok()) terminal.quitting = true;
 }
 
 void take_signals() {
@@ -202,50 +254,95 @@ void take_signals() {
     if (noted & (resize_signal | continued_signal)) terminal.screen_stale = true;
 }
 
-bool terminal_open() {
-    std::string reason;
-    if (!terminal_session_open(reason)) {
-        message_line("krivon: " + reason);
-        return false;
+// Reads the terminal's replies into `offer` until the device attributes, its last, are in or
+// `until` passes; SIGINT or SIGTERM brings `until` to closing_reply_wait_ms after it. Keys read
+// meanwhile go to `keys`, up to max_queued_keys. False when the terminal is gone.
+bool read_offer(TerminalOffer& offer, std::vector<TerminalEvent>& keys, int64_t& until) {
+    bool quit_seen = false;
+    while (!offer.answered) {
+        if (!quit_seen && (terminal_signals_noted() & quit_signal)) {
+            quit_seen = true;
+            until = std::min(until, now_ms() + closing_reply_wait_ms);
+        }
+        const int64_t now = now_ms();
+        if (now >= until) break;
+        wait_for_input(static_cast<int>(until - now));
+        std::vector<TerminalEvent> events;
+        const Read read = read_events(events);
+        read_replies(events, offer, keys);
+        if (keys.size() > max_queued_keys) {
+            terminal.keys_dropped += keys.size() - max_queued_keys;
+            keys.resize(max_queued_keys);
+        }
+        if (read == Read::gone) return false;
     }
+    return true;
+}
+
+Status terminal_open() {
+    if (Status opened = terminal_session_open(); !opened.ok()) return opened;
     terminal = {};
     TerminalOffer offer;
     terminal_write(terminal_queries);
     const int64_t asked = now_ms();
-    const int64_t give_up = asked + answer_timeout_ms;
     std::vector<TerminalEvent> keys;
-    while (!offer.answered && now_ms() < give_up) {
-        wait_for_input(static_cast<int>(give_up - now_ms()));
-        std::vector<TerminalEvent> events;
-        const bool there = read_events(events);
-        read_replies(events, offer, keys);
-        if (!there) break;
-    }
-    if (offer.pictures == PictureProtocol::none) {
+    int64_t until = asked + answer_timeout_ms;
+    const bool there = read_offer(offer, keys, until);
+    const bool answered = offer.answered;
+    const bool quit = (terminal_signals_noted() & quit_signal) != 0;
+    if (!answered || quit || offer.pictures == PictureProtocol::none) {
+        // Replies still on their way are read before the modes are given back.
+        until = quit ? std::min(asked + answer_timeout_ms + late_answer_ms, now_ms() + closing_reply_wait_ms)
+                     : asked + answer_timeout_ms + late_answer_ms;
+        if (there) read_offer(offer, keys, until);
         terminal_session_close();
         const char* tmux = std::getenv("TMUX");
-        message_line("krivon: " + (offer.answered ? no_pictures_reason(tmux && *tmux)
-                                                  : std::string("the terminal did not answer what it shows (no reply in 2 s)")));
-        return false;
+        if (quit) return Status::failure(std::string("start-up ended by ") + (terminal_quit_signal() == SIGINT ? "SIGINT" : "SIGTERM"));
+        return Status::failure(answered ? no_pictures_reason(tmux && *tmux)
+                                        : "the terminal did not answer what it shows (no reply in 2 s)");
     }
     terminal.protocol = offer.pictures;
     const bool near = now_ms() - asked <= near_answer_ms;
     terminal.max_scale = offer.pictures == PictureProtocol::kitty && near ? kitty_near_max_scale : 1;
+    terminal.clipboard = offer.clipboard;
     terminal_session_take_screen(offer.kitty_keyboard, offer.pictures == PictureProtocol::kitty);
     take_events(keys);  // keys typed while the terminal was asked
-    return true;
+    return {};
 }
 
 void terminal_close() {
     wait_for_last_reply();
     terminal_session_close();
+    // What a flood left out, said once the terminal is given back.
+    if (terminal.keys_dropped > 0) {
+        message_line("krivon: " + std::to_string(terminal.keys_dropped) + " typed keys came faster than they could be shown and were dropped");
+    }
+    if (terminal.input.dropped_bytes() > 0) {
+        message_line("krivon: " + std::to_string(terminal.input.dropped_bytes()) +
+                     " bytes of a sequence from the terminal that did not end were dropped");
+    }
 }
 
 void terminal_present(const uint8_t* pixels) {
     terminal.frame = pixels;
     terminal.picture_stale = true;
-    if (!terminal.message.empty()) terminal.message.clear();
     terminal.line_stale = true;
+}
+
+void terminal_copy_text(const char* text) {
+    if (!terminal_write(osc52_copy(text)).ok()) {
+        terminal.quitting = true;
+        return;
+    }
+    // The terminal does not answer OSC 52: only one that said it copies is taken at its word.
+    terminal.message = terminal.clipboard ? "copied" : "sent to the terminal's clipboard (OSC 52); it may refuse it";
+    terminal.line_stale = true;
+}
+
+void terminal_show_help(const std::vector<std::string>& lines) {
+    if (lines.empty() && !terminal.help.empty()) terminal.screen_stale = true;  // cleared, drawn anew
+    terminal.help = lines;
+    terminal.picture_stale = true;
 }
 
 void terminal_show_view(const char* readout) {
@@ -262,6 +359,11 @@ int terminal_wait_key() {
         if (!terminal.codes.empty()) {
             const int c = terminal.codes.front();
             terminal.codes.pop_front();
+            // What F12 or c did stays on the line until the next key.
+            if (!terminal.message.empty()) {
+                terminal.message.clear();
+                terminal.line_stale = true;
+            }
             return c;
         }
         // A key on its way (an unfinished sequence) or a frame the terminal is still taking in:
@@ -281,7 +383,13 @@ int terminal_wait_key() {
     }
 }
 
+// No rulers, pointer or notices in the terminal yet: the notes are not shown and no pointer command
+// is ever announced.
+void terminal_show_notes(const FrameNotes&) {}
+PointerCommand terminal_take_pointer_command() { return {}; }
+
 }  // namespace
 
-const DisplayBackEnd terminal_back_end = {terminal_open, terminal_close, terminal_present, terminal_show_view,
-                                          terminal_wait_key};
+const DisplayBackEnd terminal_back_end = {terminal_open,       terminal_close,     terminal_present,
+                                          terminal_show_view,  terminal_wait_key,  terminal_show_notes,
+                                          terminal_take_pointer_command, terminal_copy_text, terminal_show_help};

@@ -12,7 +12,12 @@ constexpr int ctrl_z = ctrl_a_key + ('z' - 'a');
 constexpr int delete_byte = 127;   // what Backspace sends
 constexpr int beyond_ascii = 0xFF;  // the code of any key whose character is not ASCII
 
+constexpr char cancel = '\x18';      // CAN
+constexpr char substitute = '\x1a';  // SUB
+
 enum class Parse { done, need_more };
+
+bool is_string_introducer(char c) { return c == '_' || c == 'P' || c == ']' || c == '^' || c == 'X'; }
 
 TerminalEvent key(int code) { return {TerminalEventKind::key, {code}, {}}; }
 TerminalEvent scan(int scan_code) { return {TerminalEventKind::key, {no_character_key, scan_code}, {}}; }
@@ -149,10 +154,14 @@ Parse parse_one(std::string_view s, size_t& used, std::vector<TerminalEvent>& ou
             out.insert(out.end(), k.begin(), k.end());
             return Parse::done;
         }
-        // One key for a whole UTF-8 character: its continuation bytes are skipped.
-        while (used < s.size() && (static_cast<unsigned char>(s[used]) & 0xC0) == 0x80) ++used;
-        const int expected = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
-        if (static_cast<int>(used) < expected && used == s.size()) return Parse::need_more;
+        // One key for a whole UTF-8 character: the continuation bytes its lead byte announces, no
+        // more, so that where the bytes are split never changes the keys. A stray continuation byte
+        // or a byte that leads nothing is a key of its own.
+        const size_t expected = first >= 0xF0 && first <= 0xF4 ? 4 : first >= 0xE0 && first <= 0xEF ? 3
+                                : first >= 0xC2 && first <= 0xDF                  ? 2
+                                                                                  : 1;
+        while (used < expected && used < s.size() && (static_cast<unsigned char>(s[used]) & 0xC0) == 0x80) ++used;
+        if (used < expected && used == s.size()) return Parse::need_more;
         out.push_back(key(beyond_ascii));
         return Parse::done;
     }
@@ -181,12 +190,23 @@ Parse parse_one(std::string_view s, size_t& used, std::vector<TerminalEvent>& ou
         out.insert(out.end(), e.begin(), e.end());
         return Parse::done;
     }
-    if (second == '_' || second == 'P' || second == ']' || second == '^' || second == 'X') {
-        // A string (APC, DCS, OSC, PM, SOS), ended by ST (ESC \), or BEL for OSC.
+    if (is_string_introducer(second)) {
+        // A string (APC, DCS, OSC, PM, SOS), ended by ST (ESC \\), or BEL for OSC. As in a
+        // terminal's own parser, CAN and SUB cancel it, and an ESC that does not begin ST ends it
+        // and begins the next sequence: a reply cut short never swallows the replies after it.
         for (size_t i = 2; i < s.size(); ++i) {
-            const bool st = s[i] == esc && i + 1 < s.size() && s[i + 1] == '\\';
-            const bool bel = s[i] == '\a' && second == ']';
-            if (s[i] == esc && i + 1 == s.size()) return Parse::need_more;
+            const char ch = s[i];
+            if (ch == cancel || ch == substitute) {
+                used = i + 1;
+                return Parse::done;
+            }
+            if (ch == esc && i + 1 == s.size()) return Parse::need_more;
+            if (ch == esc && s[i + 1] != '\\') {
+                used = i;
+                return Parse::done;
+            }
+            const bool st = ch == esc;
+            const bool bel = ch == '\a' && second == ']';
             if (!st && !bel) continue;
             used = i + (st ? 2 : 1);
             const std::string_view content = s.substr(2, i - 2);
@@ -198,6 +218,10 @@ Parse parse_one(std::string_view s, size_t& used, std::vector<TerminalEvent>& ou
             return Parse::done;
         }
         return Parse::need_more;
+    }
+    if (second == '\\') {  // ST on its own: the end of a string that was dropped
+        used = 2;
+        return Parse::done;
     }
     if (second == esc) {  // Esc, then the start of whatever follows
         used = 1;
@@ -211,12 +235,43 @@ Parse parse_one(std::string_view s, size_t& used, std::vector<TerminalEvent>& ou
     return Parse::done;
 }
 
+// Where the dropped sequence ends in `s`: the index past its last byte, with `ended` set, or
+// s.size() when it goes on. The rules are those of parse_one: a string ends at CAN, SUB, BEL (for OSC), and at an ESC,
+// which is left to begin what follows (ST's backslash is then nothing on its own); a control
+// sequence ends at its final byte, or before any byte that cannot be in it.
+size_t end_of_dropped(std::string_view s, char introducer, bool& ended) {
+    ended = true;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char ch = static_cast<unsigned char>(s[i]);
+        if (introducer == '[') {
+            if (ch >= 0x40 && ch <= 0x7E) return i + 1;
+            if (ch < 0x20 || ch > 0x7E) return i;
+        } else {
+            if (ch == cancel || ch == substitute || (ch == '\a' && introducer == ']')) return i + 1;
+            if (ch == esc) return i;
+        }
+    }
+    ended = false;
+    return s.size();
+}
+
 }  // namespace
 
 std::vector<TerminalEvent> TerminalInput::feed(const std::string& bytes, int64_t now_ms) {
     if (bytes.empty()) return {};
+    std::string_view incoming(bytes);
+    if (dropping_ != '\0') {
+        bool ended = false;
+        const size_t end = end_of_dropped(incoming, dropping_, ended);
+        dropped_bytes_ += end;
+        incoming.remove_prefix(end);
+        pending_since_ = now_ms;
+        if (!ended) return {};
+        dropping_ = '\0';
+        if (incoming.empty()) return {};
+    }
     if (pending_.empty()) pending_since_ = now_ms;
-    pending_ += bytes;
+    pending_ += incoming;
     std::vector<TerminalEvent> out;
     size_t start = 0;
     while (start < pending_.size()) {
@@ -230,10 +285,17 @@ std::vector<TerminalEvent> TerminalInput::feed(const std::string& bytes, int64_t
         pending_.erase(0, start);
         pending_since_ = now_ms;
     }
+    if (pending_.size() > max_unfinished_bytes) {
+        // Only a string or a control sequence grows this long; the rest of it is dropped as it comes.
+        dropping_ = pending_[1];
+        dropped_bytes_ += pending_.size();
+        pending_.clear();
+    }
     return out;
 }
 
 std::vector<TerminalEvent> TerminalInput::expire(int64_t now_ms) {
+    if (dropping_ != '\0' && now_ms - pending_since_ >= unfinished_sequence_ms) dropping_ = '\0';
     if (pending_.empty()) return {};
     if (pending_ == std::string(1, esc) && now_ms - pending_since_ >= lone_esc_ms) {
         pending_.clear();
@@ -244,6 +306,7 @@ std::vector<TerminalEvent> TerminalInput::expire(int64_t now_ms) {
 }
 
 int64_t TerminalInput::deadline() const {
+    if (dropping_ != '\0') return pending_since_ + unfinished_sequence_ms;
     if (pending_.empty()) return -1;
     return pending_since_ + (pending_ == std::string(1, esc) ? lone_esc_ms : unfinished_sequence_ms);
 }

@@ -2,6 +2,7 @@
 // and the terminal's replies to the program's queries, mixed in any order and split anywhere.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct TerminalEvent {
 inline constexpr int lone_esc_ms = 50;
 // A sequence left unfinished this long (the rest of it lost) is dropped.
 inline constexpr int unfinished_sequence_ms = 1000;
+// The most of an unfinished sequence (a string that never ends) that is kept: beyond it the whole
+// sequence is dropped, and the rest of it as it arrives, up to its end.
+inline constexpr size_t max_unfinished_bytes = 64 * 1024;
 
 // Turns the bytes into events. Ctrl-C arrives as esc_key (it ends the program as Esc does), in
 // its byte form and in the kitty keyboard protocol's. Sequences the program has no use for (mouse
@@ -43,9 +47,16 @@ public:
     int64_t deadline() const;
 
     // True while bytes of an unfinished sequence wait: a key is on its way.
-    bool waiting() const { return !pending_.empty(); }
+    bool waiting() const { return !pending_.empty() || dropping_ != '\0'; }
+
+    // How many bytes of an unfinished sequence are kept now (at most max_unfinished_bytes).
+    size_t kept_bytes() const { return pending_.size(); }
+    // How many bytes were dropped because their sequence grew too long.
+    uint64_t dropped_bytes() const { return dropped_bytes_; }
 
 private:
     std::string pending_;
     int64_t pending_since_ = 0;
+    char dropping_ = '\0';  // the introducer of the sequence being dropped (']', '[', ...), or 0
+    uint64_t dropped_bytes_ = 0;
 };

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int sixel_attribute = 4;
+constexpr int clipboard_attribute = 52;
 
 }  // namespace
 
@@ -22,6 +23,8 @@ void read_replies(const std::vector<TerminalEvent>& events, TerminalOffer& offer
                 } else if (std::find(e.values.begin(), e.values.end(), sixel_attribute) != e.values.end()) {
                     offer.pictures = PictureProtocol::sixel;
                 }
+                offer.clipboard = std::find(e.values.begin(), e.values.end(), clipboard_attribute) != e.values.end() ||
+                                  (offer.graphics_ok && offer.kitty_keyboard);
                 break;
             default: keys.push_back(e); break;
         }

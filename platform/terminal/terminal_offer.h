@@ -13,6 +13,7 @@ struct TerminalOffer {
     PictureProtocol pictures = PictureProtocol::none;
     bool kitty_keyboard = false;  // the kitty keyboard protocol (Esc without a wait)
     bool graphics_ok = false;     // the kitty graphics query was answered OK
+    bool clipboard = false;       // the device attributes list 52: OSC 52 copies to the clipboard
 };
 
 // Sent once to learn what the terminal offers: a kitty graphics query (id 31), the kitty keyboard
@@ -24,7 +25,9 @@ inline constexpr const char* terminal_queries = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24
 inline constexpr const char* frame_sync_query = "\x1b[c";
 
 // Folds the events read so far into the offer: kitty graphics when the graphics query was
-// answered OK; else sixel when the device attributes list 4; else none. Events other than replies
+// answered OK; else sixel when the device attributes list 4; else none. The clipboard where the
+// device attributes list 52, or the terminal is kitty's (kitty graphics and its keyboard
+// protocol), which lets a program write its clipboard unless told otherwise. Events other than replies
 // are left for the caller in `keys`, in order.
 void read_replies(const std::vector<TerminalEvent>& events, TerminalOffer& offer, std::vector<TerminalEvent>& keys);
 

@@ -39,6 +39,7 @@ struct Session {
 
 Session session;
 std::atomic<unsigned> noted_signals{0};
+volatile sig_atomic_t last_quit_signal = 0;
 static_assert(std::atomic<unsigned>::is_always_lock_free, "the signal handlers need a lock-free flag");
 
 // Async-signal-safe: write(2) and tcsetattr(3) only.
@@ -61,7 +62,10 @@ void on_noted_signal(int sig) {
     const int saved_errno = errno;
     unsigned bit = 0;
     switch (sig) {
-        case SIGINT: case SIGTERM: bit = quit_signal; break;
+        case SIGINT: case SIGTERM:
+            bit = quit_signal;
+            last_quit_signal = sig;
+            break;
         case SIGWINCH: bit = resize_signal; break;
         case SIGTSTP: bit = suspend_signal; break;
         case SIGCONT: bit = continued_signal; break;
@@ -120,23 +124,20 @@ void restore_signals() {
 
 }  // namespace
 
-bool terminal_session_open(std::string& reason) {
+Status terminal_session_open() {
     const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        reason = std::string("no terminal: /dev/tty: ") + std::strerror(errno);
-        return false;
-    }
+    if (fd < 0) return Status::from_errno(errno, "no terminal: /dev/tty");
     termios saved{};
     if (tcgetattr(fd, &saved) != 0) {
-        reason = std::string("no terminal: /dev/tty: ") + std::strerror(errno);
+        const Status failed = Status::from_errno(errno, "no terminal: /dev/tty");
         close(fd);
-        return false;
+        return failed;
     }
     int wake[2];
     if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-        reason = std::string("no terminal: ") + std::strerror(errno);
+        const Status failed = Status::from_errno(errno, "no terminal");
         close(fd);
-        return false;
+        return failed;
     }
     session = {};
     session.fd = fd;
@@ -150,11 +151,13 @@ bool terminal_session_open(std::string& reason) {
     session.wake_read = wake[0];
     session.wake_write = wake[1];
     noted_signals = 0;
-    // Until the screen is taken, a signal that ends the program must still put the modes back.
-    handle_ending_signals();
-    for (const int sig : {SIGINT, SIGTERM}) handle(sig, on_ending_signal, SA_RESETHAND);
+    last_quit_signal = 0;
+    // From here a signal that ends the program puts the modes back, and the others are only noted:
+    // the program asking the terminal answers SIGINT and SIGTERM itself, and stops for SIGTSTP
+    // once the modes are its own to give back.
+    handle_signals();
     tcsetattr(fd, TCSANOW, &session.raw);
-    return true;
+    return {};
 }
 
 int terminal_fd() { return session.fd; }
@@ -169,7 +172,6 @@ void terminal_session_take_screen(bool kitty_keyboard, bool kitty_graphics) {
     session.give_back_length = back.size();
     terminal_write(session.take);
     session.screen_taken = true;
-    handle_signals();
 }
 
 void terminal_session_close() {
@@ -196,6 +198,10 @@ void terminal_session_retake_modes() {
     if (session.fd >= 0) tcsetattr(session.fd, TCSANOW, &session.raw);
 }
 
+unsigned terminal_signals_noted() { return noted_signals.load(); }
+
+int terminal_quit_signal() { return last_quit_signal; }
+
 unsigned terminal_take_signals() {
     char drained[64];
     while (session.wake_read >= 0 && read(session.wake_read, drained, sizeof drained) > 0) {
@@ -203,4 +209,7 @@ unsigned terminal_take_signals() {
     return noted_signals.exchange(0);
 }
 
-bool terminal_write(const std::string& bytes) { return write_all(session.fd, bytes.data(), bytes.size()) == 0; }
+Status terminal_write(const std::string& bytes) {
+    const int failed = write_all(session.fd, bytes.data(), bytes.size());
+    return failed == 0 ? Status{} : Status::from_errno(failed, "the terminal");
+}

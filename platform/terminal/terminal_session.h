@@ -9,20 +9,22 @@
 
 #include <string>
 
+#include "status.h"
+
 // Opens /dev/tty in raw mode (no echo, no line editing, no signals from keys: Ctrl-C and Ctrl-Z
-// arrive as bytes). False, with `reason` set and nothing changed, without one.
-bool terminal_session_open(std::string& reason);
+// arrive as bytes). Without one, the reason ("no terminal: ...") and nothing changed. From here
+// on the handlers of SIGINT, SIGTERM, SIGWINCH, SIGTSTP and SIGCONT only note the signal
+// (terminal_take_signals), and SIGHUP and the crash signals give the terminal back and end the
+// program by the same signal. A signal the program ignores (SIGPIPE) stays ignored, and at
+// terminal_session_close every signal is handled as it was before.
+Status terminal_session_open();
 
 // The terminal's file descriptor, for its bytes both ways; -1 when closed.
 int terminal_fd();
 
 // Takes the screen: the alternate screen, the cursor hidden, the title saved, and the kitty
 // keyboard protocol pushed when `kitty_keyboard` (kitty's images are removed at the end when
-// `kitty_graphics`). From here on the handlers of SIGINT, SIGTERM,
-// SIGWINCH, SIGTSTP and SIGCONT only note the signal (terminal_take_signals), and SIGHUP and the
-// crash signals give the terminal back and end the program by the same signal. A signal the
-// program ignores (SIGPIPE) stays ignored, and at terminal_session_close every signal is handled
-// as it was before.
+// `kitty_graphics`).
 void terminal_session_take_screen(bool kitty_keyboard, bool kitty_graphics);
 
 // Gives the terminal back as it was at terminal_session_open and closes it.
@@ -40,7 +42,12 @@ void terminal_session_retake_modes();
 // when one is noted, for poll.
 enum TerminalSignal : unsigned { quit_signal = 1, resize_signal = 2, suspend_signal = 4, continued_signal = 8 };
 unsigned terminal_take_signals();
+// The signals noted since the last terminal_take_signals, left noted.
+unsigned terminal_signals_noted();
+// The last of SIGINT and SIGTERM noted since terminal_session_open; 0 for neither.
+int terminal_quit_signal();
 int terminal_signal_fd();
 
-// Writes all of `bytes` to the terminal; false if it is gone.
-bool terminal_write(const std::string& bytes);
+// Writes all of `bytes` to the terminal, waiting while it takes them in; the system's reason when
+// it cannot (the terminal is gone).
+Status terminal_write(const std::string& bytes);

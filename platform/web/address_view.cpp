@@ -25,7 +25,7 @@ ViewArgument read_address_view(std::string_view escaped) {
         if (low < 0) {
             std::string reason(1, '\'');
             reason.append(escaped.substr(at, 3)).append("' is not a percent escape");
-            return {false, initial_view, reason};
+            return {initial_view, Status::failure(reason)};
         }
         text += static_cast<char>(high * 16 + low);
         at += 2;

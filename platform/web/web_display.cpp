@@ -453,6 +453,15 @@ void display_close() { web_close_canvas(); }
 
 void display_show_view(const char* readout) { web_show_view(readout); }
 
+// No rulers, pointer or notices on the page yet: the notes are not shown and no pointer command is
+// ever announced.
+void display_show_notes(const FrameNotes&) {}
+PointerCommand display_take_pointer_command() { return {}; }
+// The page copies its own address with its view (#x=A:B) and keeps no help beside the canvas:
+// both are the page's, in its script.
+void display_copy_text(const char*) {}
+void display_show_help(const std::vector<std::string>&) {}
+
 void display_present(const uint8_t* pixels) {
     expand_indices(pixels, SURFACE_WIDTH * SURFACE_HEIGHT, canvas_palette, canvas_pixels);
     web_present();

@@ -44,9 +44,9 @@ XRange start_view() {
     char text[256];
     const int asked = web_view_asked(text, sizeof text);
     if (asked == 0) return initial_view;
-    const ViewArgument view = asked > 0 ? read_address_view(text) : ViewArgument{false, initial_view, "too long"};
-    if (view.ok) return view.range;
-    web_show_notice(("The address asks for a view that cannot be shown (" + view.reason + "): starting at x -5 to 5.").c_str());
+    const ViewArgument view = asked > 0 ? read_address_view(text) : ViewArgument{initial_view, Status::failure("too long")};
+    if (view.ok()) return view.range;
+    web_show_notice(("The address asks for a view that cannot be shown (" + view.status.reason + "): starting at x -5 to 5.").c_str());
     return initial_view;
 }
 

@@ -5,6 +5,7 @@
 #include "graphics.h"
 #include "krivon1.h"
 #include "view_state.h"
+#include "x_range.h"
 
 float sample_x(int column) { return static_cast<float>(static_cast<real>(column) * krok_x + x_start); }
 
@@ -28,21 +29,8 @@ float f_max() { return sampled_extreme([](real y, float jx1) { return y > jx1; }
 
 float f_min() { return sampled_extreme([](real y, float jx1) { return y < jx1; }); }
 
-namespace {
-
-// The distance between the two ends of a range, by the signs of its ends.
-real range_width(float start, float end) {
-    const real s = start, e = end;
-    if (s >= 0 && e >= 0) return std::fabs(s - e);
-    if (s < 0 && e < 0) return std::fabs(std::fabs(s) - std::fabs(e));
-    if (s < 0 && e >= 0) return std::fabs(s) + e;
-    return s + std::fabs(e);  // a reversed range, start at or above zero and end below it
-}
-
-}  // namespace
-
 void fit_view() {
-    x_vzd = static_cast<float>(range_width(x_start, x_end));
+    x_vzd = x_width({x_start, x_end});
     krok_x = static_cast<float>(static_cast<real>(x_vzd) / getmaxx());
     y_end = f_max();
     y_start = f_min();

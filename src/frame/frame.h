@@ -5,6 +5,8 @@
 // One frame on the screen, drawn from the fitted view.
 #pragma once
 
+#include "x_range.h"
+
 // Axes, the dotted grid and its labels. Each step here and below sets the colour and line style it
 // draws with, and none relies on what another leaves.
 void draw_osy();
@@ -15,3 +17,9 @@ void draw_information_panel();
 
 // The whole frame: clear, axes and grid, the curve in yellow, the information panel on top.
 void draw_krivon();
+
+// The frame of the view of x from view.start to view.end: sets x_start and x_end, fits the view
+// and draws the whole frame on the surface. Needs no display: the surface draws whether one is
+// open or not, and the frame depends on nothing drawn or set before it. The frame loop, --save,
+// the tests and the benchmarks all draw their frames with it.
+void draw_view_frame(XRange view);

@@ -4,48 +4,108 @@
 #include <string>
 #include <string_view>
 
+#include "commands.h"
 #include "krivon_version.h"
 #include "message_text.h"
 #include "standard_streams.h"
 
 namespace {
 
-constexpr const char* usage_line = "Usage: krivon [--view=A:B] [--terminal] | -h | --help | -V | --version";
+const Option table[] = {
+    {"[--view=A:B]", "--view=A:B",
+     "start with x from A to B (the numbers the title shows),\n"
+     "for example --view=-1.8:1.8; Home comes back to it",
+     ".BI \\-\\-view= A : B", "Start with x from"},
+    {"[--terminal]", "--terminal", "show the picture in the terminal even where a display opens",
+     ".B \\-\\-terminal", "Show the picture in the terminal even where a display opens (a slow X forwarding)."},
+    {"[--save=FILE.png [--scale=N]]", "--save=FILE.png",
+     "write the frame of the view as a PNG and end, without any\n"
+     "window or terminal; - for standard output",
+     ".BI \\-\\-save= FILE.png", "Write the frame of the view (the start view, or that of"},
+    {"", "--scale=N", "with --save: N times as large (1 to 8), nearest neighbour",
+     ".BI \\-\\-scale= N", "With"},
+    {"[--table[=FILE.csv]]", "--table[=FILE.csv]",
+     "write the numbers behind the picture of the view: column,\n"
+     "x and f(x) for every column the curve is drawn at",
+     ".BR \\-\\-table [ =\\fIFILE.csv\\fP ]", "Write the numbers behind the picture of the view, to"},
+    {"| -h | --help", "-h, --help", "print this usage and end", ".BR \\-\\-help \", \" \\-h", "Print a short usage (what krivon is, its keys, its environment) and exit."},
+    {"| -V | --version", "-V, --version", "print the version and end", ".BR \\-\\-version \", \" \\-V",
+     "Print \"krivon @PROJECT_VERSION@\" and exit."},
+};
 
-constexpr const char* description =
-    "Krivon shows the graph of f(x) = sin(x) * x^2 / 4 full screen, the vertical scale fitted\n"
-    "to the curve in every frame.\n"
-    "\n"
-    "Options:\n"
-    "  --view=A:B                     start with x from A to B (the numbers the title shows),\n"
-    "                                 for example --view=-1.8:1.8; Home comes back to it\n"
-    "  --terminal                     show the picture in the terminal even where a display opens\n"
-    "  -h, --help                     this text\n"
-    "  -V, --version                  the version\n"
-    "\n"
-    "Keys:\n"
-    "  + and -, or the mouse wheel    zoom in and out\n"
-    "  Left, Right, sideways wheel    move the view by a fifth of its width\n"
-    "  a drag across the picture      moves it with the hand, a fifth of its width a step\n"
-    "  Home                           back to the view Krivon started with\n"
-    "  Alt+Enter                      full screen or a window\n"
-    "  Print Screen or F12            save the frame as a PNG in the pictures folder\n"
-    "  Esc                            quit\n"
-    "\n"
-    "Environment:\n"
-    "  DISPLAY, WAYLAND_DISPLAY       the display to open\n"
-    "  SDL_VIDEODRIVER                x11, wayland or kmsdrm\n"
-    "  XDG_PICTURES_DIR               where screenshots go (else the XDG user dirs, else ~/Pictures);\n"
-    "                                 a relative path is ignored\n"
-    "\n"
-    "Where it shows the picture:\n"
-    "  In a window where a display opens; else, started from a terminal that shows pictures\n"
-    "  (kitty graphics: kitty, konsole; sixel: xterm -ti vt340, mlterm, foot), in the terminal,\n"
-    "  over SSH too. There F12 saves the frame on the machine krivon runs on, Ctrl-C quits as\n"
-    "  Esc does and Ctrl-Z stops it. Otherwise it prints \"gr. error\", with the reasons on\n"
-    "  standard error, and ends with status 1.\n";
+std::string description() {
+    return "Krivon shows the graph of f(x) = sin(x) * x^2 / 4 full screen, the vertical scale fitted\n"
+           "to the curve in every frame.\n"
+           "\n"
+           "Options:\n" +
+           help_options_text() +
+           "\n"
+           "Keys:\n" +
+           help_keys_text() +
+           "\n"
+           "Environment:\n"
+           "  DISPLAY, WAYLAND_DISPLAY       the display to open\n"
+           "  SDL_VIDEODRIVER                x11, wayland or kmsdrm\n"
+           "  XDG_PICTURES_DIR               where screenshots go (else the XDG user dirs, else ~/Pictures);\n"
+           "                                 a relative path is ignored\n"
+           "  SOURCE_DATE_EPOCH              the time --save writes into the picture, in seconds\n"
+           "\n"
+           "Where it shows the picture:\n"
+           "  In a window where a display opens; else, started from a terminal that shows pictures\n"
+           "  (kitty graphics: kitty, konsole; sixel: xterm -ti vt340, mlterm, foot), in the terminal,\n"
+           "  over SSH too. There F12 saves the frame on the machine krivon runs on, Ctrl-C quits as\n"
+           "  Esc does and Ctrl-Z stops it. Otherwise it prints \"gr. error\", with the reasons on\n"
+           "  standard error, and ends with status 1.\n";
+}
+
+CommandLine refused(const std::string& line) {
+    message_line(line);
+    CommandLine answer;
+    answer.run_viewer = false;
+    answer.status = 2;
+    answer.kind = RunKind::answered;
+    return answer;
+}
+
+CommandLine answered() {
+    CommandLine answer;
+    answer.run_viewer = false;
+    answer.kind = RunKind::answered;
+    return answer;
+}
+
+// The value of `--name=value` or `--name value` at argv[i] (moving i past a separate value);
+// false when argv[i] is neither form of `name`.
+bool option_value(std::string_view name, int argc, const char* const* argv, int& i, std::string_view& value) {
+    const std::string_view argument = argv[i];
+    if (argument.size() > name.size() && argument.substr(0, name.size()) == name && argument[name.size()] == '=') {
+        value = argument.substr(name.size() + 1);
+        return true;
+    }
+    if (argument == name && i + 1 < argc) {
+        value = argv[++i];
+        return true;
+    }
+    return false;
+}
 
 }  // namespace
+
+std::span<const Option> options() { return table; }
+
+std::string usage_line() {
+    std::string line = "Usage: krivon";
+    for (const Option& o : table) {
+        if (*o.usage) line.append(" ").append(o.usage);
+    }
+    return line;
+}
+
+std::string help_options_text() {
+    std::string text;
+    for (const Option& o : table) text += help_columns(o.names, o.help);
+    return text;
+}
 
 CommandLine read_command_line(int argc, const char* const* argv) {
     if (argc <= 1) return {};
@@ -53,35 +113,49 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     const bool help = first == "--help" || first == "-h";
     const bool version = first == "--version" || first == "-V";
     if (argc == 2 && help) {
-        std::printf("%s\n\n%s", usage_line, description);
-        return {false, 0};
+        std::printf("%s\n\n%s", usage_line().c_str(), description().c_str());
+        return answered();
     }
     if (argc == 2 && version) {
         std::printf("krivon %s\n", krivon_version);
-        return {false, 0};
+        return answered();
     }
     CommandLine command_line;
+    bool save = false, table_asked = false, scale_given = false;
     for (int i = help || version ? 2 : 1; i < argc; ++i) {  // --help and --version take nothing after them
         const std::string_view argument = argv[i];
-        constexpr std::string_view view_option = "--view";
-        std::string_view view_text;
-        if (argument.substr(0, view_option.size() + 1) == "--view=") {
-            view_text = argument.substr(view_option.size() + 1);
-        } else if (argument == view_option && i + 1 < argc) {
-            view_text = argv[++i];
+        std::string_view value;
+        if (option_value("--view", argc, argv, i, value)) {
+            const ViewArgument view = read_view_argument(value);
+            if (!view.ok()) return refused("krivon: --view: " + printable(view.status.reason));
+            command_line.start = view.range;
         } else if (argument == "--terminal") {
             command_line.terminal = true;
-            continue;
+        } else if (option_value("--save", argc, argv, i, value)) {
+            if (value.empty()) return refused("krivon: --save: a file name is missing");
+            save = true;
+            command_line.path = value;
+        } else if (option_value("--scale", argc, argv, i, value)) {
+            const bool one_digit = value.size() == 1 && value[0] >= '1' && value[0] <= '8';
+            if (!one_digit) return refused("krivon: --scale: '" + printable(value) + "' is not a whole number from 1 to 8");
+            command_line.scale = value[0] - '0';
+            scale_given = true;
+        } else if (argument == "--table" || argument.substr(0, 8) == "--table=") {
+            table_asked = true;
+            command_line.path = argument.size() > 8 ? argument.substr(8) : "";
+            if (argument.size() == 8) return refused("krivon: --table: a file name is missing after '='");
         } else {
-            message_line("krivon: unexpected argument '" + printable(argument) + "'\n" + usage_line);
-            return {false, 2};
+            return refused("krivon: unexpected argument '" + printable(argument) + "'\n" + usage_line());
         }
-        const ViewArgument view = read_view_argument(view_text);
-        if (!view.ok) {
-            message_line("krivon: --view: " + printable(view.reason));
-            return {false, 2};
-        }
-        command_line.start = view.range;
+    }
+    if (save && table_asked) return refused("krivon: --table: not with --save (one file at a time)");
+    if (!save && scale_given) return refused("krivon: --scale: only with --save");
+    if ((save || table_asked) && command_line.terminal) {
+        return refused(std::string("krivon: --terminal: not with ") + (save ? "--save" : "--table") + ", which opens no terminal");
+    }
+    if (save || table_asked) {
+        command_line.run_viewer = false;
+        command_line.kind = save ? RunKind::save : RunKind::table;
     }
     return command_line;
 }

@@ -1,11 +1,31 @@
 #include "float_text.h"
 
+#include <locale.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
+
+// The C locale's numbers in this thread for as long as it lives, whatever the program's locale:
+// snprintf, strtof and strtod follow LC_NUMERIC, whose decimal point may be a comma.
+class CNumbers {
+public:
+    CNumbers() : before_(uselocale(c_locale())) {}
+    ~CNumbers() { uselocale(before_); }
+    CNumbers(const CNumbers&) = delete;
+    CNumbers& operator=(const CNumbers&) = delete;
+
+private:
+    // Made once; (locale_t)0 where it cannot be, for which uselocale changes nothing.
+    static locale_t c_locale() {
+        static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+        return c;
+    }
+    locale_t before_;
+};
 
 // The digits and decimal exponent of a positive finite float's shortest decimal: value is
 // 0.d1d2...dn x 10^(exponent + 1), that is d1.d2...dn x 10^exponent.
@@ -154,6 +174,7 @@ bool is_nan_with_payload(std::string_view text) {
 }  // namespace
 
 std::string shortest_decimal(float value) {
+    const CNumbers c_numbers;
     if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
     const std::string sign = std::signbit(value) ? "-" : "";
     if (std::isinf(value)) return sign + "inf";
@@ -176,6 +197,7 @@ FloatText read_float(std::string_view text, float& value) {
         return FloatText::ok;
     }
     if (!is_decimal(unsigned_text)) return FloatText::not_a_number;
+    const CNumbers c_numbers;
     const std::string whole(text);
     errno = 0;
     const float read = std::strtof(whole.c_str(), nullptr);

@@ -1,5 +1,6 @@
-// Floats as text and back, the same on every platform the program is built for, whatever the
-// locale: '.' for the point, '-' for minus.
+// Floats as text and back, the same on every platform the program is built for and whatever the
+// locale the program or a library has set (the C library's numbers are read and written in the C
+// locale here): '.' for the point, '-' for minus.
 #pragma once
 
 #include <string>

@@ -5,16 +5,16 @@
 #include <string>
 #include <string_view>
 
-struct XRange {
-    float start, end;
-};
+#include "status.h"
+#include "view_commands.h"
+#include "x_range.h"
 
-inline constexpr XRange initial_view{-5.0f, 5.0f};
 
 struct ViewArgument {
-    bool ok = false;
     XRange range = initial_view;
-    std::string reason;  // why the text was refused, in a few words; empty when ok
+    Status status;  // ok, or why the text was refused, in a few words
+
+    bool ok() const { return status.ok(); }
 };
 
 // Reads "A:B": two decimals a float reads (no locale, '.' for the point, an exponent allowed, an

@@ -1,38 +1,145 @@
 #include "viewer.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
+#include "commands.h"
 #include "console.h"
 #include "credits.h"
 #include "display.h"
-#include "fit.h"
 #include "frame.h"
+#include "frame_rulers.h"
 #include "graphics.h"
+#include "pointer_reading.h"
 #include "standard_streams.h"
 #include "view_commands.h"
+#include "view_history.h"
 #include "view_readout.h"
 #include "view_state.h"
+#include "working_precision.h"
 
 namespace {
 
-// Reads one key (two codes for a key without a character) and runs its command. Returns 0 for ESC,
-// which ends the frame loop, and 1 for every other key. Home goes back to the view the run
-// started at.
-int16_t read_key_command(XRange start) {
-    signed char ch = static_cast<signed char>(getch());
-    switch (ch) {
-        case esc_key: return 0;
-        case plus_key: zoom_in(); break;
-        case minus_key: zoom_out(); break;
-        case no_character_key:
-            ch = static_cast<signed char>(getch());
-            if (ch == left_scan_code) pan_left();
-            if (ch == right_scan_code) pan_right();
-            if (ch == home_scan_code) x_start = start.start, x_end = start.end;
-            break;
-        default: break;
+// What a command did to the view, for the notice of a limit and for Backspace.
+enum class Effect { none, zoom_in, zoom_out, pan, back, home };
+
+// The state the frame loop keeps between commands: where Home and Backspace go, the drag under
+// way, and what the band is to say.
+struct Steering {
+    XRange start;
+    ViewHistory history;
+    XRange drag_start{};
+    float drag_step = 0;
+    bool drag_noted = false;  // the drag's first view is in the history
+    std::string notice;
+    bool help_shown = false;  // the keys are shown beside the picture until the next key
+};
+
+void set_range(XRange r) { x_start = r.start, x_end = r.end; }
+
+// Whether a move of an end by a fifth of the width would take it past the bounded view: else a pan
+// or a zoom out that changed nothing was too small a move for single precision.
+bool at_the_edge() {
+    const real d = std::fabs(static_cast<real>(x_vzd)) / 5;
+    return std::fabs(x_start - d) > view_limit || std::fabs(x_end + d) > view_limit;
+}
+
+// A pointer's command on the frame on the screen.
+Effect run_pointer_command(Steering& s) {
+    const PointerCommand c = display_take_pointer_command();
+    const XRange shown{x_start, x_end};
+    switch (c.kind) {
+        case PointerCommand::Kind::zoom_in:
+        case PointerCommand::Kind::zoom_out: {
+            const bool in = c.kind == PointerCommand::Kind::zoom_in;
+            set_range(zoom_about(shown, x_vzd, c.at, getmaxx(), in));
+            return in ? Effect::zoom_in : Effect::zoom_out;
+        }
+        case PointerCommand::Kind::drag:
+            if (c.begins) {
+                s.drag_start = shown;
+                s.drag_step = krok_x;
+                s.drag_noted = false;
+            }
+            set_range(dragged(s.drag_start, s.drag_step, c.at));
+            return Effect::pan;
+        case PointerCommand::Kind::show_interval: {
+            const XRange r = interval_of(shown, krok_x, c.at, c.to);
+            if (std::fabs(c.to - c.at) < 2) return Effect::none;  // a click
+            set_range(r);
+            return Effect::zoom_in;
+        }
     }
+    return Effect::none;
+}
+
+// What a key's command did to the view, by the kind of move the table gives it.
+Effect effect_of(CommandMove move) {
+    switch (move) {
+        case CommandMove::zoom_in: return Effect::zoom_in;
+        case CommandMove::zoom_out: return Effect::zoom_out;
+        case CommandMove::pan: return Effect::pan;
+        case CommandMove::none: break;
+    }
+    return Effect::none;
+}
+
+// Reads one key (two codes for a key without a character) or a pointer's command and runs it, the
+// key's by the command table. Returns 0 for ESC, which ends the frame loop, and 1 for everything
+// else. Home goes back to the view the run started at, Backspace to the view before the last
+// change; the help beside the picture stays until the next key.
+int16_t read_key_command(Steering& s) {
+    const XRange before{x_start, x_end};
+    const int code = getch();
+    const bool was_helping = s.help_shown;
+    if (s.help_shown) {
+        display_show_help({});
+        s.help_shown = false;
+    }
+    Effect effect = Effect::none;
+    bool continues_drag = false;
+    if (code == pointer_command_key) {
+        effect = run_pointer_command(s);
+        continues_drag = effect == Effect::pan && s.drag_noted;
+    } else {
+        const Command* command = command_for_key(code, code == no_character_key ? getch() : -1);
+        const CommandKind kind = command ? command->kind : CommandKind::display;
+        switch (kind) {
+            case CommandKind::quit: return 0;
+            case CommandKind::view:
+                set_range(command->view(before));
+                effect = effect_of(command->move);
+                break;
+            case CommandKind::start:
+                set_range(s.start);
+                effect = Effect::home;
+                break;
+            case CommandKind::back: {
+                XRange back{};
+                if (s.history.take(back)) set_range(back);
+                s.notice = x_start == before.start && x_end == before.end ? no_earlier_view_notice : "";
+                return 1;
+            }
+            case CommandKind::copy: display_copy_text(copy_text(before).c_str()); break;
+            case CommandKind::help:
+                if (!was_helping) {  // ? again hides it
+                    display_show_help(help_lines());
+                    s.help_shown = true;
+                }
+                break;
+            case CommandKind::display:
+            case CommandKind::pointer: break;
+        }
+    }
+    const bool changed = x_start != before.start || x_end != before.end;
+    if (changed && !continues_drag) s.history.note(before);
+    if (changed && effect == Effect::pan && code == pointer_command_key) s.drag_noted = true;
+    s.notice.clear();
+    if (!changed && effect == Effect::zoom_in) s.notice = zoom_in_limit_notice;
+    if (!changed && effect == Effect::zoom_out) s.notice = at_the_edge() ? zoom_out_limit_notice : pan_precision_notice;
+    if (!changed && effect == Effect::pan) s.notice = at_the_edge() ? pan_limit_notice : pan_precision_notice;
     return 1;
 }
 
@@ -49,13 +156,14 @@ int krivon_main(XRange start) {
     x_start = start.start;
     x_end = start.end;
 
+    Steering steering{start, {}, {}, 0, false, {}, false};
     int16_t konec = 1;
     do {
         if (x_end < x_start) std::printf("ERROR - x_start < x_end\n\n");
-        fit_view();
+        draw_view_frame({x_start, x_end});
         display_show_view(view_readout().c_str());
-        draw_krivon();
-        konec = read_key_command(start);
+        display_show_notes({frame_rulers(), pointer_text_at, steering.notice});
+        konec = read_key_command(steering);
     } while (konec == 1);
 
     closegraph();

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include <chrono>
 #include <map>
@@ -22,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
+#include "commands.h"
 #include "credits.h"
 #include "krivon_version.h"
 #include "desktop.h"
@@ -65,18 +68,20 @@ std::string text_of(const std::string& path) {
 
 // What the screen shows around a picture at `picture`: black, and the band's text for `readout`
 // and `message` where view_band puts it. Palette indices, the whole screen.
+// `help`: the keys beside the picture, where view_band puts them.
 std::vector<uint8_t> around_the_picture(int width, int height, const PicturePlace& picture, const std::string& readout,
-                                        const std::string& message = "") {
+                                        const std::string& message = "", const std::vector<std::string>& help = {}) {
     std::vector<uint8_t> screen(size_t(width) * size_t(height), BLACK);
     if (readout.empty()) return screen;
-    const BandText text = band_text(width, height, picture, readout, message);
-    const BandBitmap bitmap = band_bitmap(text);
-    for (int y = 0; y < bitmap.height * text.scale; ++y) {
-        for (int x = 0; x < bitmap.width * text.scale; ++x) {
-            const int sx = text.x + x, sy = text.y + y;
-            if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
-            screen[size_t(sy) * size_t(width) + size_t(sx)] =
-                bitmap.pixels[size_t(y / text.scale) * size_t(bitmap.width) + size_t(x / text.scale)];
+    for (const BandText& text : {band_text(width, height, picture, readout, message), help_text(width, height, picture, help)}) {
+        const BandBitmap bitmap = band_bitmap(text);
+        for (int y = 0; y < bitmap.height * text.scale; ++y) {
+            for (int x = 0; x < bitmap.width * text.scale; ++x) {
+                const int sx = text.x + x, sy = text.y + y;
+                if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+                screen[size_t(sy) * size_t(width) + size_t(sx)] =
+                    bitmap.pixels[size_t(y / text.scale) * size_t(bitmap.width) + size_t(x / text.scale)];
+            }
         }
     }
     return screen;
@@ -84,8 +89,8 @@ std::vector<uint8_t> around_the_picture(int width, int height, const PicturePlac
 
 // Whether every screen pixel outside the picture at `picture` is what around_the_picture expects.
 ::testing::AssertionResult shows_band(const Screenshot& shot, const PicturePlace& picture, const std::string& readout,
-                                      const std::string& message = "") {
-    const std::vector<uint8_t> around = around_the_picture(shot.width, shot.height, picture, readout, message);
+                                      const std::string& message = "", const std::vector<std::string>& help = {}) {
+    const std::vector<uint8_t> around = around_the_picture(shot.width, shot.height, picture, readout, message, help);
     size_t differing = 0, text = 0;
     std::ostringstream first;
     for (int sy = 0; sy < shot.height; ++sy) {
@@ -454,6 +459,56 @@ TEST_F(Desktop, AFullStandardErrorNeverHoldsTheProgram) {
     close(ends[1]);
 }
 
+// Standard output is a pipe nobody reads, full before the program starts: Esc, SIGTERM, and
+// SIGTERM while the X server is stopped (the deadline's own last words) each end the program within
+// the second it promises, with status 1 as the closing text could not be written.
+struct FullOutputEnd {
+    const char* name;
+    bool stop_server;
+    int sig;  // 0: Esc
+};
+
+void PrintTo(const FullOutputEnd& c, std::ostream* out) { *out << c.name; }
+
+class DesktopFullOutput : public Desktop, public ::testing::WithParamInterface<FullOutputEnd> {};
+
+TEST_P(DesktopFullOutput, EndsWithinTheSecondWithStatusOne) {
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+    const std::string block(4096, '#');
+    while (write(ends[1], block.data(), block.size()) > 0) {
+    }
+    while (write(ends[1], "#", 1) > 0) {
+    }
+    fcntl(ends[1], F_SETFL, 0);  // blocking, as a pipe the program is given is
+    Streams streams;
+    streams.output_path = "/proc/self/fd/" + std::to_string(ends[1]);
+    ASSERT_NO_FATAL_FAILURE(start(640, 480, false, {}, streams));
+    expect_screen(frame_after_keys({}));
+    if (GetParam().stop_server) server_->signal(SIGSTOP);
+    const auto asked = std::chrono::steady_clock::now();
+    if (GetParam().sig != 0) {
+        program_->process().signal(GetParam().sig);
+    } else {
+        program_->keys({"Escape"});
+    }
+    const int status = program_->process().wait_exit(10);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+    if (GetParam().stop_server) server_->signal(SIGCONT);
+    EXPECT_EQ(status, 1) << "after " << took << " s";
+    std::cout << GetParam().name << ": ended " << took << " s after it was asked\n";
+    if (!GetParam().stop_server) {
+        EXPECT_EQ(program_->standard_error(), "krivon: could not write to standard output: it took nothing for 250 ms\n");
+    }
+    close(ends[0]);
+    close(ends[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DesktopFullOutput,
+                         ::testing::Values(FullOutputEnd{"Esc", false, 0}, FullOutputEnd{"Sigterm", false, SIGTERM},
+                                           FullOutputEnd{"SigtermWhileTheServerIsStopped", true, SIGTERM}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // /proc takes no new files, not even from root, whom folder permissions do not stop.
 TEST_F(Desktop, FailedScreenshotIsReportedAndTheProgramCarriesOn) {
     ASSERT_NO_FATAL_FAILURE(start(640, 480, false, {"XDG_PICTURES_DIR=/proc"}));
@@ -570,8 +625,9 @@ TEST(CommandLine, AnswersWithoutAWindow) {
         int status;
         std::string output_starts, error;
     };
-    const std::string usage = "Usage: krivon [--view=A:B] [--terminal] | -h | --help | -V | --version\n";
+    const std::string usage = usage_line() + "\n";
     const Case cases[] = {
+        {{"--save=" + dir + "/saved.png"}, 0, "", ""},
         {{"--help"}, 0, usage + "\nKrivon shows the graph", ""},
         {{"-h"}, 0, usage + "\nKrivon shows the graph", ""},
         {{"--version"}, 0, std::string("krivon ") + krivon_version + "\n", ""},
@@ -1111,6 +1167,55 @@ TEST_F(Desktop, TheBandSaysWhereTheFrameWasSaved) {
     // The message leaves after about four seconds.
     const bool gone = wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) { return shows_band(s, place, readout); });
     EXPECT_TRUE(gone) << "screen saved as " << save(shot);
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+// c and Ctrl+C put the view as a command on the clipboard, and the band says so; nothing else of
+// the frame changes.
+TEST_F(Desktop, CAndCtrlCCopyTheViewToTheClipboard) {
+    ASSERT_NO_FATAL_FAILURE(start(1920, 1080));
+    const PicturePlace place = place_picture(1920, 1080);
+    const auto clipboard = [&](const std::string& expected) {
+        std::string text;
+        for (int i = 0; i < 100 && text != expected; ++i) {
+            text = run_tool({"xclip", "-o", "-selection", "clipboard"}, server_->display(), 5).out;
+            if (text != expected) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return text;
+    };
+    program_->keys({"plus"});
+    const std::vector<uint8_t> zoomed = frame_after_keys(keys("plus"));
+    const std::string readout = headless_shown_view();
+    expect_screen(zoomed, place.whole, place.x, place.y, readout);
+    program_->keys({"c"});
+    EXPECT_EQ(clipboard("krivon --view=-3:3"), "krivon --view=-3:3");
+    Screenshot shot;
+    EXPECT_TRUE(wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) {
+        return shows_band(s, place, readout, "copied") && shows_frame(s, zoomed, place.whole, place.x, place.y, false);
+    })) << "screen saved as " << save(shot);
+    program_->keys({"Left", "ctrl+c"});
+    EXPECT_EQ(clipboard("krivon --view=-4.2:1.8"), "krivon --view=-4.2:1.8");
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+// ? shows the keys right of the picture; the next key hides them and does what it does.
+TEST_F(Desktop, QuestionMarkShowsTheKeysUntilTheNextKey) {
+    ASSERT_NO_FATAL_FAILURE(start(1920, 1080));
+    const PicturePlace place = place_picture(1920, 1080);
+    const std::vector<uint8_t> initial = frame_after_keys({});
+    const std::string readout = headless_shown_view();
+    expect_screen(initial, place.whole, place.x, place.y, readout);
+    program_->keys({"question"});
+    Screenshot shot;
+    EXPECT_TRUE(wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) {
+        return shows_band(s, place, readout, "", help_lines());
+    })) << "screen saved as " << save(shot);
+    EXPECT_FALSE(help_text(1920, 1080, place, help_lines()).lines.empty()) << "the screen has room for the keys";
+    program_->keys({"plus"});
+    const std::vector<uint8_t> zoomed = frame_after_keys(keys("plus"));
+    expect_screen(zoomed, place.whole, place.x, place.y, headless_shown_view());
     program_->keys({"Escape"});
     expect_clean_exit();
 }

@@ -1,0 +1,108 @@
+#include "view_files.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+#include "fit.h"
+#include "float_text.h"
+#include "frame.h"
+#include "graphics.h"
+#include "krivon1.h"
+#include "message_text.h"
+#include "png_file.h"
+#include "screenshot.h"
+#include "standard_streams.h"
+#include "view_readout.h"
+#include "temporary_file.h"
+#include "write_all.h"
+
+namespace {
+
+// The shortest decimal that reads back as the same working-precision value.
+std::string shortest_real(real value) {
+    char text[64];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, r.ptr);
+}
+
+int refuse(const std::string& option, const std::string& where, const std::string& reason) {
+    message_line("krivon: " + option + ": " + printable(where) + ": " + printable(reason));
+    return 2;
+}
+
+}  // namespace
+
+bool picture_time(const char* source_date_epoch, std::time_t& when, std::string& reason) {
+    if (!source_date_epoch) {
+        when = std::time(nullptr);
+        return true;
+    }
+    const std::string_view text = source_date_epoch;
+    long long seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (text.empty() || text[0] == '-' || text[0] == '+' || error != std::errc() || end != text.data() + text.size()) {
+        reason = "SOURCE_DATE_EPOCH '" + std::string(text) + "' is not a whole number of seconds since 1970";
+        return false;
+    }
+    constexpr long long last_second_of_9999 = 253402300799;  // the last a Creation Time's year of four digits holds
+    if (seconds > last_second_of_9999) {
+        reason = "SOURCE_DATE_EPOCH '" + std::string(text) + "' lies beyond the year 9999";
+        return false;
+    }
+    when = static_cast<std::time_t>(seconds);
+    return true;
+}
+
+int save_view_picture(const PictureRequest& request) {
+    std::time_t when = 0;
+    std::string reason;
+    if (!picture_time(std::getenv("SOURCE_DATE_EPOCH"), when, reason)) {
+        message_line("krivon: --save: " + printable(reason));
+        return 2;
+    }
+    const bool to_output = request.path == "-";
+    if (to_output && isatty(STDOUT_FILENO)) {
+        message_line("krivon: --save: standard output is a terminal: name a file, or send it into a pipe");
+        return 2;
+    }
+    draw_view_frame(request.view);
+    PngPicture picture;
+    picture.pixels = surface_pixels();
+    picture.width = SURFACE_WIDTH;
+    picture.height = SURFACE_HEIGHT;
+    picture.scale = request.scale;
+    picture.texts = picture_texts(view_readout(), when);
+    if (to_output) {
+        const Status written = write_png_to(STDOUT_FILENO, picture);
+        return written.ok() ? 0 : refuse("--save", "standard output", written.reason);
+    }
+    const Status written = write_png(request.path, picture, WhenTaken::replace);
+    return written.ok() ? 0 : refuse("--save", request.path, written.reason);
+}
+
+std::string view_table(XRange view) {
+    draw_view_frame(view);
+    std::string text = "column,x,f(x)\n";
+    for (int16_t column = 0; column < getmaxx(); ++column) {
+        const float x = sample_x(column);
+        text += std::to_string(column) + "," + shortest_decimal(x) + "," + shortest_real(krivon1(x)) + "\n";
+    }
+    return text;
+}
+
+int write_view_table(XRange view, const std::string& path) {
+    const std::string text = view_table(view);
+    if (path.empty()) {
+        std::fputs(text.c_str(), stdout);
+        return 0;  // a failure to write it is reported when the program ends
+    }
+    const Status written = write_file(path, WhenTaken::replace, [&](int fd) {
+        const int error = write_all(fd, text.data(), text.size());
+        return error == 0 ? Status{} : Status::from_errno(error);
+    });
+    return written.ok() ? 0 : refuse("--table", path, written.reason);
+}

@@ -1,0 +1,133 @@
+// The picture with its rulers and band laid out together, and what is drawn around it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "around_picture.h"
+#include "graphics.h"
+#include "screen_layout.h"
+
+namespace {
+
+TEST(PlaceScreen, TheWholeLayoutByTheEightyFivePercentRule) {
+    struct Case {
+        const char* name;
+        int w, h;
+        bool rulers;
+        PicturePlace picture;
+        int text_scale;
+    };
+    const Case cases[] = {
+        {"full HD: 2x still fits with the rulers and band", 1920, 1080, true, {320, 8, 1280, 960, 2, 2}, 2},
+        {"laptop: 1x is 67 % of 1.49x, so 1.49x", 1366, 768, true, {206, 0, 954, 716, 0, 2}, 1},
+        {"twice the picture: the rulers' room makes it 1.85x", 1280, 960, true, {94, 9, 1186, 889, 0, 2}, 1},
+        {"4K: 4x", 3840, 2160, true, {640, 16, 2560, 1920, 4, 4}, 4},
+        {"the picture's own size: no room, the picture alone", 640, 480, false, {0, 0, 640, 480, 1, 1}, 1},
+        {"just the block at 1x", 734, 532, true, {94, 0, 640, 480, 1, 1}, 1},
+        {"one column short of it: the picture alone", 733, 532, false, {46, 26, 640, 480, 1, 1}, 1},
+        {"no space", 0, 0, false, {0, 0, 0, 0, 0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        const ScreenLayout l = place_screen(c.w, c.h);
+        EXPECT_EQ(l.rulers, c.rulers) << c.name;
+        EXPECT_EQ(l.picture.x, c.picture.x) << c.name;
+        EXPECT_EQ(l.picture.y, c.picture.y) << c.name;
+        EXPECT_EQ(l.picture.w, c.picture.w) << c.name;
+        EXPECT_EQ(l.picture.h, c.picture.h) << c.name;
+        EXPECT_EQ(l.picture.whole, c.picture.whole) << c.name;
+        EXPECT_EQ(l.picture.enlarge, c.picture.enlarge) << c.name;
+        EXPECT_EQ(l.text_scale, c.text_scale) << c.name;
+        if (!l.rulers) continue;
+        // The rulers and the band beside the picture, inside the space, never over the picture.
+        EXPECT_GE(l.y_ruler.x, 0) << c.name;
+        EXPECT_EQ(l.y_ruler.x + l.y_ruler.w, l.picture.x) << c.name;
+        EXPECT_EQ(l.x_ruler.y, l.picture.y + l.picture.h) << c.name;
+        EXPECT_LE(l.band.y + band_height * l.text_scale, c.h) << c.name;
+        EXPECT_EQ(l.band.y + l.band.h, c.h) << c.name;
+    }
+}
+
+// Records what is filled, a palette index per pixel.
+class RecordingCanvas : public PaletteCanvas {
+public:
+    RecordingCanvas(int w, int h) : w_(w), h_(h), pixels_(size_t(w) * size_t(h), 255) {}
+    void fill(int x, int y, int w, int h, uint8_t colour) override {
+        for (int r = y; r < y + h; ++r)
+            for (int c = x; c < x + w; ++c) {
+                ASSERT_TRUE(c >= 0 && r >= 0 && c < w_ && r < h_) << "filled outside the space: " << c << ", " << r;
+                pixels_[size_t(r) * size_t(w_) + size_t(c)] = colour;
+            }
+    }
+    uint8_t at(int x, int y) const { return pixels_[size_t(y) * size_t(w_) + size_t(x)]; }
+
+private:
+    int w_, h_;
+    std::vector<uint8_t> pixels_;
+};
+
+AroundPicture sample_around() {
+    AroundPicture a;
+    a.rulers.x = {{0, "-5"}, {319, "0"}, {639, "5"}};
+    a.rulers.y = {{0, "6"}, {240, "0"}, {479, "-6"}};
+    a.readout = "x -5 to 5, y -5.98266 to 5.9932766";
+    a.pointer = "at x 1, f(x) 0.2103677462019742";
+    a.pointer_column = 100;
+    a.pointer_row = 200;
+    return a;
+}
+
+// Ticks on the picture pixels of their columns and rows, just outside its edges; nothing inside
+// the picture is touched, nothing outside the space.
+TEST(PaintAround, TicksOnTheirColumnsOutsideThePicture) {
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1920, 1080}, {1366, 768}}) {
+        const ScreenLayout l = place_screen(w, h);
+        ASSERT_TRUE(l.rulers);
+        RecordingCanvas canvas(w, h);
+        paint_around(l, w, h, sample_around(), around_everything, canvas);
+        const PicturePlace& p = l.picture;
+        for (int y = p.y; y < p.y + p.h; y += 7)
+            for (int x = p.x; x < p.x + p.w; x += 7) ASSERT_EQ(canvas.at(x, y), 255) << "inside the picture at " << x << ", " << y;
+        const int below = p.y + p.h;  // the x ruler's tick strip starts here
+        EXPECT_EQ(canvas.at(picture_column_left(p, 319), below), ruler_colour) << w;
+        EXPECT_EQ(canvas.at(picture_column_right(p, 319) - 1, below), ruler_colour) << w;
+        EXPECT_EQ(canvas.at(picture_column_right(p, 319), below), BLACK) << w;
+        EXPECT_EQ(canvas.at(picture_column_left(p, 100), below), mark_colour) << w << ": the pointer's column";
+        EXPECT_EQ(canvas.at(p.x - 1, picture_row_top(p, 240)), ruler_colour) << w;
+        EXPECT_EQ(canvas.at(p.x - 1, picture_row_top(p, 200)), mark_colour) << w << ": the pointer's row";
+        EXPECT_EQ(canvas.at(p.x - 1, picture_row_top(p, 239)), BLACK) << w;
+    }
+}
+
+// A pointer's move repaints the tick strips and the pointer's line alone.
+TEST(PaintAround, APointersPartsAreTheStripsAndItsLine) {
+    const ScreenLayout l = place_screen(1920, 1080);
+    RecordingCanvas canvas(1920, 1080);
+    const std::vector<Box> boxes = paint_around(l, 1920, 1080, sample_around(), around_marks | around_pointer, canvas);
+    ASSERT_EQ(boxes.size(), 3u);
+    int painted = 0;
+    for (const Box& b : boxes) painted += b.w * b.h;
+    EXPECT_LT(painted, 1920 * 1080 / 20) << "a twentieth of the screen at most";
+}
+
+TEST(FittedMessage, ALongPathLosesItsMiddleAndKeepsTheFilesName) {
+    const std::string saved = "saved as /home/student/Pictures/krivon-20261225-223000.png";
+    struct Case {
+        size_t columns;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {200, saved},
+        {50, "saved as /home/stude.../krivon-20261225-223000.png"},
+        {40, "saved as /.../krivon-20261225-223000.png"},
+        {36, "saved as /.../krivon-20261225-223..."},
+        {20, "saved as /.../kri..."},
+    };
+    for (const Case& c : cases) {
+        const std::string fitted = fitted_message(saved, c.columns);
+        EXPECT_EQ(fitted, c.expected) << c.columns;
+        EXPECT_LE(fitted.size(), c.columns);
+    }
+}
+
+}  // namespace
