@@ -164,11 +164,57 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
         deliver(event.key);
     });
 
-    // The wheel over the picture zooms: away from the user is +, towards the user -; sideways (a
-    // tilted wheel, a trackpad's sideways scroll) it pans. A notch is about wheel_notch pixels of
-    // delta (or one line, or one page); a trackpad's smaller deltas add up to one. Each notch is
-    // judged by its time, as on the desktop (wheel_notch_steps): a flick is one step. Ctrl+wheel
-    // stays the browser's page zoom.
+    // The pointer's commands reach the program in the queue the keys take, after the keys before
+    // them, as PointerCommand::Kind numbers them. A drag's or a pinch's later positions take the
+    // place of its last one still waiting: one frame in flight, the last position always drawn.
+    const kinds = { zoom_in: 0, zoom_out: 1, drag: 2, show_interval: 3, pinch: 4 };
+    const command = (c) => {
+        const last = k.keys[k.keys.length - 1];
+        const gesture = c.kind === kinds.drag || c.kind === kinds.pinch;
+        if (gesture && !c.begins && last && typeof last === "object" && last.kind === c.kind) {
+            Object.assign(last, { at: c.at, to: c.to, spread: c.spread });  // its start stays its own
+            return;
+        }
+        deliver(Object.assign({ to: 0, spread: 1, begins: false }, c));
+    };
+    // Picture pixels (fractions at a fractional scale) under a point of the page.
+    const column_at = (x) => {
+        const r = canvas.getBoundingClientRect();
+        return r.width > 0 ? (x - r.left) * canvas.width / r.width : 0;
+    };
+    const row_at = (y) => {
+        const r = canvas.getBoundingClientRect();
+        return r.height > 0 ? (y - r.top) * canvas.height / r.height : 0;
+    };
+    const on_picture = (event) => {
+        const c = column_at(event.clientX), r = row_at(event.clientY);
+        return c >= 0 && c < canvas.width && r >= 0 && r < canvas.height;
+    };
+
+    // The value under the pointer, in a line of its own beside the readout (not in its live
+    // region: a screen reader would hear every move), and its marks on the rulers. Off the picture,
+    // neither.
+    const pointer_line = document.getElementById("pointer");
+    k.pointer = { column: -1, row: -1 };
+    k.point_at = (x, y) => {
+        const inside = x !== null && column_at(x) >= 0 && column_at(x) < canvas.width && row_at(y) >= 0 && row_at(y) < canvas.height;
+        const column = inside ? Math.floor(column_at(x)) : -1, row = inside ? Math.floor(row_at(y)) : -1;
+        if (column === k.pointer.column && row === k.pointer.row) return;
+        k.pointer = { column, row };
+        if (pointer_line) pointer_line.textContent = inside ? UTF8ToString(_web_pointer_text(column)) : "";
+        if (k.paintRulers) k.paintRulers(false);
+    };
+    // After each frame the value under a pointer that stays is the new frame's.
+    k.pointer_again = () => {
+        const { column } = k.pointer;
+        if (column >= 0 && pointer_line) pointer_line.textContent = UTF8ToString(_web_pointer_text(column));
+    };
+
+    // The wheel over the picture zooms about the pointer: away from the user in, towards the user
+    // out, by the keys' steps; sideways (a tilted wheel, a trackpad's sideways scroll) it pans as
+    // the arrow keys do. A notch is about wheel_notch pixels of delta (or one line, or one page); a
+    // trackpad's smaller deltas add up to one. Each notch is judged by its time, as on the desktop
+    // (wheel_notch_steps): a flick is one step. Ctrl+wheel stays the browser's page zoom.
     const wheel_notch = 100;
     const wheel_sum = [0, 0];
     listen(picture, "wheel", (event) => {
@@ -181,48 +227,110 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
             const sign = Math.sign(wheel_sum[sideways]);
             wheel_sum[sideways] -= sign * wheel_notch;
             if (!_web_wheel_notch_steps(sideways, event.timeStamp)) continue;
-            deliver(sideways ? (sign > 0 ? "ArrowRight" : "ArrowLeft") : (sign < 0 ? "+" : "-"));
+            if (sideways) deliver(sign > 0 ? "ArrowRight" : "ArrowLeft");
+            else command({ kind: sign < 0 ? kinds.zoom_in : kinds.zoom_out,
+                           at: Math.min(Math.max(column_at(event.clientX), 0), canvas.width) });
         }
     }, { passive: false });
 
-    // A drag across the picture (the mouse's primary button, a pen, or one finger) pans with the
-    // hand, as drag_steps counts: dragging right shows what lies to the left. A second finger ends
-    // the drag (it pinches); a vertical drag of a finger is the browser's scroll, which cancels it.
-    let drag = null, fingers = 0;
-    const drag_to = (event, released) => {
-        const steps = _web_drag_steps(event.clientX - drag.x, canvas.getBoundingClientRect().width, released);
-        for (; drag.steps < steps; drag.steps++) deliver("ArrowLeft");
-        for (; drag.steps > steps; drag.steps--) deliver("ArrowRight");
+    // Pointers on the picture. One (the mouse's primary button, a pen, a finger) drags the graph
+    // with the hand: d picture pixels move the x range by d x krok_x. The right button, or Shift
+    // with the primary one, marks an x interval on the x ruler and shows it when let go. Two
+    // fingers pinch: the width divided by their spread, about their centre, which pans as they
+    // move together. A finger that rests half a second shows the value under it.
+    const touching = new Map();  // pointerId -> the point where it is
+    let gesture = null;
+    const rest_ms = 500, rest_slop = 8;  // CSS pixels a resting finger may wander
+    const spread_of = () => {
+        const [a, b] = [...touching.values()];
+        return { centre: (a.x + b.x) / 2, distance: Math.hypot(a.x - b.x, a.y - b.y) };
     };
+    const capture = (event) => {
+        // A pointer that is no longer down (an event made by a script, or one the browser has let
+        // go meanwhile) cannot be captured: the gesture goes on without it.
+        try {
+            picture.setPointerCapture(event.pointerId);
+        } catch (error) {
+            if (error.name !== "NotFoundError") throw error;
+        }
+    };
+    const end_rest = () => {
+        if (gesture && gesture.rest) clearTimeout(gesture.rest);
+        if (gesture) gesture.rest = null;
+    };
+    listen(picture, "contextmenu", (event) => { if (on_picture(event)) event.preventDefault(); });
     listen(picture, "pointerdown", (event) => {
-        if (event.pointerType === "touch") fingers++;
-        if (event.pointerType === "mouse" && event.button !== 0) return;
-        drag = fingers <= 1 ? { id: event.pointerId, x: event.clientX, steps: 0 } : null;
-        if (drag && event.pointerType === "mouse") {
+        if (!on_picture(event)) return;
+        const mouse = event.pointerType === "mouse";
+        if (mouse && event.button !== 0 && event.button !== 2) return;
+        touching.set(event.pointerId, { x: event.clientX, y: event.clientY });
+        end_rest();
+        if (touching.size === 2 && !mouse) {
+            const { centre, distance } = spread_of();
+            gesture = { kind: "pinch", from: column_at(centre), distance, started: false };
+            capture(event);
+            return;
+        }
+        if (touching.size !== 1) return;
+        const interval = mouse && (event.button === 2 || event.shiftKey);
+        gesture = { kind: interval ? "interval" : "drag", id: event.pointerId, x: event.clientX, y: event.clientY,
+                    from: column_at(event.clientX), started: false, rest: null };
+        if (event.pointerType === "touch") {
+            gesture.rest = setTimeout(() => { gesture.rest = null; k.point_at(gesture.x, gesture.y); }, rest_ms);
+        }
+        if (mouse) {
             event.preventDefault();  // no text selection; the canvas still takes the focus
             canvas.focus();
-            // A pointer that is no longer down (an event made by a script, or one the browser has
-            // let go meanwhile) cannot be captured: the drag goes on without it.
-            try {
-                picture.setPointerCapture(event.pointerId);
-            } catch (error) {
-                if (error.name !== "NotFoundError") throw error;
-            }
         }
+        capture(event);
     });
     listen(picture, "pointermove", (event) => {
-        if (drag && event.pointerId === drag.id) drag_to(event, false);
+        if (event.pointerType === "mouse" && !touching.size) {
+            k.point_at(event.clientX, event.clientY);
+            return;
+        }
+        if (!touching.has(event.pointerId) || !gesture) return;
+        touching.set(event.pointerId, { x: event.clientX, y: event.clientY });
+        if (gesture.kind === "pinch") {
+            if (touching.size < 2) return;
+            const { centre, distance } = spread_of();
+            if (!(gesture.distance > 0) || !(distance > 0)) return;
+            command({ kind: kinds.pinch, at: column_at(centre), to: gesture.from, spread: distance / gesture.distance,
+                      begins: !gesture.started });
+            gesture.started = true;
+            return;
+        }
+        if (event.pointerId !== gesture.id) return;
+        if (gesture.rest && Math.hypot(event.clientX - gesture.x, event.clientY - gesture.y) > rest_slop) end_rest();
+        if (event.pointerType === "mouse") k.point_at(event.clientX, event.clientY);
+        if (gesture.kind === "interval") {
+            gesture.to = column_at(event.clientX);
+            k.marked = [gesture.from, gesture.to];
+            if (k.paintRulers) k.paintRulers(false);
+            return;
+        }
+        const r = canvas.getBoundingClientRect();
+        const dragged = (event.clientX - gesture.x) * canvas.width / r.width;
+        if (!gesture.started && dragged === 0) return;
+        command({ kind: kinds.drag, at: dragged, begins: !gesture.started });
+        gesture.started = true;
     });
-    listen(picture, "pointerup", (event) => {
-        if (event.pointerType === "touch") fingers = Math.max(0, fingers - 1);
-        if (!drag || event.pointerId !== drag.id) return;
-        drag_to(event, true);
-        drag = null;
-    });
-    listen(picture, "pointercancel", (event) => {
-        if (event.pointerType === "touch") fingers = Math.max(0, fingers - 1);
-        drag = null;
-    });
+    const let_go = (event, cancelled) => {
+        if (!touching.delete(event.pointerId)) return;
+        if (!gesture) return;
+        end_rest();
+        if (event.pointerType === "touch" && !touching.size) k.point_at(null, null);
+        if (gesture.kind === "interval" && event.pointerId === gesture.id) {
+            k.marked = null;
+            if (k.paintRulers) k.paintRulers(false);
+            if (!cancelled && gesture.to !== undefined) command({ kind: kinds.show_interval, at: gesture.from, to: gesture.to });
+        }
+        // The fingers left of a pinch start nothing until all are lifted.
+        if (!touching.size) gesture = null;
+    };
+    listen(picture, "pointerup", (event) => let_go(event, false));
+    listen(picture, "pointercancel", (event) => let_go(event, true));
+    listen(picture, "pointerleave", (event) => { if (event.pointerType === "mouse" && !touching.size) k.point_at(null, null); });
 
     // The picture as large as the page leaves it, by place_picture: at a whole scale the canvas
     // itself, crisp, on whole device pixels; at a fractional one the canvas enlarged by a whole
@@ -309,6 +417,7 @@ EM_JS(void, web_present, (), {
     }
     k.context.putImageData(k.image, 0, 0);
     k.sharpen();
+    k.pointer_again();
     k.framesShown++;
     window.krivonFramesShown = k.framesShown;
 });
@@ -357,12 +466,34 @@ EM_JS(void, web_show_view, (const char* text), {
     else if (!k.addressTimer) k.addressTimer = setTimeout(replace, wait);
 });
 
-// Waits for the next key the page delivers without blocking the page; writes its key name.
-EM_ASYNC_JS(void, web_next_key, (char* name, int size), {
+// Waits for the next key or pointer command the page delivers without blocking the page. A key:
+// writes its name and returns 0. A pointer's command: writes its kind, at, to, spread and begins
+// into command[0..4] and returns 1.
+EM_ASYNC_JS(int, web_next_input, (char* name, int size, double* command), {
     const k = Module.krivon;
     if (k.keys.length === 0) await new Promise((resolve) => { k.waiting = resolve; });
-    stringToUTF8(k.keys.shift(), name, size);
+    const next = k.keys.shift();
+    if (typeof next === "string") {
+        stringToUTF8(next, name, size);
+        return 0;
+    }
+    HEAPF64.set([next.kind, next.at, next.to, next.spread, next.begins ? 1 : 0], command >> 3);
+    return 1;
 });
+
+// Why the last command changed nothing, beside the readout in the page's status line (announced)
+// for `ms` milliseconds or until the view changes; nothing for "".
+EM_JS(void, web_say_notice, (const char* text, int ms), {
+    const k = Module.krivon;
+    const notice = document.getElementById("notice");
+    const said = UTF8ToString(text);
+    if (!notice || !said) return;
+    notice.textContent = said;
+    clearTimeout(k.noticeEnds);
+    k.noticeEnds = setTimeout(() => { if (notice.textContent === said) notice.textContent = ""; }, ms);
+});
+
+EM_JS(void, web_copy_link, (), { Module.krivon.copyLink(); });
 
 EM_JS(void, web_close_canvas, (), {
     const k = Module.krivon;
@@ -413,6 +544,9 @@ struct Flicks {
 
 Flicks flicks;
 
+FrameNotes notes_shown;          // of the frame on the screen
+PointerCommand pointer_waiting;  // the one the last pointer_command_key stands for
+
 }  // namespace
 
 // Whether the page's keydown listener is to cancel the browser's default for this key and deliver
@@ -429,9 +563,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_place_picture(double css_w, double css_
     std::copy(std::begin(values), std::end(values), out);
 }
 
-// The pan steps a drag of `dragged` CSS pixels across a picture `width` CSS pixels wide is worth.
-extern "C" EMSCRIPTEN_KEEPALIVE int web_drag_steps(double dragged, double width, bool released) {
-    return drag_steps(dragged, width, released);
+// "at x X, f(x) Y" for picture column `column` of the frame on the screen, "" where the program gives
+// none. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_pointer_text(int column) {
+    static std::string text;
+    text = notes_shown.pointer_text ? notes_shown.pointer_text(column) : "";
+    return text.c_str();
 }
 
 // Whether a notch of the wheel (sideways or up and down) at the event's time stamp, in
@@ -453,13 +590,22 @@ void display_close() { web_close_canvas(); }
 
 void display_show_view(const char* readout) { web_show_view(readout); }
 
-// No rulers, pointer or notices on the page yet: the notes are not shown and no pointer command is
-// ever announced.
-void display_show_notes(const FrameNotes&) {}
-PointerCommand display_take_pointer_command() { return {}; }
-// The page copies its own address with its view (#x=A:B) and keeps no help beside the canvas:
-// both are the page's, in its script.
-void display_copy_text(const char*) {}
+void display_show_notes(const FrameNotes& notes) {
+    notes_shown = notes;
+    web_say_notice(notes.notice.c_str(), static_cast<int>(notice_ms));
+}
+
+PointerCommand display_take_pointer_command() {
+    const PointerCommand c = pointer_waiting;
+    pointer_waiting = {};
+    return c;
+}
+
+// The page copies its own address with its view (#x=A:B), which opens the page at that view, in
+// place of the desktop's command line.
+void display_copy_text(const char*) { web_copy_link(); }
+
+// The page keeps no help beside the canvas: its buttons say what the keys do.
 void display_show_help(const std::vector<std::string>&) {}
 
 void display_present(const uint8_t* pixels) {
@@ -471,7 +617,17 @@ int display_wait_key() {
     if (pending.next < pending.count) return pending.codes[pending.next++];
     for (;;) {
         char key[64];
-        web_next_key(key, sizeof key);
+        double command[5];
+        if (web_next_input(key, sizeof key, command) == 1) {
+            const double kind = command[0];  // as the page numbers PointerCommand::Kind
+            pointer_waiting.kind = kind >= 0 && kind <= 4 ? static_cast<PointerCommand::Kind>(static_cast<int>(kind))
+                                                          : PointerCommand::Kind::drag;
+            pointer_waiting.at = command[1];
+            pointer_waiting.to = command[2];
+            pointer_waiting.spread = command[3];
+            pointer_waiting.begins = command[4] != 0;
+            return pointer_command_key;
+        }
         const WebKeyCodes t = translate_web_key(key, false, false, false);
         if (t.count == 0) continue;
         pending = {{t.codes[0], t.codes[1]}, t.count, 1};

@@ -311,11 +311,18 @@ try {
     await page.context().close();
   }
 
-  // The wheel over the picture: a notch away is +, towards -; 30 notches at once zoom at most twice.
+  // The wheel over the middle of the picture (column 319.5 of 0 to 639, where a zoom about the
+  // pointer is the keys' zoom about the centre): a notch away is +, towards -; 30 notches at once
+  // zoom at most twice.
+  const middleOf = async (page) => {
+    const box = await page.locator('#krivon').boundingBox();
+    return { x: box.x + box.width * 319.5 / 640, y: box.y + box.height / 2 };
+  };
   {
     const { page } = await openPage();
     await framesShown(page, 1);
-    await page.mouse.move(320, 240);
+    const middle = await middleOf(page);
+    await page.mouse.move(middle.x, middle.y);
     await page.mouse.wheel(0, -100);
     await framesShown(page, 2);
     let diff = compare(await canvasFrame(page), 'plus.bin');
@@ -330,12 +337,12 @@ try {
   {
     const { page } = await openPage();
     await framesShown(page, 1);
-    await page.evaluate(() => {
+    await page.evaluate(({ x, y }) => {
       const picture = document.getElementById('picture');
       for (let i = 0; i < 30; i++) {
-        picture.dispatchEvent(new WheelEvent('wheel', { deltaY: -100, bubbles: true, cancelable: true }));
+        picture.dispatchEvent(new WheelEvent('wheel', { deltaY: -100, clientX: x, clientY: y, bubbles: true, cancelable: true }));
       }
-    });
+    }, await middleOf(page));
     await framesShown(page, 2);
     await page.waitForTimeout(500);
     const frames = await page.evaluate(() => window.krivonFramesShown);
@@ -665,48 +672,203 @@ try {
     await page.context().close();
   }
 
-  // Swipes of a finger and drags of the mouse at the laptop's size: a step for each fifth of the
-  // picture's width (some 800 CSS pixels, the exact width read from the page), at least one for
-  // 40 CSS pixels, the graph moving with the hand. A distance given as fifths is that many fifths
-  // of the picture's width and a half.
-  const laptopTouch = { ...laptop, hasTouch: true };  // its buttons beside the picture
-  const stepFiles = { 1: 'left.bin', 2: 'left_left.bin', 3: 'left_left_left.bin', '-1': 'right.bin' };
-  for (const [how, distance, steps, options] of [
-    ['a 40 px swipe to the right', 40, 1, laptopTouch],
-    ['a 150 px swipe to the right', 150, 1, laptopTouch],
-    ['a 400 px swipe to the right', 400, 2, laptopTouch],
-    ['a swipe of three fifths and a half to the right', { fifths: 3 }, 3, laptopTouch],
-    ['a 150 px swipe to the left', -150, -1, laptopTouch],
-    ['a 30 px swipe', 30, 0, laptopTouch],
-    ['a 400 px mouse drag to the right', 400, 2, laptop],
-    ['a 150 px mouse drag to the left', -150, -1, laptop],
-    ['a 30 px mouse drag', 30, 0, laptop]]) {
+  // What the page's readout says: the x range and what a picture column stands for.
+  const xRange = async (page) => {
+    const readout = await page.evaluate(() => document.getElementById('readout').textContent);
+    const [, a, b] = /^x (\S+) to ([^,]+),/.exec(readout) || [];
+    return { start: Number(a), end: Number(b), step: Math.fround((Math.fround(Number(b)) - Math.fround(Number(a))) / 639), readout };
+  };
+  // The page's x of picture column `column` (a fraction of the canvas's width in CSS pixels).
+  const pageXOf = (box, column) => box.x + column * box.width / 640;
+  const settle = async (page) => {
+    let frames = -1;
+    for (;;) {
+      await page.waitForTimeout(150);
+      const now = await page.evaluate(() => window.krivonFramesShown);
+      if (now === frames) return now;
+      frames = now;
+    }
+  };
+
+  // Drags move the graph with the hand: d picture pixels shift the x range by exactly d x krok_x,
+  // for a finger as for the mouse, however many moves the frames take in; Backspace gives the view
+  // before the drag back.
+  for (const [how, distance, options] of [['a 150 px swipe to the right', 150, laptopTouch],
+                                          ['a 400 px mouse drag to the right', 400, laptop],
+                                          ['a 150 px mouse drag to the left', -150, laptop],
+                                          ['a 3 px mouse drag', 3, laptop]]) {
     const { page } = await openPage('index.html', options);
     await framesShown(page, 1);
     const box = await page.locator('#krivon').boundingBox();
-    const dragged = typeof distance === 'number' ? distance : (distance.fifths + 0.5) * box.width / 5;
-    const y = box.y + box.height / 2, from = box.x + box.width / 2 - dragged / 2;
-    if (box.width < 700 || box.width > 900) check(`the laptop's picture is about 800 px wide for ${how}`, false, JSON.stringify(box));
+    const y = box.y + box.height / 2, from = Math.round(box.x + box.width / 2 - distance / 2);
     const moves = 10;
     if (!options.hasTouch) {
       await page.mouse.move(from, y);
       await page.mouse.down();
-      for (let i = 1; i <= moves; i++) await page.mouse.move(from + dragged * i / moves, y);
+      for (let i = 1; i <= moves; i++) await page.mouse.move(from + distance * i / moves, y);
       await page.mouse.up();
     } else {
       const cdp = await page.context().newCDPSession(page);
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from, y }] });
       for (let i = 1; i <= moves; i++) {
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: from + dragged * i / moves, y }] });
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: from + distance * i / moves, y }] });
       }
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     }
-    if (steps) await framesShown(page, 1 + Math.abs(steps));
-    await page.waitForTimeout(300);
+    await settle(page);
+    const shown = await xRange(page);
+    const d = distance * 640 / box.width;
+    const step = Math.fround(10 / 639);
+    const expected = -5 - d * step;
+    check(`${how} moves the x range by the pixels dragged times krok_x`,
+          Math.abs(shown.start - expected) <= 1e-6 * 10 && Math.abs(shown.end - (expected + 10)) <= 1e-5,
+          `${shown.readout}: start ${shown.start} instead of ${expected}`);
+    if (distance === 400) {
+      await page.keyboard.press('Backspace');
+      await settle(page);
+      const back = compare(await canvasFrame(page), 'golden.bin');
+      check('Backspace after a drag gives the view before it', back === '', back);
+    }
+    await page.context().close();
+  }
+
+  // The wheel zooms about the pointer: over x = 3 of the start view, x = 3 stays under it within
+  // one picture column, notch by notch; at the canvas's middle column it zooms as + does.
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    const box = await page.locator('#krivon').boundingBox();
+    await page.mouse.move(pageXOf(box, 8 / Math.fround(10 / 639)), box.y + box.height / 2);  // about x = 3
+    // The column the pointer is at, as the browser places it (whole CSS or device pixels).
+    await page.evaluate(() => document.getElementById('picture').addEventListener('wheel', (event) => {
+      window.wheelAt = event.clientX;
+    }));
+    await page.mouse.wheel(0, 0);
+    const column = (await page.evaluate(() => window.wheelAt) - box.x) * 640 / box.width;
+    const x = -5 + column * Math.fround(10 / 639);
+    let kept = Math.abs(x - 3) < 0.02;
+    const seen = [];
+    for (let notch = 1; notch <= 4; notch++) {
+      await page.mouse.wheel(0, notch === 4 ? 100 : -100);
+      await framesShown(page, 1 + notch);
+      await page.waitForTimeout(200);  // a later notch, not the same flick
+      const shown = await xRange(page);
+      const under = shown.start + column * shown.step;
+      seen.push(`${shown.readout}: ${under}`);
+      if (!(Math.abs(under - x) <= shown.step)) kept = false;
+    }
+    check('the wheel zooms about the pointer: x = 3 stays under it', kept, `${x}: ${seen.join(' | ')}`);
+    const value = await page.evaluate(() => document.getElementById('pointer').textContent);
+    check('the value under the pointer is in a line of its own, out of the readout\'s live region',
+          /^at x 2\.99\d*, f\(x\) 0\.3\d*$/.test(value) &&
+          await page.evaluate(() => !document.getElementById('pointer').closest('[aria-live]')), value);
+    await page.context().close();
+  }
+
+  // Moving the mouse over the picture changes the value's line, not the picture: no frame.
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    const box = await page.locator('#krivon').boundingBox();
+    const texts = [];
+    for (const column of [0, 320, 639.5]) {
+      await page.mouse.move(pageXOf(box, column), box.y + box.height / 2);
+      texts.push(await page.evaluate(() => document.getElementById('pointer').textContent));
+    }
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height + 40);
+    texts.push(await page.evaluate(() => document.getElementById('pointer').textContent));
     const frames = await page.evaluate(() => window.krivonFramesShown);
-    const diff = compare(await canvasFrame(page), steps ? stepFiles[steps] : 'golden.bin');
-    check(`${how}: ${Math.abs(steps)} step(s)`, diff === '' && frames === 1 + Math.abs(steps),
-          `width ${box.width} frames ${frames} ${diff}`);
+    check('the pointer\'s value follows the mouse over the picture, no frame drawn for it', frames === 1 &&
+          texts[0].startsWith('at x -5, f(x) 5.99327') && texts[1].startsWith('at x 0.007824898, f(x) 1.19') &&
+          texts[2].startsWith('at x 5.0000005, f(x) -5.99') && texts[3] === '',
+          `${frames} ${JSON.stringify(texts)}`);
+    await page.context().close();
+  }
+
+  // A right-button drag from the column of x = 1 to that of x = 2 shows about 1 to 2, and Shift
+  // with the primary button does the same; a right click changes nothing and opens no menu.
+  for (const how of ['right', 'shift']) {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    const box = await page.locator('#krivon').boundingBox();
+    const y = box.y + box.height / 2, step = Math.fround(10 / 639);
+    await page.mouse.move(pageXOf(box, 6 / step), y);
+    if (how === 'shift') await page.keyboard.down('Shift');
+    await page.mouse.down({ button: how === 'right' ? 'right' : 'left' });
+    for (let i = 1; i <= 5; i++) await page.mouse.move(pageXOf(box, (6 + i / 5) / step), y);
+    const marking = await page.evaluate(() => window.krivonFramesShown);
+    await page.mouse.up({ button: how === 'right' ? 'right' : 'left' });
+    if (how === 'shift') await page.keyboard.up('Shift');
+    await settle(page);
+    const shown = await xRange(page);
+    check(`a ${how === 'right' ? 'right-button' : 'Shift+'} drag from x = 1 to x = 2 shows about 1 to 2`,
+          marking === 1 && Math.abs(shown.start - 1) < 0.02 && Math.abs(shown.end - 2) < 0.02, `${marking} ${shown.readout}`);
+    await page.context().close();
+  }
+
+  // A pinch on the picture narrows the view about its centre, continuously, and leaves the page's
+  // own zoom at 1; two fingers moved together pan; a finger that rests half a second shows the
+  // value under it.
+  {
+    const { page } = await openPage('index.html', phoneLying);
+    await framesShown(page, 1);
+    const box = await page.locator('#krivon').boundingBox();
+    const step = Math.fround(10 / 639);
+    const column = 8 / step;  // x = 3
+    const cx = pageXOf(box, column), cy = box.y + box.height / 2;
+    const cdp = await page.context().newCDPSession(page);
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const pair = (half, shift = 0) => [{ x: cx + shift - half, y: cy, id: 1 }, { x: cx + shift + half, y: cy, id: 2 }];
+    await touch('touchStart', [pair(40)[0]]);
+    await touch('touchStart', pair(40));
+    const widths = [];
+    for (const half of [50, 60, 80]) {
+      await touch('touchMove', pair(half));
+      await settle(page);
+      const shown = await xRange(page);
+      widths.push(shown.end - shown.start);
+    }
+    let shown = await xRange(page);
+    const under = shown.start + column * shown.step;
+    const scale = await page.evaluate(() => window.visualViewport.scale);
+    check('a pinch narrows the view continuously by the spread, about its centre, the page\'s zoom left at 1',
+          Math.abs(widths[0] - 8) < 0.01 && Math.abs(widths[1] - 10 * 40 / 60) < 0.01 && Math.abs(widths[2] - 5) < 0.01 &&
+          Math.abs(under - 3) <= shown.step && scale === 1, `${JSON.stringify(widths)} ${shown.readout} under ${under} zoom ${scale}`);
+    const panned = 100 * 640 / box.width;  // 100 CSS pixels in picture pixels
+    await touch('touchMove', pair(80, -100));
+    await settle(page);
+    shown = await xRange(page);
+    const underMoved = shown.start + (column - panned) * shown.step;
+    check('two fingers moved together pan: x = 3 stays under them', Math.abs(underMoved - 3) <= shown.step &&
+          Math.abs(shown.end - shown.start - 5) < 0.01, `${shown.readout} under ${underMoved}`);
+    await touch('touchEnd', []);
+    const framesBefore = await page.evaluate(() => window.krivonFramesShown);
+    await touch('touchStart', [{ x: cx, y: cy, id: 3 }]);
+    await page.waitForTimeout(300);
+    const early = await page.evaluate(() => document.getElementById('pointer').textContent);
+    await page.waitForTimeout(400);
+    const resting = await page.evaluate(() => document.getElementById('pointer').textContent);
+    await touch('touchEnd', []);
+    const frames = await page.evaluate(() => window.krivonFramesShown);
+    check('a finger resting half a second shows the value under it', early === '' && resting.startsWith('at x ') &&
+          frames === framesBefore, JSON.stringify({ early, resting, frames, framesBefore }));
+    await page.context().close();
+  }
+
+  // A command that cannot change the view says why beside the readout, announced.
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    for (let i = 0; i <= zoomOutLimit; i++) await page.keyboard.press('-');
+    await framesShown(page, zoomOutLimit + 2);
+    const notice = await page.evaluate(() => ({ text: document.getElementById('notice').textContent,
+                                                role: document.getElementById('notice').getAttribute('role') }));
+    check('the zoom-out limit is said in the status line', notice.text.startsWith('the zoom-out limit') &&
+          notice.role === 'status', JSON.stringify(notice));
+    await page.keyboard.press('+');
+    await framesShown(page, zoomOutLimit + 3);
+    const after = await page.evaluate(() => document.getElementById('notice').textContent);
+    check('and goes when the view changes', after === '', after);
     await page.context().close();
   }
 
