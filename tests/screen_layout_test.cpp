@@ -6,6 +6,7 @@
 
 #include "around_picture.h"
 #include "graphics.h"
+#include "report_picture.h"
 #include "screen_layout.h"
 
 namespace {
@@ -46,6 +47,29 @@ TEST(PlaceScreen, TheWholeLayoutByTheEightyFivePercentRule) {
         EXPECT_LE(l.band.y + band_height * l.text_scale, c.h) << c.name;
         EXPECT_EQ(l.band.y + l.band.h, c.h) << c.name;
     }
+}
+
+// The page's needs: text no smaller than its device pixels per CSS pixel, and no band (its lines
+// are the document's); the same rule otherwise.
+TEST(PlaceScreen, ThePagesTextScaleAndNoBand) {
+    const ScreenLayout hd = place_screen(1920, 1080, {1, false});
+    EXPECT_TRUE(hd.rulers);
+    EXPECT_EQ(hd.picture.whole, 2);
+    EXPECT_EQ(hd.picture.x, 320);
+    EXPECT_EQ(hd.picture.y, 60) << "centred: no band under the x ruler";
+    EXPECT_TRUE(hd.band.empty());
+    // An upright phone at 3 device pixels per CSS pixel: 1x is 74 % of the 1.35x the text at 3 leaves.
+    const ScreenLayout phone = place_screen(1146, 1500, {3, false});
+    EXPECT_TRUE(phone.rulers);
+    EXPECT_EQ(phone.text_scale, 3);
+    EXPECT_EQ(phone.picture.whole, 0);
+    EXPECT_EQ(phone.picture.w, 864);
+    EXPECT_EQ(phone.picture.h, 648);
+    EXPECT_EQ(phone.picture.x, 282);
+    EXPECT_EQ(phone.y_ruler.x, 0);
+    EXPECT_EQ(phone.x_ruler.h, x_ruler_height * 3);
+    // Too narrow for text at 3 beside a picture at 1x: the picture alone.
+    EXPECT_FALSE(place_screen(900, 1500, {3, false}).rulers);
 }
 
 // Records what is filled, a palette index per pixel.
@@ -108,6 +132,41 @@ TEST(PaintAround, APointersPartsAreTheStripsAndItsLine) {
     int painted = 0;
     for (const Box& b : boxes) painted += b.w * b.h;
     EXPECT_LT(painted, 1920 * 1080 / 20) << "a twentieth of the screen at most";
+}
+
+// The picture for a report: the frame enlarged, exactly, with the rulers and the readout around it.
+TEST(ReportPicture, TheFrameAtTwiceWithItsRulersAndReadout) {
+    std::vector<uint8_t> frame(size_t(SURFACE_WIDTH) * SURFACE_HEIGHT);
+    for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint8_t((i * 7 + i / SURFACE_WIDTH) % 16);
+    AroundPicture around;
+    around.rulers.x = {{0, "-5"}, {320, "0"}, {639, "5"}};
+    around.rulers.y = {{240, "0"}};
+    around.readout = "x -5 to 5, y -5.98266 to 5.9932766";
+    around.pointer = "at x 1, f(x) 2";
+    const ReportPicture r = report_picture(frame.data(), around, 2);
+    ASSERT_EQ(r.w, 2 * (640 + y_ruler_width));
+    ASSERT_EQ(r.h, 2 * (480 + x_ruler_height + band_height));
+    EXPECT_EQ(r.picture_x, 2 * y_ruler_width);
+    EXPECT_EQ(r.picture_y, 0);
+    const auto at = [&](int x, int y) { return r.pixels[size_t(y) * size_t(r.w) + size_t(x)]; };
+    int wrong = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 1280; ++x) wrong += at(r.picture_x + x, r.picture_y + y) != frame[size_t(y / 2) * 640 + size_t(x / 2)];
+    EXPECT_EQ(wrong, 0) << "the frame, each pixel 2 x 2";
+    // A tick under column 320 and beside row 240; the labels and the readout in the ruler's colour.
+    EXPECT_EQ(at(r.picture_x + 640, 960), ruler_colour);
+    EXPECT_EQ(at(r.picture_x - 1, 480), ruler_colour);
+    int labels = 0, readout = 0;
+    for (int y = 960 + 12; y < 960 + 28; ++y)
+        for (int x = 0; x < r.w; ++x) labels += at(x, y) == ruler_colour;
+    for (int y = 992; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) readout += at(x, y) != BLACK;
+    EXPECT_GT(labels, 3 * 8) << "three labels under the picture";
+    EXPECT_GT(readout, 20 * 8) << "the readout in the band";
+    int beside = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < r.picture_x - 12; ++x) beside += at(x, y) == ruler_colour;
+    EXPECT_GT(beside, 4) << "the y ruler's label";
 }
 
 TEST(FittedMessage, ALongPathLosesItsMiddleAndKeepsTheFilesName) {

@@ -10,7 +10,7 @@ namespace {
 
 // The room the block takes beside and under the picture at text scale t, in drawable pixels.
 int64_t room_beside(int64_t t) { return y_ruler_width * t; }
-int64_t room_under(int64_t t) { return (x_ruler_height + band_height) * t; }
+int64_t room_under(int64_t t, const LayoutNeeds& needs) { return (x_ruler_height + (needs.band ? band_height : 0)) * t; }
 
 // The largest picture of the picture's own shape in w x h, as place_picture fills a space.
 void fill_shape(int64_t w, int64_t h, int& out_w, int& out_h) {
@@ -32,25 +32,29 @@ int centred(int64_t space, int64_t size, int64_t room_before, int64_t room_after
 
 }  // namespace
 
-ScreenLayout place_screen(int space_w, int space_h) {
+ScreenLayout place_screen(int space_w, int space_h, LayoutNeeds needs) {
     ScreenLayout layout;
     const int64_t W = space_w, H = space_h;
+    const int64_t least = std::max(1, needs.least_text_scale);
+    // The text's scale for a picture at whole scale s: s, or the least the back end asks.
+    const auto text_at = [&](int64_t s) { return std::max(s, least); };
+    const auto room_under = [&](int64_t t) { return ::room_under(t, needs); };
     if (W <= 0 || H <= 0) {
         layout.picture = place_picture(space_w, space_h);
         return layout;
     }
     // The largest whole scale whose block fits, its text at the same scale.
     int64_t whole = std::min(W / SURFACE_WIDTH, H / SURFACE_HEIGHT);
-    while (whole >= 1 && (whole * SURFACE_WIDTH + room_beside(whole) > W ||
-                          whole * SURFACE_HEIGHT + room_under(whole) > H)) {
+    while (whole >= 1 && (whole * SURFACE_WIDTH + room_beside(text_at(whole)) > W ||
+                          whole * SURFACE_HEIGHT + room_under(text_at(whole)) > H)) {
         --whole;
     }
     // The largest scale that fits, with its text at the largest whole scale up to it: f_t, the
     // scale left for the picture by text at t, falls as t grows, so t goes down until t <= f_t.
-    int64_t t = std::max<int64_t>(1, std::min(W / SURFACE_WIDTH, H / SURFACE_HEIGHT));
+    int64_t t = text_at(std::min(W / SURFACE_WIDTH, H / SURFACE_HEIGHT));
     auto avail_w = [&](int64_t s) { return W - room_beside(s); };
     auto avail_h = [&](int64_t s) { return H - room_under(s); };
-    while (t > 1 && (avail_w(t) < t * SURFACE_WIDTH || avail_h(t) < t * SURFACE_HEIGHT)) --t;
+    while (t > least && (avail_w(t) < t * SURFACE_WIDTH || avail_h(t) < t * SURFACE_HEIGHT)) --t;
     if (avail_w(t) < SURFACE_WIDTH || avail_h(t) < SURFACE_HEIGHT) {
         layout.picture = place_picture(space_w, space_h);
         return layout;
@@ -60,7 +64,7 @@ ScreenLayout place_screen(int space_w, int space_h) {
                                                 20 * whole * SURFACE_HEIGHT >= 17 * avail_h(t));
     PicturePlace& p = layout.picture;
     if (whole_is_enough) {
-        t = whole;
+        t = text_at(whole);
         p.w = static_cast<int>(whole * SURFACE_WIDTH);
         p.h = static_cast<int>(whole * SURFACE_HEIGHT);
         p.whole = p.enlarge = static_cast<int>(whole);
@@ -77,13 +81,13 @@ ScreenLayout place_screen(int space_w, int space_h) {
     layout.y_ruler = {p.x - beside, p.y, beside, p.h};
     layout.x_ruler = {p.x, p.y + p.h, p.w, static_cast<int>(x_ruler_height * t)};
     const int band_top = layout.x_ruler.y + layout.x_ruler.h;
-    layout.band = {0, band_top, space_w, space_h - band_top};
+    if (needs.band) layout.band = {0, band_top, space_w, space_h - band_top};
     return layout;
 }
 
-ScreenLayout place_screen_css(double css_w, double css_h, double device_pixel_ratio) {
+ScreenLayout place_screen_css(double css_w, double css_h, double device_pixel_ratio, LayoutNeeds needs) {
     const double ratio = std::isfinite(device_pixel_ratio) && device_pixel_ratio > 0 ? device_pixel_ratio : 1;
-    return place_screen(whole_pixels(css_w * ratio), whole_pixels(css_h * ratio));
+    return place_screen(whole_pixels(css_w * ratio), whole_pixels(css_h * ratio), needs);
 }
 
 int picture_column_left(const PicturePlace& picture, int column) {

@@ -10,13 +10,17 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "display.h"
 #include "krivon_version.h"
 #include "graphics.h"
 #include "palette.h"
 #include "picture_pixels.h"
+#include "around_picture.h"
 #include "picture_place.h"
+#include "report_picture.h"
+#include "screen_layout.h"
 #include "pointer_pan.h"
 #include "web_keys.h"
 
@@ -48,12 +52,12 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
 
     // Print Screen and the save button download the frame on the canvas, in the palette's colours,
     // as krivon-YYYYMMDD-HHMMSS.png; the program never sees them, as on the desktop.
-    k.save = () => {
+    k.download = (source, suffix) => {
         const two = (n) => String(n).padStart(2, "0");
         const d = new Date();
         const name = "krivon-" + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + "-" +
-                     two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()) + ".png";
-        canvas.toBlob(async (blob) => {
+                     two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()) + suffix + ".png";
+        source.toBlob(async (blob) => {
             if (!blob) return;
             blob = await k.withTexts(blob, [["Title", k.title], ["Description", k.readout || ""],
                                             ["Software", k.software], ["Creation Time", d.toUTCString()]]);
@@ -64,6 +68,7 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
             setTimeout(() => URL.revokeObjectURL(link.href), 10000);
         }, "image/png");
     };
+    k.save = () => k.download(canvas, "");
     // The browser's PNG with tEXt chunks put in after its header, as the desktop's screenshots have
     // them: what the picture is, its view, the program and when it was taken.
     const crcTable = new Uint32Array(256).map((_, n) => {
@@ -94,6 +99,24 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
         return new Blob([png.subarray(0, afterHeader), ...chunks, png.subarray(afterHeader)], { type: "image/png" });
     };
     listen(document.getElementById("save"), "click", k.save);
+    // The "Save with rulers" button: the picture for a report, the frame at twice its size with its
+    // rulers and readout around it (report_picture), as krivon-YYYYMMDD-HHMMSS-rulers.png.
+    k.saveReport = () => {
+        const report = _web_report_picture() >> 2;
+        const [w, h, pixels] = HEAP32.subarray(report, report + 3);
+        const c = document.createElement("canvas");
+        c.width = w;
+        c.height = h;
+        const g = c.getContext("2d");
+        const image = g.createImageData(w, h);
+        const rgba = new Uint32Array(image.data.buffer);
+        const colours = HEAPU32.subarray(_web_canvas_colours() >> 2, (_web_canvas_colours() >> 2) + 16);
+        const indices = HEAPU8.subarray(pixels, pixels + w * h);
+        for (let i = 0; i < indices.length; i++) rgba[i] = colours[indices[i] & 15];
+        g.putImageData(image, 0, 0);
+        k.download(c, "-rulers");
+    };
+    listen(document.getElementById("report"), "click", k.saveReport);
 
     // `c` and the "Copy link" button copy the page's address with its view (#x=A:B), also where
     // there is no address bar (the installed page); a phone offers its share sheet instead. The
@@ -349,23 +372,39 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
         g.imageSmoothingQuality = "low";  // bilinear: a pixel's inside stays its colour
         g.drawImage(enlarged, 0, 0, sharp.width, sharp.height);
     };
+    // The picture and its rulers as large as the page leaves them, by place_screen (text no smaller
+    // than on a screen of one device pixel per CSS pixel; the page's lines are its own, under it):
+    // the rulers on a canvas of the space's device pixels behind the picture.
+    const rulers = document.getElementById("rulers");
     k.fit = () => {
         const box = picture.getBoundingClientRect();
         const ratio = window.devicePixelRatio || 1;
         const stack = stackSave();
-        const out = stackAlloc(24);
-        _web_place_picture(box.width, box.height, ratio, out);
-        const [x, y, w, h, whole, enlarge] = HEAP32.subarray(out >> 2, (out >> 2) + 6);
+        const out = stackAlloc(40);
+        _web_place_screen(box.width, box.height, ratio, out);
+        const [x, y, w, h, whole, enlarge, space_w, space_h, with_rulers] = HEAP32.subarray(out >> 2, (out >> 2) + 9);
         stackRestore(stack);
         k.place = { w, h, whole };
         // Whole device pixels of the screen, wherever the picture's box begins.
-        const left = (Math.round(box.left * ratio) + x) / ratio - box.left;
-        const top = (Math.round(box.top * ratio) + y) / ratio - box.top;
+        const origin_x = Math.round(box.left * ratio) / ratio - box.left;
+        const origin_y = Math.round(box.top * ratio) / ratio - box.top;
         for (const c of sharp ? [canvas, sharp] : [canvas]) {
-            c.style.left = left + "px";
-            c.style.top = top + "px";
+            c.style.left = origin_x + x / ratio + "px";
+            c.style.top = origin_y + y / ratio + "px";
             c.style.width = w / ratio + "px";
             c.style.height = h / ratio + "px";
+        }
+        if (rulers) {
+            rulers.hidden = !with_rulers || canvas.hidden;
+            if (rulers.width !== space_w || rulers.height !== space_h) {
+                rulers.width = space_w;
+                rulers.height = space_h;
+            }
+            rulers.style.left = origin_x + "px";
+            rulers.style.top = origin_y + "px";
+            rulers.style.width = space_w / ratio + "px";
+            rulers.style.height = space_h / ratio + "px";
+            k.paintRulers(true);
         }
         if (sharp) {
             sharp.hidden = whole !== 0 || canvas.hidden;
@@ -380,6 +419,21 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
                 }
                 k.sharpen();
             }
+        }
+    };
+    // Paints the rulers' tick strips and the pointer's marks on them, and with `all` their labels
+    // too: what paint_around fills, in the palette's colours.
+    const palette = Array.from({ length: 16 }, (_, i) => "#" + HEAPU32[(_web_palette_colours() >> 2) + i].toString(16).padStart(6, "0"));
+    k.paintRulers = (all) => {
+        if (!rulers || rulers.hidden) return;
+        const [from, to] = k.marked || [-1, -1];
+        const fills = _web_paint_rulers(all ? 1 : 0, k.pointer.column, k.pointer.row, Math.floor(from), Math.floor(to));
+        const count = HEAP32[fills >> 2], at = (fills >> 2) + 1;
+        const g = rulers.getContext("2d");
+        for (let i = 0; i < count; i++) {
+            const f = HEAP32.subarray(at + 5 * i, at + 5 * i + 5);
+            g.fillStyle = palette[f[4] & 15];
+            g.fillRect(f[0], f[1], f[2], f[3]);
         }
     };
     k.resized = new ResizeObserver(k.fit);
@@ -495,6 +549,9 @@ EM_JS(void, web_say_notice, (const char* text, int ms), {
 
 EM_JS(void, web_copy_link, (), { Module.krivon.copyLink(); });
 
+// The frame's ticks have changed: the rulers are painted again, labels and all.
+EM_JS(void, web_rulers_changed, (), { Module.krivon.paintRulers(true); });
+
 EM_JS(void, web_close_canvas, (), {
     const k = Module.krivon;
     if (!k) return;
@@ -510,8 +567,10 @@ EM_JS(void, web_close_canvas, (), {
         const words = document.getElementById(id);
         if (words) words.hidden = true;
     }
-    const sharp = document.getElementById("sharp");
-    if (sharp) sharp.hidden = true;
+    for (const id of ["sharp", "rulers"]) {
+        const c = document.getElementById(id);
+        if (c) c.hidden = true;
+    }
     const bar = document.getElementById("bar");
     if (bar) bar.hidden = true;
     k.canvas.hidden = true;
@@ -545,6 +604,23 @@ struct Flicks {
 Flicks flicks;
 
 FrameNotes notes_shown;          // of the frame on the screen
+std::string readout_shown;       // its readout
+const uint8_t* frame_shown = nullptr;  // its palette indices, valid until the next present
+
+// The page's space in device pixels and where place_screen put the picture and rulers in it.
+struct PageLayout {
+    ScreenLayout layout;
+    int w = 0, h = 0;
+};
+PageLayout page_layout;
+
+// The rectangles paint_around fills, for the page to draw: a count, then x, y, w, h, colour.
+class RulerFills : public PaletteCanvas {
+public:
+    std::vector<int32_t> fills{0};
+    void fill(int x, int y, int w, int h, uint8_t colour) override { fills.insert(fills.end(), {x, y, w, h, colour}); }
+};
+RulerFills ruler_fills;
 PointerCommand pointer_waiting;  // the one the last pointer_command_key stands for
 
 }  // namespace
@@ -555,12 +631,65 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_key_is_programs(const char* key, bool ct
     return translate_web_key(key, ctrl, alt, meta).count > 0 ? 1 : 0;
 }
 
-// Where the page's picture goes in a box of css_w x css_h CSS pixels at a device pixel ratio: x, y,
-// w, h (device pixels), whole, enlarge, as place_picture_css gives them, into out[0..5].
-extern "C" EMSCRIPTEN_KEEPALIVE void web_place_picture(double css_w, double css_h, double ratio, int* out) {
-    const PicturePlace p = place_picture_css(css_w, css_h, ratio);
-    const int values[] = {p.x, p.y, p.w, p.h, p.whole, p.enlarge};
+// Where the page's picture and rulers go in a box of css_w x css_h CSS pixels at a device pixel
+// ratio, by place_screen_css with the page's needs: the picture's x, y, w, h (device pixels),
+// whole, enlarge, then the space's width and height in device pixels and whether the rulers have
+// room, into out[0..8]. The layout is kept for web_paint_rulers.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_place_screen(double css_w, double css_h, double ratio, int* out) {
+    const double r = std::isfinite(ratio) && ratio > 0 ? ratio : 1;
+    const int least = static_cast<int>(std::clamp(std::round(r), 1.0, 8.0));
+    page_layout.layout = place_screen_css(css_w, css_h, r, {least, false});
+    page_layout.w = whole_pixels(css_w * r);
+    page_layout.h = whole_pixels(css_h * r);
+    const PicturePlace& p = page_layout.layout.picture;
+    const int values[] = {p.x, p.y, p.w, p.h, p.whole, p.enlarge, page_layout.w, page_layout.h,
+                          page_layout.layout.rulers ? 1 : 0};
     std::copy(std::begin(values), std::end(values), out);
+}
+
+// The canvas's colours of the palette, as canvas_pixels holds them.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* web_canvas_colours() { return canvas_palette.colour; }
+
+// The report picture of the frame on the screen, its rulers and readout: w, h and a pointer to its
+// palette indices. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* web_report_picture() {
+    static ReportPicture report;
+    static int32_t answer[3];
+    AroundPicture around;
+    around.rulers = notes_shown.rulers;
+    around.readout = readout_shown;
+    report = frame_shown ? report_picture(frame_shown, around, 2) : ReportPicture{};
+    answer[0] = report.w;
+    answer[1] = report.h;
+    answer[2] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(report.pixels.data()));
+    return answer;
+}
+
+// The palette as 0xRRGGBB words, for the rulers' fills.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* web_palette_colours() {
+    static uint32_t colours[16];
+    for (size_t i = 0; i < vga_palette.size() && i < 16; ++i) {
+        colours[i] = uint32_t{vga_palette[i].r} << 16 | uint32_t{vga_palette[i].g} << 8 | vga_palette[i].b;
+    }
+    return colours;
+}
+
+// What paint_around fills on the page's rulers canvas for the frame on the screen, the pointer at
+// picture pixel (column, row) and an interval being marked (-1 for none): the tick strips with
+// the marks, and with `labels` the labels too. Returns the count, then x, y, w, h, colour for
+// each fill; valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* web_paint_rulers(int labels, int column, int row, int from, int to) {
+    AroundPicture around;
+    around.rulers = notes_shown.rulers;
+    around.pointer_column = column;
+    around.pointer_row = row;
+    around.marked_from = from;
+    around.marked_to = to;
+    ruler_fills.fills.assign(1, 0);
+    paint_around(page_layout.layout, page_layout.w, page_layout.h, around, around_marks | (labels ? around_labels : 0u),
+                 ruler_fills);
+    ruler_fills.fills[0] = static_cast<int32_t>((ruler_fills.fills.size() - 1) / 5);
+    return ruler_fills.fills.data();
 }
 
 // "at x X, f(x) Y" for picture column `column` of the frame on the screen, "" where the program gives
@@ -588,10 +717,14 @@ bool display_open() {
 
 void display_close() { web_close_canvas(); }
 
-void display_show_view(const char* readout) { web_show_view(readout); }
+void display_show_view(const char* readout) {
+    readout_shown = readout;
+    web_show_view(readout);
+}
 
 void display_show_notes(const FrameNotes& notes) {
     notes_shown = notes;
+    web_rulers_changed();
     web_say_notice(notes.notice.c_str(), static_cast<int>(notice_ms));
 }
 
@@ -609,6 +742,7 @@ void display_copy_text(const char*) { web_copy_link(); }
 void display_show_help(const std::vector<std::string>&) {}
 
 void display_present(const uint8_t* pixels) {
+    frame_shown = pixels;
     expand_indices(pixels, SURFACE_WIDTH * SURFACE_HEIGHT, canvas_palette, canvas_pixels);
     web_present();
 }

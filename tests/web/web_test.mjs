@@ -1,14 +1,15 @@
 // Krivon's page in a real browser: Debian's chromium driven by playwright-core, the page served on
 // 127.0.0.1 by a server this test starts and stops. The canvas is read back and compared pixel for
 // pixel with the frames the desktop renderer draws.
-//   node web_test.mjs WEB_BUILD_DIR FRAMES_DIR
+//   node web_test.mjs WEB_BUILD_DIR FRAMES_DIR FRAME_DUMP
 import { chromium } from 'playwright-core';
 import { createServer } from 'node:http';
 import { createHash } from 'node:crypto';
+import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync, existsSync, statSync } from 'node:fs';
 import { join, extname, delimiter } from 'node:path';
 
-const [webDir, framesDir] = process.argv.slice(2);
+const [webDir, framesDir, frameDump] = process.argv.slice(2);
 // The palette, the title and the presses of minus after which the view stays, as the desktop
 // build has them.
 const { palette, title, zoomOutLimit } = JSON.parse(readFileSync(join(framesDir, 'page_facts.json'), 'utf8'));
@@ -311,44 +312,44 @@ try {
     await page.context().close();
   }
 
-  // The wheel over the middle of the picture (column 319.5 of 0 to 639, where a zoom about the
-  // pointer is the keys' zoom about the centre): a notch away is +, towards -; 30 notches at once
-  // zoom at most twice.
-  const middleOf = async (page) => {
-    const box = await page.locator('#krivon').boundingBox();
-    return { x: box.x + box.width * 319.5 / 640, y: box.y + box.height / 2 };
+  // The wheel over the picture: a notch away zooms in to 3/5 of the width, towards the user out to
+  // 7/5, as the keys do (about the pointer: see below); 30 notches at once zoom at most twice.
+  const widthShown = async (page) => {
+    const [, a, b] = /^x (\S+) to ([^,]+),/.exec(await page.evaluate(() => document.getElementById('readout').textContent));
+    return Number(b) - Number(a);
   };
   {
     const { page } = await openPage();
     await framesShown(page, 1);
-    const middle = await middleOf(page);
-    await page.mouse.move(middle.x, middle.y);
+    const box = await page.locator('#krivon').boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     await page.mouse.wheel(0, -100);
     await framesShown(page, 2);
-    let diff = compare(await canvasFrame(page), 'plus.bin');
-    check('a wheel notch away zooms in as + does', diff === '', diff);
+    const zoomedIn = await widthShown(page);
     await page.waitForTimeout(200);  // a later notch, not the same flick
     await page.mouse.wheel(0, 100);
     await framesShown(page, 3);
-    diff = compare(await canvasFrame(page), 'plus_minus.bin');
-    check('a wheel notch towards the user zooms out as - does', diff === '', diff);
+    const zoomedOut = await widthShown(page);
+    check('a wheel notch away zooms in to 3/5 of the width, one towards the user out to 7/5',
+          Math.abs(zoomedIn - 6) < 1e-5 && Math.abs(zoomedOut - 8.4) < 1e-5, `${zoomedIn} ${zoomedOut}`);
     await page.context().close();
   }
   {
     const { page } = await openPage();
     await framesShown(page, 1);
+    const box = await page.locator('#krivon').boundingBox();
     await page.evaluate(({ x, y }) => {
       const picture = document.getElementById('picture');
       for (let i = 0; i < 30; i++) {
         picture.dispatchEvent(new WheelEvent('wheel', { deltaY: -100, clientX: x, clientY: y, bubbles: true, cancelable: true }));
       }
-    }, await middleOf(page));
+    }, { x: box.x + box.width / 2, y: box.y + box.height / 2 });
     await framesShown(page, 2);
     await page.waitForTimeout(500);
     const frames = await page.evaluate(() => window.krivonFramesShown);
-    const shown = await canvasFrame(page);
-    const ok = compare(shown, 'plus.bin') === '' || compare(shown, 'plus_plus.bin') === '';
-    check('30 wheel notches at once zoom at most twice', frames <= 3 && ok, `frames ${frames}`);
+    const width = await widthShown(page);
+    check('30 wheel notches at once zoom at most twice', frames <= 3 && (Math.abs(width - 6) < 1e-5 || Math.abs(width - 3.6) < 1e-5),
+          `frames ${frames}, width ${width}`);
     await page.context().close();
   }
 
@@ -554,24 +555,33 @@ try {
     await page.context().close();
   }
 
-  // The picture as large as the page leaves it: the largest whole scale when it is at least 85 % of
-  // the largest that fits, crisp and on whole device pixels; else that fit, drawn sharp on the
-  // canvas over it; at every zoom of the browser; clear of the buttons, which every pointer gets;
-  // upright phones get a hint.
+  // The picture and its rulers as large as the page leaves them, by the shared layout rule (as the
+  // desktop build's place_screen_css gives it for the page's box, its text no smaller than the
+  // device pixels of a CSS pixel, its lines the page's own): the largest whole scale when it is at
+  // least 85 % of the largest that fits, crisp and on whole device pixels; else that fit, drawn
+  // sharp on the canvas over it; at every zoom of the browser; clear of the buttons, which every
+  // pointer gets; upright phones get a hint.
   const phoneLying = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
   const phoneUpright = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
   const laptop = { viewport: { width: 1366, height: 657 } };  // a 1366 x 768 screen less the browser's bars
+  const laptopTouch = { ...laptop, hasTouch: true };  // its buttons beside the picture
+  const ruleFor = (space, ratio) => {
+    const file = join(framesDir, 'layout.json');
+    execFileSync(frameDump, [file, '--layout', String(space.width), String(space.height), String(ratio)]);
+    return JSON.parse(readFileSync(file, 'utf8'));
+  };
   for (const [name, options, whole] of [
-    ['laptop 1366 x 657', laptop, 0],
+    ['laptop 1366 x 657', laptop, 1],
     ['laptop 1280 x 720', { viewport: { width: 1280, height: 720 } }, 0],
-    ['desktop 1920 x 1080', { viewport: { width: 1920, height: 1080 } }, 2],
+    ['desktop 1920 x 1080', { viewport: { width: 1920, height: 1080 } }, 0],
     ['full-HD window 1920 x 969', { viewport: { width: 1920, height: 969 } }, 0],
     ['that window at 200 % zoom', { viewport: { width: 960, height: 484 }, deviceScaleFactor: 2 }, 0],
-    ['that window at 300 % zoom', { viewport: { width: 640, height: 323 }, deviceScaleFactor: 3 }, 0],
-    ['laptop at 150 %', { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1.5 }, 2],
+    ['that window at 300 % zoom', { viewport: { width: 640, height: 323 }, deviceScaleFactor: 3 }, 1],
+    ['laptop at 150 %', { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1.5 }, 0],
     ['phone lying', phoneLying, 2],
     ['phone upright', phoneUpright, 0],
     ['window of 400 x 300', { viewport: { width: 400, height: 300 } }, 0],
+    ['window of 1500 x 1120', { viewport: { width: 1500, height: 1120 } }, 2],
   ]) {
     const { page } = await openPage('index.html', options);
     await framesShown(page, 1);
@@ -582,25 +592,27 @@ try {
                width: innerWidth, height: innerHeight, sharpShown: sharp.checkVisibility(),
                sharpSize: [sharp.width, sharp.height], rendering: getComputedStyle(canvas).imageRendering,
                hint: document.getElementById('turn').checkVisibility(),
-               buttons: document.getElementById('keys').checkVisibility() };
+               buttons: document.getElementById('keys').checkVisibility(),
+               rulers: document.getElementById('rulers').checkVisibility() };
     });
     const c = s.canvas, b = s.bar, p = s.space, r = s.ratio;
+    const rule = ruleFor(p, r);
     const clear = c.left >= 0 && c.top >= 0 && c.right <= s.width && c.bottom <= s.height &&
                   (c.bottom <= b.top || c.right <= b.left);
     // Layout keeps positions in 1/64 of a CSS pixel; the browser snaps them to device pixels.
     const near = (a, b, by = r / 64) => Math.abs(a - b) <= by;
-    // Centred to the device pixel: the space may end in part of one.
-    const centred = near(c.left - p.left, p.right - c.right, 2 / r + 1 / 64) &&
-                    near(c.top - p.top, p.bottom - c.bottom, 2 / r + 1 / 64);
+    // Where the rule puts it, from the space's first whole device pixel.
+    const placed = near(c.left * r - Math.round(p.left * r), rule.x, 1) && near(c.top * r - Math.round(p.top * r), rule.y, 1) &&
+                   near(c.width * r, rule.w, 1) && near(c.height * r, rule.h, 1) && s.rulers === rule.rulers &&
+                   rule.whole === whole;
     const onDevicePixels = near(c.left * r, Math.round(c.left * r)) && near(c.top * r, Math.round(c.top * r));
-    const fills = near(c.width * r, Math.floor(p.width * r + 1 / 64), 1) || near(c.height * r, Math.floor(p.height * r + 1 / 64), 1);
     const sized = whole > 0
       ? near(c.width * r, 640 * whole) && near(c.height * r, 480 * whole) && s.rendering === 'pixelated' && !s.sharpShown
-      : fills && s.sharpShown && near(s.sharp.left, c.left) && near(s.sharp.width, c.width) &&
+      : s.sharpShown && near(s.sharp.left, c.left) && near(s.sharp.width, c.width) &&
         near(s.sharpSize[0], c.width * r, 1) && near(s.sharpSize[1], c.height * r, 1);
-    check(`${name}: ${whole ? whole + ' device pixels a pixel' : 'a fractional scale, sharp'}, centred, clear of the buttons`,
-          clear && sized && centred && onDevicePixels && s.buttons && s.hint === (options === phoneUpright),
-          JSON.stringify({ clear, sized, centred, onDevicePixels, ...s }));
+    check(`${name}: ${whole ? whole + ' device pixels a pixel' : 'a fractional scale, sharp'}, where the rule puts it, clear of the buttons`,
+          clear && sized && placed && onDevicePixels && s.buttons && s.hint === (options === phoneUpright),
+          JSON.stringify({ clear, sized, placed, onDevicePixels, rule, ...s }));
     await page.context().close();
   }
 
@@ -1236,6 +1248,85 @@ try {
     check(`${how} copies the address with its view`, copied === `${base}index.html#x=-3:3` && notice.includes(copied),
           `${copied} / ${notice}`);
     await context.close();
+  }
+
+  // "Save with rulers" downloads the picture for a report: the frame at twice its size, exactly,
+  // with the rulers beside and under it and the readout below, in the palette's colours.
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    await page.keyboard.press('+');
+    await framesShown(page, 2);
+    const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }),
+                                          page.getByRole('button', { name: 'Save with rulers', exact: true }).click()]);
+    const name = download.suggestedFilename();
+    const bytes = readFileSync(await download.path());
+    const { width, height, data } = await page.evaluate(async (b64) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + b64;
+      await image.decode();
+      const c = document.createElement('canvas');
+      c.width = image.width;
+      c.height = image.height;
+      const g = c.getContext('2d');
+      g.drawImage(image, 0, 0);
+      return { width: c.width, height: c.height, data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
+    }, bytes.toString('base64'));
+    const indices = paletteFrame(data);
+    // The frame's pixels: every second pixel of every second row from (188, 0), the y ruler's room.
+    const left = 188, frame = new Int16Array(640 * 480);
+    for (let y = 0; y < 480; y++) for (let x = 0; x < 640; x++) frame[y * 640 + x] = indices[(2 * y) * width + left + 2 * x];
+    const diff = compare(frame, 'plus.bin');
+    let doubled = true;
+    for (let y = 0; y < 960 && doubled; y += 7) {
+      for (let x = 0; x < 1280; x += 3) {
+        if (indices[y * width + left + x] !== frame[Math.floor(y / 2) * 640 + Math.floor(x / 2)]) { doubled = false; break; }
+      }
+    }
+    const lit = (x0, y0, x1, y1) => {
+      let n = 0;
+      for (let y = y0; y < y1; y++) for (let x = x0; x < x1; x++) n += indices[y * width + x] > 0 ? 1 : 0;
+      return n;
+    };
+    const beside = lit(0, 0, left, 960), under = lit(left, 960, width, 992), band = lit(0, 992, width, height);
+    const outside = indices.filter((i) => i < 0).length;
+    check(`"Save with rulers" downloads the frame at 2x with rulers around it as ${name}`,
+          /^krivon-\d{8}-\d{6}-rulers\.png$/.test(name) && width === 1468 && height === 1064 && diff === '' && doubled &&
+          beside > 100 && under > 100 && band > 100 && outside === 0,
+          JSON.stringify({ width, height, beside, under, band, outside, diff }));
+    const texts = pngTexts(bytes);
+    check('with the view in its text', texts.Description === readFileSync(join(framesDir, 'plus.txt'), 'utf8'),
+          JSON.stringify(texts));
+    await page.context().close();
+  }
+
+  // The rulers stand around the picture on the page: ticks and labels in the ruler's colour left of
+  // it and under it, nothing over it; a pointer's move repaints them, never the frame.
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    const state = await page.evaluate(() => {
+      const r = document.getElementById('rulers'), c = document.getElementById('krivon');
+      const rb = r.getBoundingClientRect(), cb = c.getBoundingClientRect();
+      const ratio = r.width / rb.width;
+      const data = r.getContext('2d').getImageData(0, 0, r.width, r.height).data;
+      let beside = 0, under = 0, over = 0;
+      const px = (cb.left - rb.left) * ratio, py = (cb.top - rb.top) * ratio;
+      const pw = cb.width * ratio, ph = cb.height * ratio;
+      for (let y = 0; y < r.height; y++) {
+        for (let x = 0; x < r.width; x++) {
+          const lit = data[4 * (y * r.width + x)] > 0;
+          if (!lit) continue;
+          if (x < px - 1 && y >= py - 8 * ratio && y < py + ph + 8 * ratio) beside++;
+          else if (y >= py + ph && x >= px - 80 && x < px + pw + 80) under++;
+          else if (x >= px + 1 && x < px + pw - 1 && y >= py + 1 && y < py + ph - 1) over++;
+        }
+      }
+      return { shown: r.checkVisibility(), hidden: r.getAttribute('aria-hidden'), beside, under, over };
+    });
+    check('the rulers stand beside and under the picture, not over it', state.shown && state.hidden === 'true' &&
+          state.beside > 50 && state.under > 50 && state.over === 0, JSON.stringify(state));
+    await page.context().close();
   }
 
   // Once loaded, the page starts with the server stopped: its service worker keeps every file.
