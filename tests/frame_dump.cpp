@@ -7,7 +7,7 @@
 //   krivon_frame_dump OUT.txt --curve [KEY ...]     the sentence on that view's curve
 //   krivon_frame_dump OUT.json --layout CSS_W CSS_H RATIO   where the page puts its picture and
 //                                               rulers in a box of that size: place_screen_css
-//                                               with text at least the ratio rounded, no band
+//                                               without a band
 //   krivon_frame_dump OUT.json --page-facts     the palette (as 0xRRGGBB numbers), the title and
 //                                               the presses of minus after which the view stays
 #include <algorithm>
@@ -47,8 +47,7 @@ int main(int argc, char** argv) {
     }
     if (argc == 6 && std::string(argv[2]) == "--layout") {
         const double w = std::atof(argv[3]), h = std::atof(argv[4]), ratio = std::atof(argv[5]);
-        const int least = std::max(1, static_cast<int>(ratio + 0.5));
-        const ScreenLayout l = place_screen_css(w, h, ratio, {least, false});
+        const ScreenLayout l = place_screen_css(w, h, ratio, {false});
         std::ofstream out(argv[1]);
         out << "{\"rulers\": " << (l.rulers ? "true" : "false") << ", \"x\": " << l.picture.x << ", \"y\": " << l.picture.y
             << ", \"w\": " << l.picture.w << ", \"h\": " << l.picture.h << ", \"whole\": " << l.picture.whole

@@ -49,27 +49,18 @@ TEST(PlaceScreen, TheWholeLayoutByTheEightyFivePercentRule) {
     }
 }
 
-// The page's needs: text no smaller than its device pixels per CSS pixel, and no band (its lines
-// are the document's); the same rule otherwise.
-TEST(PlaceScreen, ThePagesTextScaleAndNoBand) {
-    const ScreenLayout hd = place_screen(1920, 1080, {1, false});
+// The page's needs: no band (its lines are the document's); the same rule otherwise.
+TEST(PlaceScreen, ThePagesLayoutHasNoBand) {
+    const ScreenLayout hd = place_screen(1920, 1080, {false});
     EXPECT_TRUE(hd.rulers);
     EXPECT_EQ(hd.picture.whole, 2);
     EXPECT_EQ(hd.picture.x, 320);
     EXPECT_EQ(hd.picture.y, 60) << "centred: no band under the x ruler";
     EXPECT_TRUE(hd.band.empty());
-    // An upright phone at 3 device pixels per CSS pixel: 1x is 74 % of the 1.35x the text at 3 leaves.
-    const ScreenLayout phone = place_screen(1146, 1500, {3, false});
-    EXPECT_TRUE(phone.rulers);
-    EXPECT_EQ(phone.text_scale, 3);
-    EXPECT_EQ(phone.picture.whole, 0);
-    EXPECT_EQ(phone.picture.w, 864);
-    EXPECT_EQ(phone.picture.h, 648);
-    EXPECT_EQ(phone.picture.x, 282);
-    EXPECT_EQ(phone.y_ruler.x, 0);
-    EXPECT_EQ(phone.x_ruler.h, x_ruler_height * 3);
-    // Too narrow for text at 3 beside a picture at 1x: the picture alone.
-    EXPECT_FALSE(place_screen(900, 1500, {3, false}).rulers);
+    // The band's room goes to the picture.
+    const ScreenLayout small = place_screen(900, 620, {false});
+    EXPECT_EQ(small.picture.w, 805);
+    EXPECT_EQ(place_screen(900, 620).picture.w, 757);
 }
 
 // Records what is filled, a palette index per pixel.

@@ -35,9 +35,6 @@ int centred(int64_t space, int64_t size, int64_t room_before, int64_t room_after
 ScreenLayout place_screen(int space_w, int space_h, LayoutNeeds needs) {
     ScreenLayout layout;
     const int64_t W = space_w, H = space_h;
-    const int64_t least = std::max(1, needs.least_text_scale);
-    // The text's scale for a picture at whole scale s: s, or the least the back end asks.
-    const auto text_at = [&](int64_t s) { return std::max(s, least); };
     const auto room_under = [&](int64_t t) { return ::room_under(t, needs); };
     if (W <= 0 || H <= 0) {
         layout.picture = place_picture(space_w, space_h);
@@ -45,16 +42,16 @@ ScreenLayout place_screen(int space_w, int space_h, LayoutNeeds needs) {
     }
     // The largest whole scale whose block fits, its text at the same scale.
     int64_t whole = std::min(W / SURFACE_WIDTH, H / SURFACE_HEIGHT);
-    while (whole >= 1 && (whole * SURFACE_WIDTH + room_beside(text_at(whole)) > W ||
-                          whole * SURFACE_HEIGHT + room_under(text_at(whole)) > H)) {
+    while (whole >= 1 && (whole * SURFACE_WIDTH + room_beside(whole) > W ||
+                          whole * SURFACE_HEIGHT + room_under(whole) > H)) {
         --whole;
     }
     // The largest scale that fits, with its text at the largest whole scale up to it: f_t, the
     // scale left for the picture by text at t, falls as t grows, so t goes down until t <= f_t.
-    int64_t t = text_at(std::min(W / SURFACE_WIDTH, H / SURFACE_HEIGHT));
+    int64_t t = std::max<int64_t>(1, std::min(W / SURFACE_WIDTH, H / SURFACE_HEIGHT));
     auto avail_w = [&](int64_t s) { return W - room_beside(s); };
     auto avail_h = [&](int64_t s) { return H - room_under(s); };
-    while (t > least && (avail_w(t) < t * SURFACE_WIDTH || avail_h(t) < t * SURFACE_HEIGHT)) --t;
+    while (t > 1 && (avail_w(t) < t * SURFACE_WIDTH || avail_h(t) < t * SURFACE_HEIGHT)) --t;
     if (avail_w(t) < SURFACE_WIDTH || avail_h(t) < SURFACE_HEIGHT) {
         layout.picture = place_picture(space_w, space_h);
         return layout;
@@ -64,7 +61,7 @@ ScreenLayout place_screen(int space_w, int space_h, LayoutNeeds needs) {
                                                 20 * whole * SURFACE_HEIGHT >= 17 * avail_h(t));
     PicturePlace& p = layout.picture;
     if (whole_is_enough) {
-        t = text_at(whole);
+        t = whole;
         p.w = static_cast<int>(whole * SURFACE_WIDTH);
         p.h = static_cast<int>(whole * SURFACE_HEIGHT);
         p.whole = p.enlarge = static_cast<int>(whole);

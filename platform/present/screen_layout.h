@@ -32,13 +32,10 @@ struct ScreenLayout {
 // centred. When not even f = 1 fits, the picture alone by place_picture, with no rulers and the
 // band as view_band.h places it (rulers false; x_ruler, y_ruler and band empty).
 //
-// `needs` lets a back end ask for text no smaller than a scale (the page: the device pixels of a
-// CSS pixel, so that the rulers read as on a screen of one device pixel per CSS pixel) and for no
-// band (the page writes its lines in the document, under the space); the rule is the same, the
-// text's scale being the larger of the two wherever it is chosen.
+// `needs.band` false leaves the band out (the page writes its lines in the document, under the
+// space): the same rule for the picture and its rulers alone, band empty.
 struct LayoutNeeds {
-    int least_text_scale = 1;
-    bool band = true;  // false: no room under the x ruler; band empty
+    bool band = true;
 };
 ScreenLayout place_screen(int space_w, int space_h, LayoutNeeds needs = {});
 

@@ -372,9 +372,9 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
         g.imageSmoothingQuality = "low";  // bilinear: a pixel's inside stays its colour
         g.drawImage(enlarged, 0, 0, sharp.width, sharp.height);
     };
-    // The picture and its rulers as large as the page leaves them, by place_screen (text no smaller
-    // than on a screen of one device pixel per CSS pixel; the page's lines are its own, under it):
-    // the rulers on a canvas of the space's device pixels behind the picture.
+    // The picture and its rulers as large as the page leaves them, by place_screen (the page's lines
+    // are its own, under it): the rulers on a canvas of the space's device pixels behind the
+    // picture, their text at the picture's scale, as the window draws them.
     const rulers = document.getElementById("rulers");
     k.fit = () => {
         const box = picture.getBoundingClientRect();
@@ -632,13 +632,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_key_is_programs(const char* key, bool ct
 }
 
 // Where the page's picture and rulers go in a box of css_w x css_h CSS pixels at a device pixel
-// ratio, by place_screen_css with the page's needs: the picture's x, y, w, h (device pixels),
+// ratio, by place_screen_css without a band: the picture's x, y, w, h (device pixels),
 // whole, enlarge, then the space's width and height in device pixels and whether the rulers have
 // room, into out[0..8]. The layout is kept for web_paint_rulers.
 extern "C" EMSCRIPTEN_KEEPALIVE void web_place_screen(double css_w, double css_h, double ratio, int* out) {
     const double r = std::isfinite(ratio) && ratio > 0 ? ratio : 1;
-    const int least = static_cast<int>(std::clamp(std::round(r), 1.0, 8.0));
-    page_layout.layout = place_screen_css(css_w, css_h, r, {least, false});
+    page_layout.layout = place_screen_css(css_w, css_h, r, {false});
     page_layout.w = whole_pixels(css_w * r);
     page_layout.h = whole_pixels(css_h * r);
     const PicturePlace& p = page_layout.layout.picture;

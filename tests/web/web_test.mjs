@@ -556,8 +556,7 @@ try {
   }
 
   // The picture and its rulers as large as the page leaves them, by the shared layout rule (as the
-  // desktop build's place_screen_css gives it for the page's box, its text no smaller than the
-  // device pixels of a CSS pixel, its lines the page's own): the largest whole scale when it is at
+  // desktop build's place_screen_css gives it for the page's box, its lines the page's own): the largest whole scale when it is at
   // least 85 % of the largest that fits, crisp and on whole device pixels; else that fit, drawn
   // sharp on the canvas over it; at every zoom of the browser; clear of the buttons, which every
   // pointer gets; upright phones get a hint.
@@ -576,7 +575,7 @@ try {
     ['desktop 1920 x 1080', { viewport: { width: 1920, height: 1080 } }, 0],
     ['full-HD window 1920 x 969', { viewport: { width: 1920, height: 969 } }, 0],
     ['that window at 200 % zoom', { viewport: { width: 960, height: 484 }, deviceScaleFactor: 2 }, 0],
-    ['that window at 300 % zoom', { viewport: { width: 640, height: 323 }, deviceScaleFactor: 3 }, 1],
+    ['that window at 300 % zoom', { viewport: { width: 640, height: 323 }, deviceScaleFactor: 3 }, 0],
     ['laptop at 150 %', { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1.5 }, 0],
     ['phone lying', phoneLying, 2],
     ['phone upright', phoneUpright, 0],
