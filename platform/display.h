@@ -1,6 +1,6 @@
 // platform/ itself holds only the interface between the program and its back ends: display.h
 // (what the surface and the console ask of whatever shows the picture) and back_end.h (the back
-// ends one desktop program chooses between). Both use only the console's key codes.
+// ends one desktop program chooses between). They use only the console's key codes and Status.
 //
 // What the surface and the console need from whatever shows the surface to the user. The page
 // (the browser's canvas) and the headless back end of the tests define these; the desktop program
@@ -15,7 +15,8 @@
 #include "key_codes.h"
 
 // Opens the display for a SURFACE_WIDTH x SURFACE_HEIGHT surface; false when there is no usable
-// graphics, with nothing left open.
+// graphics, with nothing left open and the reason already on standard error (the desktop's chooser
+// prints each back end's).
 bool display_open();
 
 // Closes what display_open opened. The surface keeps its pixels.
@@ -30,8 +31,8 @@ void display_present(const uint8_t* pixels);
 // each fit, before the frame is presented; the text is copied.
 void display_show_view(const char* readout);
 
-// Puts `text` on the clipboard where the back end has one, and says around the picture that it
-// did ("copied") or why not, for a while or until the next key.
+// Puts `text` on the clipboard where the back end has one, and says beside the readout that it
+// did ("copied") or why not, for notice_ms or until the view changes.
 void display_copy_text(const char* text);
 
 // Shows `lines` (the keys and what they do) beside the picture, never over it, where there is
@@ -66,6 +67,8 @@ struct FrameNotes {
     // back end shows it beside the readout for a few seconds (notice_ms), or until the view changes.
     std::string notice;
 };
+// How long a line beside the readout stays (a notice, what a save did) unless the view changes
+// first: the one rule of every back end (save_message.h's LineBesideReadout).
 inline constexpr uint32_t notice_ms = 4000;
 void display_show_notes(const FrameNotes& notes);
 

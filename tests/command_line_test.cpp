@@ -44,7 +44,7 @@ TEST(CommandLine, AnswersTextsAndStatuses) {
         std::string output_starts, error;
     };
     const std::string usage =
-        "Usage: krivon [--view=A:B] [--terminal] [--save=FILE.png [--scale=N]] [--table[=FILE.csv]] | -h "
+        "Usage: krivon [--view=A:B] [--terminal] [--save=FILE.png [--scale=N] [--with-rulers]] [--table[=FILE.csv]] | -h "
         "| --help | -V | --version";
     const Case cases[] = {
         {{}, true, 0, "", ""},
@@ -72,6 +72,8 @@ TEST(CommandLine, AnswersTextsAndStatuses) {
         {{"--save=a.png", "--scale=2.5"}, false, 2, "", "krivon: --scale: '2.5' is not a whole number from 1 to 8\n"},
         {{"--save=a.png", "--scale=\x1b[2J"}, false, 2, "", "krivon: --scale: '\\x1b[2J' is not a whole number from 1 to 8\n"},
         {{"--scale=2"}, false, 2, "", "krivon: --scale: only with --save\n"},
+        {{"--with-rulers"}, false, 2, "", "krivon: --with-rulers: only with --save\n"},
+        {{"--save=a.png", "--with-rulers"}, false, 0, "", ""},
         {{"--save=a.png", "--table"}, false, 2, "", "krivon: --table: not with --save (one file at a time)\n"},
         {{"--save=a.png", "--terminal"}, false, 2, "", "krivon: --terminal: not with --save, which opens no terminal\n"},
     };
@@ -174,11 +176,33 @@ TEST(StandardStreams, AFullStandardErrorDropsAndCountsTheLines) {
         while (read(err[0], buffer, sizeof buffer) > 0) {
         }
         message_line("krivon: screenshot saved as /p/3.png");
+        message_line("krivon: screenshot saved as /p/4.png");  // the loss is said once
         return messages_dropped() == 2 ? 0 : 4;
     });
     close(err[1]);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_EQ(read_all(err[0]), "krivon: 2 earlier messages could not be written\nkrivon: screenshot saved as /p/3.png\n");
+    EXPECT_EQ(read_all(err[0]), "krivon: 2 earlier messages could not be written\nkrivon: screenshot saved as /p/3.png\n"
+                                "krivon: screenshot saved as /p/4.png\n");
+    close(err[0]);
+}
+
+// A line longer than the pipe can hold (a refused argument of 70 000 bytes, quoted) is dropped
+// whole and counted, never cut in the middle without its newline.
+TEST(StandardStreams, ALineLongerThanThePipeHoldsIsDroppedWholeAndCounted) {
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const int status = in_child(STDOUT_FILENO, err[1], [] {
+        const std::string long_argument(70000, 'a');
+        const char* argv[] = {"krivon", long_argument.c_str()};
+        if (read_command_line(2, argv).status != 2) return 3;
+        if (messages_dropped() != 1) return 4;
+        message_line("krivon: the next line");
+        return 0;
+    });
+    close(err[1]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const std::string text = read_all(err[0]);
+    EXPECT_EQ(text, "krivon: 1 earlier message could not be written\nkrivon: the next line\n") << text.size() << " bytes";
     close(err[0]);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "key_codes.h"
 #include "key_translate.h"
 
@@ -170,6 +171,66 @@ TEST(KeyTranslation, HeldKeysRepeatNoWindowCommand) {
         EXPECT_EQ(translate_key_event(c.event).command, c.command) << c.name;
         EXPECT_EQ(codes(c.event), c.codes) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The SDL event of one of the command table's X key names ("plus", "Left", "ctrl+c", "shift+F12"):
+// a character key's text, else its key press with the modifiers named.
+SDL_Event event_of_x_key(const std::string& x_key) {
+    std::string name = x_key;
+    Uint16 mod = KMOD_NONE;
+    const std::pair<const char*, Uint16> modifiers[] = {{"ctrl+", KMOD_LCTRL}, {"alt+", KMOD_LALT}, {"shift+", KMOD_LSHIFT}};
+    for (bool found = true; found;) {
+        found = false;
+        for (const auto& [prefix, bit] : modifiers) {
+            if (name.rfind(prefix, 0) == 0) {
+                name = name.substr(std::strlen(prefix));
+                mod |= bit;
+                found = true;
+            }
+        }
+    }
+    const std::pair<const char*, const char*> characters[] = {{"plus", "+"}, {"minus", "-"}, {"equal", "="}, {"question", "?"}};
+    for (const auto& [x, text_of_key] : characters) {
+        if (name == x && mod == KMOD_NONE) return text(text_of_key);
+    }
+    if (name.size() == 1 && mod == KMOD_NONE) return text(name.c_str());
+    const SDL_Scancode sc = name == "Print" ? SDL_SCANCODE_PRINTSCREEN : SDL_GetScancodeFromName(name.c_str());
+    EXPECT_NE(sc, SDL_SCANCODE_UNKNOWN) << x_key;
+    return key_down(sc, SDL_GetKeyFromName(name == "Print" ? "PrintScreen" : name.c_str()), mod);
+}
+
+// Every key of the command table gives, in the window, the codes the table says, or the window's
+// command for the commands the window carries out itself.
+TEST(KeyTranslation, EveryKeyOfTheCommandTableGivesItsCodes) {
+    const std::pair<const char*, WindowCommand> window_commands[] = {
+        {"fullscreen", WindowCommand::toggle_fullscreen}, {"save", WindowCommand::save_screenshot},
+        {"report", WindowCommand::save_report}};
+    int checked = 0;
+    for (const Command& c : commands()) {
+        for (int i = 0; i < 2; ++i) {
+            if (!*c.x_keys[i]) continue;
+            const KeyTranslation t = translate_key_event(event_of_x_key(c.x_keys[i]));
+            ++checked;
+            if (c.kind == CommandKind::display) {
+                WindowCommand expected = WindowCommand::none;
+                for (const auto& [name, command] : window_commands) {
+                    if (std::string(name) == c.name) expected = command;
+                }
+                EXPECT_EQ(t.command, expected) << c.x_keys[i];
+                EXPECT_EQ(t.count, 0) << c.x_keys[i];
+                continue;
+            }
+            const KeyCodes& k = c.codes[i];
+            std::vector<int> expected = {k.first};
+            if (k.second >= 0) expected.push_back(k.second);
+            EXPECT_EQ(std::vector<int>(t.codes, t.codes + t.count), expected) << c.name << ": " << c.x_keys[i];
+        }
+    }
+    EXPECT_GT(checked, 12);
 }
 
 }  // namespace

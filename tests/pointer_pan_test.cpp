@@ -57,6 +57,8 @@ TEST(WheelFlick, NotchesWithinTheGapAreOneStepAndALongSpinOneEveryLimit) {
         {"a spin of 16 notches 16 ms apart over 240 ms: a step, and another 120 ms on",
          {0, 16, 32, 48, 64, 80, 96, 112, 128, 144, 160, 176, 192, 208, 224, 240},
          {true, false, false, false, false, false, false, false, true, false, false, false, false, false, false, false}},
+        {"a spin's notch exactly 120 ms after its first: the next step",
+         {0, 20, 40, 60, 80, 100, 120}, {true, false, false, false, false, false, true}},
         {"many at the same millisecond", {500, 500, 500, 500}, {true, false, false, false}},
         {"across the clock's wrap-around", {4294967290u, 4, 40}, {true, false, true}},
         {"a clock that goes back starts a new flick", {1000, 900}, {true, true}},

@@ -20,13 +20,14 @@ TEST(PlaceScreen, TheWholeLayoutByTheEightyFivePercentRule) {
         int text_scale;
     };
     const Case cases[] = {
-        {"full HD: 2x still fits with the rulers and band", 1920, 1080, true, {320, 8, 1280, 960, 2, 2}, 2},
-        {"laptop: 1x is 67 % of 1.49x, so 1.49x", 1366, 768, true, {206, 0, 954, 716, 0, 2}, 1},
-        {"twice the picture: the rulers' room makes it 1.85x", 1280, 960, true, {94, 9, 1186, 889, 0, 2}, 1},
-        {"4K: 4x", 3840, 2160, true, {640, 16, 2560, 1920, 4, 4}, 4},
+        {"full HD: 2x still fits with the rulers and band", 1920, 1080, true, {320, 18, 1280, 960, 2, 2}, 2},
+        {"laptop: 1x is 66 % of 1.51x, so the half step 1.5x", 1366, 768, true, {203, 3, 960, 720, 0, 2}, 1},
+        {"twice the picture: the rulers' room makes it 1.5x", 1280, 960, true, {160, 120, 960, 720, 0, 2}, 1},
+        {"2.5x: 2x is 75 % of 2.67x", 1900, 1400, true, {244, 100, 1600, 1200, 0, 3}, 2},
+        {"4K: 4x", 3840, 2160, true, {640, 36, 2560, 1920, 4, 4}, 4},
         {"the picture's own size: no room, the picture alone", 640, 480, false, {0, 0, 640, 480, 1, 1}, 1},
-        {"just the block at 1x", 734, 532, true, {94, 0, 640, 480, 1, 1}, 1},
-        {"one column short of it: the picture alone", 733, 532, false, {46, 26, 640, 480, 1, 1}, 1},
+        {"just the block at 1x", 734, 522, true, {94, 0, 640, 480, 1, 1}, 1},
+        {"one column short of it: the picture alone", 733, 522, false, {46, 21, 640, 480, 1, 1}, 1},
         {"no space", 0, 0, false, {0, 0, 0, 0, 0, 0}, 1},
     };
     for (const Case& c : cases) {
@@ -99,7 +100,9 @@ TEST(PaintAround, TicksOnTheirColumnsOutsideThePicture) {
         const ScreenLayout l = place_screen(w, h);
         ASSERT_TRUE(l.rulers);
         RecordingCanvas canvas(w, h);
-        paint_around(l, w, h, sample_around(), around_everything, canvas);
+        for (const Box& b : paint_around(l, w, h, sample_around(), around_everything, canvas)) {
+            EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= w && b.y + b.h <= h && !b.empty()) << "a rectangle cut to the space";
+        }
         const PicturePlace& p = l.picture;
         for (int y = p.y; y < p.y + p.h; y += 7)
             for (int x = p.x; x < p.x + p.w; x += 7) ASSERT_EQ(canvas.at(x, y), 255) << "inside the picture at " << x << ", " << y;
@@ -121,7 +124,10 @@ TEST(PaintAround, APointersPartsAreTheStripsAndItsLine) {
     const std::vector<Box> boxes = paint_around(l, 1920, 1080, sample_around(), around_marks | around_pointer, canvas);
     ASSERT_EQ(boxes.size(), 3u);
     int painted = 0;
-    for (const Box& b : boxes) painted += b.w * b.h;
+    for (const Box& b : boxes) {
+        painted += b.w * b.h;
+        EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= 1920 && b.y + b.h <= 1080) << "inside the space";
+    }
     EXPECT_LT(painted, 1920 * 1080 / 20) << "a twentieth of the screen at most";
 }
 
@@ -135,28 +141,27 @@ TEST(ReportPicture, TheFrameAtTwiceWithItsRulersAndReadout) {
     around.readout = "x -5 to 5, y -5.98266 to 5.9932766";
     around.pointer = "at x 1, f(x) 2";
     const ReportPicture r = report_picture(frame.data(), around, 2);
-    ASSERT_EQ(r.w, 2 * (640 + y_ruler_width));
-    ASSERT_EQ(r.h, 2 * (480 + x_ruler_height + band_height));
-    EXPECT_EQ(r.picture_x, 2 * y_ruler_width);
-    EXPECT_EQ(r.picture_y, 0);
-    const auto at = [&](int x, int y) { return r.pixels[size_t(y) * size_t(r.w) + size_t(x)]; };
+    ASSERT_EQ(r.width, 2 * (640 + y_ruler_width));
+    ASSERT_EQ(r.height, 2 * (480 + x_ruler_height + band_height));
+    struct { int picture_x, picture_y; } const place{2 * y_ruler_width, 0};  // the block fills the space
+    const auto at = [&](int x, int y) { return r.pixels[size_t(y) * size_t(r.width) + size_t(x)]; };
     int wrong = 0;
     for (int y = 0; y < 960; ++y)
-        for (int x = 0; x < 1280; ++x) wrong += at(r.picture_x + x, r.picture_y + y) != frame[size_t(y / 2) * 640 + size_t(x / 2)];
+        for (int x = 0; x < 1280; ++x) wrong += at(place.picture_x + x, place.picture_y + y) != frame[size_t(y / 2) * 640 + size_t(x / 2)];
     EXPECT_EQ(wrong, 0) << "the frame, each pixel 2 x 2";
     // A tick under column 320 and beside row 240; the labels and the readout in the ruler's colour.
-    EXPECT_EQ(at(r.picture_x + 640, 960), ruler_colour);
-    EXPECT_EQ(at(r.picture_x - 1, 480), ruler_colour);
+    EXPECT_EQ(at(place.picture_x + 640, 960), ruler_colour);
+    EXPECT_EQ(at(place.picture_x - 1, 480), ruler_colour);
     int labels = 0, readout = 0;
     for (int y = 960 + 12; y < 960 + 28; ++y)
-        for (int x = 0; x < r.w; ++x) labels += at(x, y) == ruler_colour;
-    for (int y = 992; y < r.h; ++y)
-        for (int x = 0; x < r.w; ++x) readout += at(x, y) != BLACK;
+        for (int x = 0; x < r.width; ++x) labels += at(x, y) == ruler_colour;
+    for (int y = 992; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) readout += at(x, y) != BLACK;
     EXPECT_GT(labels, 3 * 8) << "three labels under the picture";
     EXPECT_GT(readout, 20 * 8) << "the readout in the band";
     int beside = 0;
     for (int y = 0; y < 960; ++y)
-        for (int x = 0; x < r.picture_x - 12; ++x) beside += at(x, y) == ruler_colour;
+        for (int x = 0; x < place.picture_x - 12; ++x) beside += at(x, y) == ruler_colour;
     EXPECT_GT(beside, 4) << "the y ruler's label";
 }
 

@@ -285,6 +285,22 @@ TEST(Screenshot, TakenNamesPassToTheNextOne) {
     EXPECT_TRUE(fs::is_symlink(name));
 }
 
+// A second has a thousand names: the last of them is given too, and only after it is a save refused.
+TEST(Screenshot, AThousandNamesASecondAndNoMore) {
+    draw_view(-5.0f, 5.0f);
+    Folder folder;
+    const std::time_t when = 1766400000;
+    const ScreenshotResult first = save_screenshot(surface_pixels(), folder.path(), when);
+    ASSERT_TRUE(first.saved()) << first.report();
+    const std::string stem = first.path.substr(0, first.path.size() - 4);
+    for (int n = 2; n <= 999; ++n) std::ofstream(stem + "-" + std::to_string(n) + ".png") << "taken";
+    const ScreenshotResult last = save_screenshot(surface_pixels(), folder.path(), when);
+    EXPECT_EQ(last.path, stem + "-1000.png") << last.report();
+    const ScreenshotResult refused = save_screenshot(surface_pixels(), folder.path(), when);
+    EXPECT_FALSE(refused.saved()) << refused.report();
+    EXPECT_EQ(refused.status.reason, "every name for this second is taken");
+}
+
 TEST(Screenshot, TwoSaversInOneFolderLoseNothing) {
     draw_view(-5.0f, 5.0f);
     Folder folder;

@@ -26,12 +26,15 @@ std::vector<int> codes_of(const std::vector<TerminalEvent>& events) {
             case TerminalEventKind::graphics_ok: out.push_back(-4); break;
             case TerminalEventKind::graphics_error: out.push_back(-5); break;
             case TerminalEventKind::keyboard_flags: out.push_back(-6); break;
+            case TerminalEventKind::focus_in: out.push_back(-7); break;
+            case TerminalEventKind::focus_out: out.push_back(-8); break;
+            case TerminalEventKind::save_report: out.push_back(-9); break;
         }
     }
     return out;
 }
 
-constexpr int save = -1, suspend = -2, attributes = -3;
+constexpr int save = -1, suspend = -2, attributes = -3, focus_in = -7, focus_out = -8, report = -9;
 
 std::vector<int> codes(const std::string& bytes) {
     TerminalInput input;
@@ -75,7 +78,9 @@ TEST(TerminalKeys, EveryFormGivesTheConsolesCodes) {
         {"F10", "\x1b[21~", {no_character_key, f10}},
         {"F11", "\x1b[23~", {no_character_key, f11}},
         {"F12 saves", "\x1b[24~", {save}},
-        {"shift+F12 saves", "\x1b[24;2~", {save}},
+        {"shift+F12 saves the report picture", "\x1b[24;2~", {report}},
+        {"ctrl+shift+F12 too", "\x1b[24;6~", {report}},
+        {"ctrl+F12 saves the frame", "\x1b[24;5~", {save}},
         {"esc, kitty protocol", "\x1b[27u", {esc_key}},
         {"ctrl-c", "\x03", {esc_key}},
         {"ctrl-c, kitty protocol", "\x1b[99;5u", {esc_key}},
@@ -92,6 +97,10 @@ TEST(TerminalKeys, EveryFormGivesTheConsolesCodes) {
         {"a mouse or other private report is no key", "\x1b[>1;2;3c", {}},
         {"an OSC reply is no key", "\x1b]11;rgb:0000/0000/0000\x1b\\", {}},
         {"device attributes", "\x1b[?62;4;22c", {attributes}},
+        {"focus in", "\x1b[I", {focus_in}},
+        {"focus out between keys", "+\x1b[O-", {plus_key, focus_out, minus_key}},
+        {"alt+shift+c, kitty protocol, is no ctrl-c", "\x1b[99;4u", {'c'}},
+        {"an aborted control sequence keeps the byte that ended it", "\x1b[1\x1b[D", {no_character_key, left_scan_code}},
     };
     for (const KeyCase& c : cases) EXPECT_EQ(codes(c.bytes), c.expected) << c.name;
 }
@@ -195,6 +204,17 @@ TEST(TerminalKeys, ALoneEscIsTheEscKeyOnlyWhenNothingFollowsInTime) {
         EXPECT_EQ(got, c.expected) << c.name;
         EXPECT_FALSE(input.waiting()) << c.name;
     }
+}
+
+// The wait for an unfinished sequence counts from the bytes that began it, not from an earlier
+// sequence that has since ended.
+TEST(TerminalKeys, TheWaitForAnUnfinishedSequenceStartsWithIt) {
+    TerminalInput input;
+    EXPECT_TRUE(input.feed("\x1b[1", 0).empty());
+    EXPECT_EQ(codes_of(input.feed(";5D\x1b[2", 900)), (std::vector<int>{no_character_key, left_scan_code}));
+    EXPECT_EQ(input.deadline(), 900 + unfinished_sequence_ms);
+    EXPECT_TRUE(input.expire(unfinished_sequence_ms).empty());
+    EXPECT_EQ(codes_of(input.feed("~", 1100)), (std::vector<int>{no_character_key, insert_scan_code}));
 }
 
 TEST(TerminalKeys, AnUnfinishedSequenceIsNoEscAndIsDroppedInTheEnd) {

@@ -82,6 +82,25 @@ TEST(TerminalPictures, KittyPngDecodesToTheGoldenFramesAtEachScale) {
     }
 }
 
+// The picture in pieces of at most 4096 base64 characters, m=1 on each but the last, which says
+// m=0: also when the text is a whole number of pieces long.
+TEST(TerminalPictures, KittyPiecesEndWithMZeroWhateverTheirLength) {
+    struct Case {
+        size_t png_bytes;  // 3 bytes are 4 characters
+        int pieces;
+    };
+    for (const Case c : {Case{3, 1}, Case{3072, 1}, Case{3075, 2}, Case{6144, 2}, Case{6147, 3}}) {
+        const std::string sequences = kitty_image(std::vector<uint8_t>(c.png_bytes, 0x5A), 7);
+        std::string error;
+        const std::vector<uint8_t> png = kitty_png_in(sequences, 7, error);
+        EXPECT_EQ(error, "") << c.png_bytes << " bytes";
+        EXPECT_EQ(png, std::vector<uint8_t>(c.png_bytes, 0x5A)) << c.png_bytes << " bytes";
+        size_t commands = 0;
+        for (size_t at = 0; (at = sequences.find("\x1b_G", at)) != std::string::npos; ++at) ++commands;
+        EXPECT_EQ(commands, static_cast<size_t>(c.pieces)) << c.png_bytes << " bytes";
+    }
+}
+
 TEST(TerminalPictures, Base64) {
     const struct {
         std::vector<uint8_t> bytes;

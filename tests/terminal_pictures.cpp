@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "graphics.h"
@@ -69,9 +70,10 @@ DecodedPicture decode_sixel(std::string_view s) {
                     ++i;
                     c = read_number(s, i);
                 }
+                // Each channel as the nearest whole percent of its palette value.
                 const Rgb want = vga_palette[static_cast<size_t>(n) & 15];
-                if (n > 15 || space != 2 || v[0] != sixel_percent(want.r) || v[1] != sixel_percent(want.g) ||
-                    v[2] != sixel_percent(want.b)) {
+                const auto percent = [](uint8_t channel) { return static_cast<int>(std::lround(channel * 100.0 / 255.0)); };
+                if (n > 15 || space != 2 || v[0] != percent(want.r) || v[1] != percent(want.g) || v[2] != percent(want.b)) {
                     picture.error = "register " + std::to_string(n) + " is not its palette colour";
                     return picture;
                 }
@@ -116,6 +118,9 @@ DecodedPicture decode_sixel(std::string_view s) {
             return picture;
         }
     }
+    // A graphics newline after the last band moves the cursor below the picture: at the bottom of
+    // the screen, the screen scrolls.
+    if (band >= picture.height) picture.error = "a '-' after the last band";
     return picture;
 }
 

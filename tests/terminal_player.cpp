@@ -20,6 +20,25 @@
 
 namespace {
 
+// Standard base64 back to its bytes (padding and anything outside the alphabet skipped).
+std::string from_base64(const std::string& text) {
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    unsigned bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        const size_t v = alphabet.find(c);
+        if (v == std::string::npos) continue;
+        bits = (bits << 6) | static_cast<unsigned>(v);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out.push_back(static_cast<char>((bits >> count) & 0xFF));
+        }
+    }
+    return out;
+}
+
 constexpr int cell_width = 8, cell_height = 16;
 
 struct Report {
@@ -50,7 +69,7 @@ void send_report(int fd, char kind, int value) {
 // The job-control shell, in the pseudo-terminal's session: runs the program in a process group
 // of its own in the foreground, reports its stops and its end, and continues it when asked.
 [[noreturn]] void run_shell(const std::string& binary, const std::vector<std::string>& arguments, int output_fd,
-                            int report_fd, int control_fd) {
+                            int report_fd, int control_fd, bool in_tmux) {
     ::signal(SIGTTOU, SIG_IGN);
     const pid_t program = fork();
     if (program == 0) {
@@ -61,6 +80,7 @@ void send_report(int fd, char kind, int value) {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("TMUX");
+        if (in_tmux) setenv("TMUX", "/nonexistent/krivon-played-tmux,1,0", 1);
         std::vector<char*> argv{const_cast<char*>(binary.c_str())};
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -93,8 +113,9 @@ void send_report(int fd, char kind, int value) {
 }  // namespace
 
 PlayedTerminal::PlayedTerminal(PlayedKind kind, const std::string& binary, const std::vector<std::string>& arguments,
-                               int columns, int rows, int first_answer_delay_ms, int standard_output_fd)
-    : kind_(kind), first_answer_delay_ms_(first_answer_delay_ms) {
+                               int columns, int rows, int first_answer_delay_ms, int standard_output_fd,
+                               PlayedTmux tmux)
+    : kind_(kind), tmux_(tmux), first_answer_delay_ms_(first_answer_delay_ms) {
     char path[] = "/tmp/krivon-terminal-stdout-XXXXXX";
     int output_fd = mkstemp(path);
     output_path_ = path;
@@ -125,7 +146,7 @@ PlayedTerminal::PlayedTerminal(PlayedKind kind, const std::string& binary, const
     if (shell_ == 0) {
         close(master_);
         if (login_tty(slave_) != 0) _exit(127);
-        run_shell(binary, arguments, output_fd, report[1], control[0]);
+        run_shell(binary, arguments, output_fd, report[1], control[0], tmux != PlayedTmux::none);
     }
     close(slave_);
     close(output_fd);
@@ -278,39 +299,73 @@ void PlayedTerminal::run_for(int ms) {
 }
 
 void PlayedTerminal::take(const std::string& bytes) {
+    written += bytes;
     unread_ += bytes;
+    unread_.erase(0, take_complete(unread_));
+}
+
+void PlayedTerminal::focus(bool in) {
+    if (focus_reporting) type(in ? "\x1b[I" : "\x1b[O");
+}
+
+// Takes the complete sequences and text at the start of `bytes`; how many bytes that was.
+size_t PlayedTerminal::take_complete(const std::string& bytes) {
     size_t at = 0;
-    while (at < unread_.size()) {
-        if (unread_[at] != '\x1b') {
+    while (at < bytes.size()) {
+        if (bytes[at] != '\x1b') {
             if (line_row_ >= 0) {
-                lines[line_row_] += unread_[at];
+                lines[line_row_] += bytes[at];
             } else {
-                stray += unread_[at];
+                stray += bytes[at];
+                placed[{cursor_row_, cursor_column_}] += bytes[at];
             }
             ++at;
             continue;
         }
-        if (at + 1 >= unread_.size()) break;
-        const char kind = unread_[at + 1];
+        if (at + 1 >= bytes.size()) break;
+        const char kind = bytes[at + 1];
         size_t end = std::string::npos;
         if (kind == '[') {
-            for (size_t i = at + 2; i < unread_.size(); ++i) {
-                if (unread_[i] >= 0x40 && unread_[i] <= 0x7E) {
+            for (size_t i = at + 2; i < bytes.size(); ++i) {
+                if (bytes[i] >= 0x40 && bytes[i] <= 0x7E) {
                     end = i + 1;
                     break;
                 }
             }
+        } else if (tmux_ != PlayedTmux::none && !passing_through_ && bytes.compare(at, 7, "\x1bPtmux;") == 0) {
+            // Passthrough: a doubled ESC is one of the wrapped bytes; a single one begins the end.
+            std::string inner;
+            for (size_t i = at + 7; i + 1 < bytes.size(); ++i) {
+                if (bytes[i] == '\x1b' && bytes[i + 1] == '\x1b') {
+                    inner += '\x1b';
+                    ++i;
+                } else if (bytes[i] == '\x1b' && bytes[i + 1] == '\\') {
+                    end = i + 2;
+                    break;
+                } else {
+                    inner += bytes[i];
+                }
+            }
+            if (end == std::string::npos) break;
+            if (tmux_ == PlayedTmux::passthrough_on) {
+                ++passed_through;
+                passing_through_ = true;
+                take_complete(inner);
+                passing_through_ = false;
+            }
+            at = end;
+            continue;
         } else if (kind == 'P' || kind == '_' || kind == ']') {
-            const size_t st = unread_.find("\x1b\\", at + 2);
+            const size_t st = bytes.find("\x1b\\", at + 2);
             if (st != std::string::npos) end = st + 2;
         } else {
             end = at + 2;
         }
         if (end == std::string::npos) break;
-        sequence(unread_.substr(at, end - at));
+        sequence(bytes.substr(at, end - at));
         at = end;
     }
-    unread_.erase(0, at);
+    return at;
 }
 
 void PlayedTerminal::sequence(const std::string& s) {
@@ -328,6 +383,12 @@ void PlayedTerminal::sequence(const std::string& s) {
             lines[line_row_].clear();
         } else if (final == 'J' && params == "2") {
             lines.clear();
+            placed.clear();
+        } else if (final == 'c' && (params.empty() || params == "0") && tmux_ != PlayedTmux::none && !passing_through_) {
+            ++tmux_answers;
+            reply("\x1b[?1;2c");
+        } else if (params == "?1004" && (final == 'h' || final == 'l')) {
+            focus_reporting = final == 'h';
         } else if (final == 'c' && (params.empty() || params == "0")) {
             const std::string answer = kind_ == PlayedKind::kitty   ? "\x1b[?62;c"
                                        : kind_ == PlayedKind::sixel ? "\x1b[?63;1;2;4;6;9;15;16;22;28c"
@@ -349,7 +410,7 @@ void PlayedTerminal::sequence(const std::string& s) {
                 }
             }
         } else if (final == 'u' && params == "?") {
-            if (kind_ == PlayedKind::kitty) reply("\x1b[?0u");
+            if (kind_ == PlayedKind::kitty && tmux_ == PlayedTmux::none) reply("\x1b[?0u");
         } else if (final == 'u' && params == ">1") {
             ++keyboard_pushes;
         } else if (final == 'u' && params == "<") {
@@ -367,6 +428,12 @@ void PlayedTerminal::sequence(const std::string& s) {
     }
     if (kind == ']') {
         if (s.compare(0, 4, "\x1b]2;") == 0) title = s.substr(4, s.size() - 6);
+        if (s.compare(0, 7, "\x1b]52;c;") == 0) clipboard = from_base64(s.substr(7, s.size() - 9));
+        return;
+    }
+    // tmux shows no picture that does not come through its passthrough.
+    if (tmux_ != PlayedTmux::none && !passing_through_ && (kind == 'P' || kind == '_')) {
+        pane_renames += kind == '_';
         return;
     }
     if (kind == 'P') {
@@ -388,6 +455,7 @@ void PlayedTerminal::sequence(const std::string& s) {
             return;
         }
         const bool first = keys.find("a=T") != std::string::npos;
+        if (!first && keys.find("a=d") != std::string::npos) ++kitty_deletions;
         if (!first && keys.find("a=") != std::string::npos) return;  // a deletion
         if (first) image_pieces_.clear();
         image_pieces_.push_back(payload);

@@ -14,6 +14,12 @@
 
 enum class PlayedKind { sixel, kitty, no_pictures };
 
+// tmux in front of the played terminal, as tmux 3.3 is: it answers the device attributes itself
+// (?1;2c) and drops pictures and their queries, but with passthrough on hands what comes wrapped
+// (ESC P tmux; ... ESC \, its ESC bytes doubled) to the terminal, whose replies come back. TMUX
+// is set for the program (naming no server it could ask).
+enum class PlayedTmux { none, passthrough_on, passthrough_off };
+
 struct ShownPicture {
     std::vector<uint8_t> frame;  // the frame's indices, the picture's scale undone
     int row = 0, column = 0, scale = 0;
@@ -27,7 +33,8 @@ public:
     // query of device attributes (what the terminal offers) is answered `first_answer_delay_ms` late.
     // With `standard_output_fd` not -1, that descriptor is the program's standard output instead.
     PlayedTerminal(PlayedKind kind, const std::string& binary, const std::vector<std::string>& arguments, int columns,
-                   int rows, int first_answer_delay_ms = 0, int standard_output_fd = -1);
+                   int rows, int first_answer_delay_ms = 0, int standard_output_fd = -1,
+                   PlayedTmux tmux = PlayedTmux::none);
     ~PlayedTerminal();
     PlayedTerminal(const PlayedTerminal&) = delete;
     PlayedTerminal& operator=(const PlayedTerminal&) = delete;
@@ -66,14 +73,26 @@ public:
     std::vector<ShownPicture> pictures;
     std::map<int, std::string> lines;  // text written to each row after erasing it
     std::string title;
+    std::map<std::pair<int, int>, std::string> placed;  // text written at a cell (row, column) the cursor was put at
+    std::string clipboard;  // the text of the last OSC 52 that set the clipboard, base64 undone
     bool alternate_screen = false, cursor_hidden = false;
     int keyboard_pushes = 0, title_pushes = 0;
     int frame_queries = 0;           // queries of device attributes after the first
     bool hold_replies = false;       // while true, those queries are not answered
     int replies_held = 0;
     std::string stray;               // bytes that were neither a sequence nor text of a line
+    std::string written;             // every byte the program wrote to the terminal
     std::string flood;               // while not empty, typed again and again, as fast as the terminal takes it
     long long flooded_bytes = 0;     // how much of it the terminal took
+
+    // tmux's side: what came wrapped for the terminal, and focus reports.
+    int passed_through = 0;          // wrapped sequences the terminal took
+    int tmux_answers = 0;            // device attributes tmux answered itself
+    int kitty_deletions = 0;         // kitty graphics deletions the terminal took
+    int pane_renames = 0;            // APC strings not wrapped, which tmux takes for the pane's title
+    bool focus_reporting = false;    // the program asked for focus reports (mode 1004)
+    // The pane gains or loses the focus: reported to the program where it asked.
+    void focus(bool in);
 
     // Answers the queries held back so far.
     void release_replies();
@@ -84,9 +103,12 @@ private:
     void reply(const std::string& bytes);
     void send_due_replies();
     void read_shell_report();
+    size_t take_complete(const std::string& bytes);
     void type_flood();
 
     PlayedKind kind_;
+    PlayedTmux tmux_ = PlayedTmux::none;
+    bool passing_through_ = false;  // the sequence in hand came through tmux's passthrough
     long long bytes_read() const;  // the program's rchar: all it has read so far; -1 if unknown
 
     int master_ = -1;

@@ -10,10 +10,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "credits.h"
 #include "png_file.h"
 #include "terminal_pictures.h"
@@ -263,6 +265,91 @@ TEST_P(TerminalRun, F12SavesTheFrameAndTheLineSaysWhere) {
     std::filesystem::remove_all(dir_template);
 }
 
+// c sends the view as a command through OSC 52; the line says copied where the terminal said it
+// takes OSC 52 (kitty), else that it may refuse it. Ctrl-C still quits.
+TEST_P(TerminalRun, CCopiesTheViewThroughOsc52) {
+    PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
+    ASSERT_TRUE(first_frame_in(t));
+    const int line_row = t.pictures[0].row + 30 * t.pictures[0].scale;
+    t.type("+");
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2 && t.frame_queries == 2; }));
+    t.type("c");
+    ASSERT_TRUE(t.run_until([&] { return t.clipboard == "krivon --view=-3:3"; })) << t.clipboard;
+    const std::string said = GetParam() == PlayedKind::kitty ? "copied" : "it may refuse it";
+    ASSERT_TRUE(t.run_until([&] { return t.lines[line_row].find(said) != std::string::npos; })) << t.lines[line_row];
+    t.type("\x03");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 0);
+    expect_given_back(t, "Ctrl-C after c");
+}
+
+// ? writes the keys right of the picture; the next key clears the screen and draws without them.
+TEST_P(TerminalRun, QuestionMarkShowsTheKeysUntilTheNextKey) {
+    PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns + 40, wide_rows);
+    ASSERT_TRUE(first_frame_in(t));
+    const std::string first = help_lines()[0];
+    const auto help_shown = [&] {
+        for (const auto& [cell, text] : t.placed) {
+            if (text == first) return true;
+        }
+        return false;
+    };
+    t.type("?");
+    ASSERT_TRUE(t.run_until(help_shown));
+    const ShownPicture& picture = t.pictures.back();
+    for (const auto& [cell, text] : t.placed) {
+        if (text != first) continue;
+        EXPECT_EQ(cell.first, picture.row) << "the first line beside the picture's top";
+        EXPECT_GT(cell.second, picture.column + 80 * picture.scale - 1) << "right of the picture";
+    }
+    const size_t shown = t.pictures.size();
+    t.type("+");
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() > shown && !help_shown(); }));
+    EXPECT_EQ(differences(t.pictures.back().frame, frame_after_keys(keys("plus"))), "");
+    t.type("\x1b");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+}
+
+// Standard error is mostly the terminal, where the line under the picture says what F12 did; where
+// it is elsewhere (a file), the report goes there too.
+TEST_P(TerminalRun, F12IsReportedOnStandardErrorOnlyWhereThatIsNotTheTerminal) {
+    char dir_template[] = "/tmp/krivon-terminal-report-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    const std::string dir = dir_template;
+    for (const bool to_file : {false, true}) {
+        const std::string command = "export XDG_PICTURES_DIR=" + dir + "/pictures; exec " KRIVON_BINARY " --terminal" +
+                                    (to_file ? " 2>" + dir + "/err" : "");
+        PlayedTerminal t(GetParam(), "/bin/bash", {"-c", command}, wide_columns, wide_rows);
+        ASSERT_TRUE(first_frame_in(t));
+        const int line_row = t.pictures[0].row + 30 * t.pictures[0].scale;
+        t.type("\x1b[24~");
+        ASSERT_TRUE(t.run_until([&] { return t.lines[line_row].find("saved as") != std::string::npos; }));
+        t.type("\x1b[27u");
+        ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+        std::ifstream in(dir + "/err");
+        const std::string in_file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(t.written.find("krivon: screenshot saved as"), std::string::npos);
+        EXPECT_EQ(in_file.find("krivon: screenshot saved as " + dir + "/pictures/krivon-") != std::string::npos, to_file) << in_file;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Started through nohup (SIGHUP ignored), the program keeps SIGHUP ignored: a hang-up of the
+// terminal does not end it.
+TEST_P(TerminalRun, AnIgnoredHangUpStaysIgnored) {
+    PlayedTerminal t(GetParam(), "/bin/bash", {"-c", "trap '' HUP; exec " KRIVON_BINARY " --terminal"}, wide_columns,
+                     wide_rows);
+    ASSERT_TRUE(first_frame_in(t));
+    t.signal(SIGHUP);
+    t.type("+");
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2 || t.exited(); }));
+    EXPECT_FALSE(t.exited()) << t.wait_status();
+    t.type("\x1b[27u");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 0) << t.wait_status();
+    expect_given_back(t, "Esc after an ignored SIGHUP");
+}
+
 TEST_P(TerminalRun, AClosedStandardOutputIsStatusOneNotSigpipe) {
     // The program ignores SIGPIPE and reports a closed output itself, with the terminal as well.
     PlayedTerminal t(GetParam(), "/bin/bash", {"-c", "set -o pipefail; " KRIVON_BINARY " --terminal | true"},
@@ -426,6 +513,60 @@ TEST(TerminalChoice, WithoutADisplayTheTerminalIsUsedUnasked) {
     t.type("\x1b[27u");
     ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
     EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 0) << t.wait_status();
+}
+
+}  // namespace
+
+namespace {
+
+// Inside tmux with passthrough on: the pictures and their queries go wrapped to the terminal around
+// tmux; the pane's focus reports take the picture away (kitty's image removed) and bring it back.
+TEST_P(TerminalRun, InsideTmuxThePicturesPassThroughAndFollowThePanesFocus) {
+    PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows, 0, -1, PlayedTmux::passthrough_on);
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1 && t.frame_queries == 1; })) << t.stray;
+    EXPECT_GT(t.tmux_answers, 0) << "the first query is tmux's to answer";
+    EXPECT_GT(t.passed_through, 0);
+    EXPECT_EQ(t.pane_renames, 0) << "no kitty query went to tmux unwrapped";
+    EXPECT_TRUE(t.focus_reporting);
+    EXPECT_EQ(differences(t.pictures.back().frame, frame_after_keys({})), "");
+    t.type("+");
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2 && t.frame_queries == 2; }));
+    EXPECT_EQ(differences(t.pictures.back().frame, frame_after_keys(keys("plus"))), "");
+
+    const int deletions = t.kitty_deletions;
+    t.focus(false);
+    if (GetParam() == PlayedKind::kitty) {
+        EXPECT_TRUE(t.run_until([&] { return t.kitty_deletions > deletions; })) << "the image leaves with the focus";
+    }
+    t.type("-");  // drawn only once the pane has the focus again
+    t.run_for(300);
+    EXPECT_EQ(t.pictures.size(), 2u);
+    t.focus(true);
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 3; })) << "the picture comes back with the focus";
+    EXPECT_EQ(differences(t.pictures.back().frame, frame_after_keys(keys("plus") + keys("minus"))), "");
+    // tmux redraws the pane from its own cells when it comes back, without the picture: drawn again.
+    t.focus(false);
+    t.run_for(100);
+    t.focus(true);
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 4; })) << "the picture is drawn again at each return";
+
+    t.type("\x1b");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 0) << t.wait_status();
+    EXPECT_FALSE(t.focus_reporting) << "focus reports are given back too";
+    expect_given_back(t, "Esc inside tmux");
+}
+
+// Inside tmux with passthrough off, nothing comes back through it: the start says what to set.
+TEST(TerminalChoice, InsideTmuxWithoutPassthroughTheLineSaysWhatToSet) {
+    PlayedTerminal t(PlayedKind::sixel, KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows, 0, -1,
+                     PlayedTmux::passthrough_off);
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }, 30000));
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 1) << t.wait_status();
+    EXPECT_EQ(t.pictures.size(), 0u);
+    EXPECT_EQ(t.pane_renames, 0) << "no kitty query went to tmux unwrapped";
+    EXPECT_NE(t.stray.find("set -g allow-passthrough on"), std::string::npos) << t.stray;
+    expect_given_back(t, "tmux without passthrough");
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include "font8x8.h"
 #include "graphics.h"
+#include "display.h"
 #include "picture_place.h"
+#include "save_message.h"
 #include "view_band.h"
 
 namespace {
@@ -92,6 +94,32 @@ TEST(ViewBand, ReadoutInTheCreditsColourAndAMessageInTheTitles) {
         }
     }
     EXPECT_EQ(wrong, 0) << "pixels that are not their glyph's in their line's colour";
+}
+
+}  // namespace
+
+namespace {
+
+// What a save did stays beside the readout for notice_ms, or until the view changes, on every back
+// end: the desktop's band and the terminal's line follow this one rule.
+TEST(LineBesideReadout, StaysForItsTimeOrUntilTheViewChanges) {
+    LineBesideReadout line;
+    EXPECT_EQ(line.due_ms(), -1) << "none shown";
+    line.show("saved as /p/krivon-1.png", "x -5 to 5", 1000);
+    EXPECT_EQ(line.text(), "saved as /p/krivon-1.png");
+    EXPECT_EQ(line.due_ms(), 1000 + int64_t{notice_ms});
+    EXPECT_FALSE(line.view_shown("x -5 to 5")) << "the same view again (a key that changed nothing)";
+    EXPECT_FALSE(line.expire(1000 + notice_ms - 1));
+    EXPECT_EQ(line.text(), "saved as /p/krivon-1.png");
+    EXPECT_TRUE(line.expire(1000 + notice_ms));
+    EXPECT_EQ(line.text(), "");
+    EXPECT_EQ(line.due_ms(), -1);
+    EXPECT_FALSE(line.expire(1000 + notice_ms)) << "gone already";
+
+    line.show("not saved in /p: Permission denied", "x -5 to 5", 50);
+    EXPECT_TRUE(line.view_shown("x -4 to 4"));
+    EXPECT_EQ(line.text(), "");
+    EXPECT_FALSE(line.view_shown("x -5 to 5")) << "nothing left to take away";
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 #include <vector>
 
 #include "fit.h"
+#include "frame_rulers.h"
+#include "report_picture.h"
 #include "float_text.h"
 #include "frame.h"
 #include "frame_geometry.h"
@@ -206,6 +208,52 @@ TEST(Save, ScaleThreeIsTheFrameEnlarged) {
         }
     }
     EXPECT_EQ(wrong, 0u);
+}
+
+// --with-rulers: the frame at twice its size where the layout puts it, the y ruler's labels left
+// of it, the x ruler's under it and the readout under them, all on black; the same picture as
+// report_picture draws from the viewer's frame and rulers.
+TEST(Save, WithRulersTheFrameHasItsRulersAndReadoutAroundIt) {
+    const std::string folder = make_folder();
+    const ViewerFrame expected = viewer_frame(keys("plus") + keys("left"));
+    for (const int scale : {2, 1}) {
+        std::vector<std::string> arguments = {"--save=" + folder + "/report.png", "--with-rulers", "--view=" + expected.view};
+        if (scale != 2) arguments.push_back("--scale=" + std::to_string(scale));
+        const ProgramRun run = run_krivon(arguments);
+        ASSERT_EQ(run.status, 0) << run.error;
+        const IndexedImage saved = read_picture(folder + "/report.png");
+        ASSERT_EQ(saved.width, (SURFACE_WIDTH + y_ruler_width) * scale);
+        ASSERT_EQ(saved.height, (SURFACE_HEIGHT + x_ruler_height + band_height) * scale);
+        const ScreenLayout layout = place_screen(saved.width, saved.height);
+        ASSERT_TRUE(layout.rulers);
+        ASSERT_EQ(layout.picture.whole, scale);
+        EXPECT_EQ(layout.picture.x, y_ruler_width * scale) << "the block fills the picture";
+        const auto at = [&](int x, int y) { return saved.pixels[size_t(y) * size_t(saved.width) + size_t(x)]; };
+        size_t wrong = 0, y_ruler = 0, x_ruler = 0, band = 0;
+        for (int y = 0; y < saved.height; ++y) {
+            for (int x = 0; x < saved.width; ++x) {
+                const int px = x - layout.picture.x, py = y - layout.picture.y;
+                if (px >= 0 && py >= 0 && px < layout.picture.w && py < layout.picture.h) {
+                    wrong += at(x, y) != expected.pixels[size_t(py / scale) * SURFACE_WIDTH + size_t(px / scale)];
+                    continue;
+                }
+                if (at(x, y) == BLACK) continue;
+                y_ruler += px < 0 && py >= 0 && py < layout.picture.h;
+                x_ruler += py >= layout.picture.h && py < layout.picture.h + x_ruler_height * scale;
+                band += py >= layout.picture.h + x_ruler_height * scale;
+            }
+        }
+        EXPECT_EQ(wrong, 0u) << "the frame inside, pixel for pixel";
+        EXPECT_GT(y_ruler, 40u * size_t(scale * scale));
+        EXPECT_GT(x_ruler, 40u * size_t(scale * scale));
+        EXPECT_GT(band, 40u * size_t(scale * scale));
+        draw_view_frame({-4.2f, 1.8f});
+        AroundPicture around;
+        around.rulers = frame_rulers();
+        around.readout = view_readout();
+        const ReportPicture drawn = report_picture(expected.pixels.data(), around, scale);
+        EXPECT_TRUE(drawn.pixels == saved.pixels) << "as report_picture draws it at scale " << scale;
+    }
 }
 
 TEST(Save, TheTextChunksAreAScreenshotsAndTheTimeIsSourceDateEpoch) {

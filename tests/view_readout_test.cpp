@@ -81,6 +81,7 @@ TEST(ViewArgument, ReadsTheEndsOfX) {
         {"+2:3e1", {2.0f, 30.0f}},
         {"-2.531388e+19:2.531388e+19", {-2.531388e+19f, 2.531388e+19f}},
         {"-1e-45:1e-45", {-1e-45f, 1e-45f}},
+        {"-2.6e+19:2.6e+19", {-view_limit, view_limit}},  // the keys' own bound, reached exactly
     };
     for (const Case& c : cases) {
         const ViewArgument v = read_view_argument(c.text);

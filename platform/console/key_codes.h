@@ -32,3 +32,8 @@ inline constexpr int down_scan_code = 80;
 inline constexpr int page_down_scan_code = 81;
 inline constexpr int insert_scan_code = 82;
 inline constexpr int delete_scan_code = 83;
+
+// What the view keys are worth: the arrows, + and - move each end of the x range by
+// 1 / view_step_parts of its width, and a drag across the picture pans one step for each
+// 1 / view_step_parts of the picture's width.
+inline constexpr int view_step_parts = 5;

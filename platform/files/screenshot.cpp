@@ -108,19 +108,18 @@ std::vector<PngText> picture_texts(const std::string& description, std::time_t w
 namespace {
 
 // Writes the frame to `fd`, complete and on the disk, before it gets a name.
-Status write_frame(int fd, const uint8_t* pixels, const std::vector<PngText>& texts) {
-    Status status = write_png_to(fd, {.pixels = pixels, .width = SURFACE_WIDTH, .height = SURFACE_HEIGHT, .texts = texts});
+Status write_frame(int fd, const PngPicture& picture) {
+    Status status = write_png_to(fd, picture);
     if (status.ok() && fsync(fd) != 0) status = Status::from_errno(errno);
     return status;
 }
 
 // An unnamed file in `dir`: nothing is left of it when the program ends before it is named.
 // False when the file system makes no unnamed files (the caller then takes a temporary name).
-bool save_unnamed(int dir, const uint8_t* pixels, const std::vector<PngText>& texts, const char* stamp, Status& status,
-                  std::string& name) {
+bool save_unnamed(int dir, const PngPicture& picture, const char* stamp, Status& status, std::string& name) {
     const int fd = openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    status = write_frame(fd, pixels, texts);
+    status = write_frame(fd, picture);
     if (status.ok()) {
         char self[64];
         std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
@@ -152,12 +151,11 @@ private:
 };
 
 // A hidden file in `dir` under a temporary name, given its name when complete and removed when not.
-Status save_temporary(int dir, const uint8_t* pixels, const std::vector<PngText>& texts, const char* stamp,
-                      std::string& name) {
+Status save_temporary(int dir, const PngPicture& picture, const char* stamp, std::string& name) {
     std::string temporary;
     int fd = -1;
     if (Status opened = open_temporary_file(dir, temporary, fd); !opened.ok()) return opened;
-    Status status = write_frame(fd, pixels, texts);
+    Status status = write_frame(fd, picture);
     if (close(fd) != 0 && status.ok()) status = Status::from_errno(errno);
     if (status.ok()) {
         status = name_file(stamp, [&](const char* n) { return give_file_its_name(dir, temporary, n, WhenTaken::fail); }, name);
@@ -248,6 +246,12 @@ std::string ScreenshotResult::report() const {
 
 ScreenshotResult save_screenshot(const uint8_t* pixels, const std::string& folder, std::time_t when,
                                  const std::string& description, ScreenshotFile file) {
+    return save_screenshot(PngPicture{.pixels = pixels, .width = SURFACE_WIDTH, .height = SURFACE_HEIGHT}, folder, when,
+                           description, file);
+}
+
+ScreenshotResult save_screenshot(PngPicture picture, const std::string& folder, std::time_t when,
+                                 const std::string& description, ScreenshotFile file) {
     std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];
@@ -267,9 +271,9 @@ ScreenshotResult save_screenshot(const uint8_t* pixels, const std::string& folde
     }
     std::string name;
     if (dir >= 0) {
-        const std::vector<PngText> texts = picture_texts(description, when);
-        if (file == ScreenshotFile::temporary_name || !save_unnamed(dir, pixels, texts, stamp, result.status, name)) {
-            result.status = save_temporary(dir, pixels, texts, stamp, name);
+        picture.texts = picture_texts(description, when);
+        if (file == ScreenshotFile::temporary_name || !save_unnamed(dir, picture, stamp, result.status, name)) {
+            result.status = save_temporary(dir, picture, stamp, name);
         }
         close(dir);
     }

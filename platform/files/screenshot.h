@@ -60,3 +60,9 @@ enum class ScreenshotFile {
 ScreenshotResult save_screenshot(const uint8_t* pixels, const std::string& folder, std::time_t when,
                                  const std::string& description = "",
                                  ScreenshotFile file = ScreenshotFile::unnamed_first);
+
+// The same for any picture (the report picture with its rulers, say), its texts replaced by the
+// screenshot's.
+ScreenshotResult save_screenshot(PngPicture picture, const std::string& folder, std::time_t when,
+                                 const std::string& description = "",
+                                 ScreenshotFile file = ScreenshotFile::unnamed_first);

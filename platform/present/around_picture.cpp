@@ -140,7 +140,9 @@ BandLines band_lines(const ScreenLayout& layout, const AroundPicture& around) {
     const int columns = std::max(0, (layout.band.w - band_margin * s - b.x) / (FONT_CELL * s));
     b.lines[0] = around.readout;
     b.lines[1] = fitted_message(around.pointer, static_cast<size_t>(columns));
-    b.lines[2] = fitted_message(around.message, static_cast<size_t>(columns));
+    const int after = static_cast<int>(around.readout.size()) + 2;
+    b.message_x = b.x + after * FONT_CELL * s;
+    b.message = fitted_message(around.message, static_cast<size_t>(std::max(0, columns - after)));
     return b;
 }
 
@@ -184,13 +186,20 @@ std::vector<Box> paint_around(const ScreenLayout& layout, int space_w, int space
     if (parts & around_marks) paint_marks(layout, around, out, painted);
     if (parts & around_labels) paint_labels(layout, space_w, space_h, around, out, painted);
     const BandLines band = band_lines(layout, around);
-    const unsigned line_parts[3] = {around_readout, around_pointer, around_message};
-    for (int i = 0; i < 3; ++i) {
+    const unsigned line_parts[2] = {around_readout | around_message, around_pointer};
+    for (int i = 0; i < 2; ++i) {
         if (!(parts & line_parts[i])) continue;
         const Box box = band.line_box(i);
         out.fill(box, BLACK);
         draw_text(out, band.x, box.y, band.scale, band.lines[i], i == 0 ? ruler_colour : mark_colour);
+        if (i == 0) draw_text(out, band.message_x, box.y, band.scale, band.message, mark_colour);
         painted.push_back(box);
     }
+    // Each rectangle as much of it as lies in the space.
+    for (Box& b : painted) {
+        const int x0 = std::max(b.x, 0), y0 = std::max(b.y, 0);
+        b = {x0, y0, std::max(0, std::min(b.x + b.w, space_w) - x0), std::max(0, std::min(b.y + b.h, space_h) - y0)};
+    }
+    std::erase_if(painted, [](const Box& b) { return b.empty(); });
     return painted;
 }

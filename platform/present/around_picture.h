@@ -26,9 +26,9 @@ struct AroundPicture {
 enum AroundPart : unsigned {
     around_marks = 1,       // the rulers' tick strips along the picture's edges: ticks, marks, the interval
     around_labels = 2,      // the rulers' labels
-    around_readout = 4,     // the band's first line
+    around_readout = 4,     // the band's first line: the readout and, after it, a message
     around_pointer = 8,     // the band's second line
-    around_message = 16,    // the band's third line
+    around_message = 16,    // the same first line
     around_everything = 31,
 };
 
@@ -46,12 +46,16 @@ public:
     virtual void fill(int x, int y, int w, int h, uint8_t colour) = 0;
 };
 
-// The band's lines at the largest whole scale at which the readout and the pointer's line fit the
-// band's width (no larger than the picture's scale rounded up, at least 1), and where each goes.
+// The band's two lines at the largest whole scale at which the readout and the pointer's line fit
+// the band's width (no larger than the picture's scale rounded up, at least 1), and where each goes:
+// the readout with a message two characters after it (shortened to the band by fitted_message), then
+// the pointer's reading.
 struct BandLines {
     int scale = 1;
     int x = 0, y = 0;  // the first line's top-left
-    std::string lines[3];
+    std::string lines[2];
+    int message_x = 0;    // where the message starts on the first line
+    std::string message;
     Box line_box(int line) const;  // the rows one line takes, the band's whole width
     int band_w = 0;
 };
@@ -64,6 +68,7 @@ std::string fitted_message(const std::string& message, size_t columns);
 
 // Paints `parts` (AroundPart bits) of what lies around the picture of a layout with rulers: each
 // part's rectangles are cleared to black first, then drawn; nothing inside the picture is touched,
-// nothing outside the space. Returns the rectangles painted, for a back end that shows only those.
+// nothing outside the space. Returns the rectangles painted, each cut to the space (none empty), for
+// a back end that shows only those.
 std::vector<Box> paint_around(const ScreenLayout& layout, int space_w, int space_h, const AroundPicture& around,
                               unsigned parts, PaletteCanvas& canvas);

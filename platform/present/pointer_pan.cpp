@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "key_codes.h"
+
 int drag_steps(double dragged, double picture_width, bool released) {
     constexpr double most_steps = 1000;
     if (!(picture_width > 0) || !std::isfinite(dragged)) return 0;  // also NaN
-    const double steps = std::trunc(dragged / (picture_width / 5));
+    const double steps = std::trunc(dragged / (picture_width / view_step_parts));
     if (released && steps == 0 && std::abs(dragged) >= least_swipe) return dragged > 0 ? 1 : -1;
     return static_cast<int>(std::fmax(-most_steps, std::fmin(most_steps, steps)));
 }

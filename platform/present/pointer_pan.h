@@ -7,10 +7,10 @@
 // The least drag that pans at all, in CSS pixels on the page and window pixels on the desktop.
 inline constexpr double least_swipe = 40;
 
-// The pan steps a drag so far is worth: one for each fifth of the picture's width dragged
-// (`dragged` and `picture_width` in the same units), the graph moving with the hand: positive for a
-// drag to the right, which shows what lies to the left (the left arrow's step), negative for a
-// drag to the left. `released`: the drag has ended, and one of at least least_swipe that was worth
+// The pan steps a drag so far is worth: one for each 1 / view_step_parts (key_codes.h) of the
+// picture's width dragged (`dragged` and `picture_width` in the same units), the graph moving with
+// the hand: positive for a drag to the right, which shows what lies to the left (the left arrow's
+// step), negative for a drag to the left. `released`: the drag has ended, and one of at least least_swipe that was worth
 // no step is worth one. 0 for a picture without width; clamped to +-1000 steps.
 int drag_steps(double dragged, double picture_width, bool released);
 

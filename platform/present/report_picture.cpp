@@ -1,10 +1,8 @@
 #include "report_picture.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "graphics.h"
-#include "screen_layout.h"
 
 namespace {
 
@@ -13,8 +11,8 @@ public:
     explicit ReportCanvas(ReportPicture& picture) : picture_(picture) {}
     void fill(int x, int y, int w, int h, uint8_t colour) override {
         for (int row = y; row < y + h; ++row) {
-            std::memset(&picture_.pixels[static_cast<size_t>(row) * static_cast<size_t>(picture_.w) + static_cast<size_t>(x)],
-                        colour, static_cast<size_t>(w));
+            uint8_t* at = &picture_.pixels[static_cast<size_t>(row) * static_cast<size_t>(picture_.width) + static_cast<size_t>(x)];
+            std::fill(at, at + w, colour);
         }
     }
 
@@ -25,23 +23,22 @@ private:
 }  // namespace
 
 ReportPicture report_picture(const uint8_t* frame, const AroundPicture& around, int scale) {
-    const int s = std::clamp(scale, 1, 8);
-    ReportPicture r;
-    r.w = s * (SURFACE_WIDTH + y_ruler_width);
-    r.h = s * (SURFACE_HEIGHT + x_ruler_height + band_height);
-    r.pixels.assign(static_cast<size_t>(r.w) * static_cast<size_t>(r.h), BLACK);
-    const ScreenLayout layout = place_screen(r.w, r.h);
-    r.picture_x = layout.picture.x;
-    r.picture_y = layout.picture.y;
-    for (int y = 0; y < SURFACE_HEIGHT * s; ++y) {
-        const uint8_t* source = frame + static_cast<size_t>(y / s) * SURFACE_WIDTH;
-        uint8_t* row = &r.pixels[static_cast<size_t>(r.picture_y + y) * static_cast<size_t>(r.w) + static_cast<size_t>(r.picture_x)];
-        for (int x = 0; x < SURFACE_WIDTH * s; ++x) row[x] = source[x / s];
+    ReportPicture report;
+    report.width = (SURFACE_WIDTH + y_ruler_width) * scale;
+    report.height = (SURFACE_HEIGHT + x_ruler_height + band_height) * scale;
+    report.pixels.assign(static_cast<size_t>(report.width) * static_cast<size_t>(report.height), BLACK);
+    const ScreenLayout layout = place_screen(report.width, report.height);
+    const PicturePlace& place = layout.picture;
+    const int k = place.whole > 0 ? place.whole : 1;
+    for (int y = 0; y < place.h; ++y) {
+        uint8_t* row = &report.pixels[static_cast<size_t>(place.y + y) * static_cast<size_t>(report.width)];
+        const uint8_t* source = frame + static_cast<size_t>(y / k) * SURFACE_WIDTH;
+        for (int x = 0; x < place.w; ++x) row[place.x + x] = source[x / k];
     }
-    AroundPicture words;
-    words.rulers = around.rulers;
-    words.readout = around.readout;
-    ReportCanvas canvas(r);
-    paint_around(layout, r.w, r.h, words, around_marks | around_labels | around_readout, canvas);
-    return r;
+    AroundPicture shown = around;
+    shown.pointer.clear();
+    shown.pointer_column = shown.pointer_row = shown.marked_from = shown.marked_to = -1;
+    ReportCanvas canvas(report);
+    paint_around(layout, report.width, report.height, shown, around_everything, canvas);
+    return report;
 }

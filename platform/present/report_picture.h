@@ -1,5 +1,6 @@
-// The picture for a report: the frame with its rulers beside and under it and the readout in the
-// band, as the window lays them out, enlarged for print. What the page's "Save with rulers" saves.
+// The picture for a report: the frame with its rulers and the band's readout around it, laid out
+// as a window of just that size lays them out, at a whole scale, on black. --save --with-rulers
+// and Shift+F12 write it.
 #pragma once
 
 #include <cstdint>
@@ -7,13 +8,16 @@
 
 #include "around_picture.h"
 
+// The scale Shift+F12 saves the report picture at.
+inline constexpr int report_scale = 2;
+
 struct ReportPicture {
-    int w = 0, h = 0;
-    int picture_x = 0, picture_y = 0;  // where the frame's top-left pixel lies
-    std::vector<uint8_t> pixels;       // palette indices, row by row; black where nothing is drawn
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // palette indices, row by row
 };
 
-// `frame` (SURFACE_WIDTH x SURFACE_HEIGHT palette indices) enlarged `scale` times (1 to 8, nearest
-// neighbour) in a space just the size of the block place_screen makes of it at that scale: the
-// rulers of `around` and its readout around it (its pointer, marks and message are left out).
+// The block place_screen makes of the SURFACE_WIDTH x SURFACE_HEIGHT `frame` (palette indices),
+// each pixel a `scale` x `scale` square (1 to 8), its rulers and band at the same scale, in a
+// space that holds exactly that block; `around` says what the rulers and the band show (its
+// pointer and marks left out of a report).
 ReportPicture report_picture(const uint8_t* frame, const AroundPicture& around, int scale);

@@ -12,17 +12,6 @@ namespace {
 int64_t room_beside(int64_t t) { return y_ruler_width * t; }
 int64_t room_under(int64_t t, const LayoutNeeds& needs) { return (x_ruler_height + (needs.band ? band_height : 0)) * t; }
 
-// The largest picture of the picture's own shape in w x h, as place_picture fills a space.
-void fill_shape(int64_t w, int64_t h, int& out_w, int& out_h) {
-    if (w * SURFACE_HEIGHT <= h * SURFACE_WIDTH) {
-        out_w = static_cast<int>(w);
-        out_h = static_cast<int>(w * SURFACE_HEIGHT / SURFACE_WIDTH);
-    } else {
-        out_w = static_cast<int>(h * SURFACE_WIDTH / SURFACE_HEIGHT);
-        out_h = static_cast<int>(h);
-    }
-}
-
 // Centred in the space where the room beside it is left, else the block centred.
 int centred(int64_t space, int64_t size, int64_t room_before, int64_t room_after) {
     const int64_t middle = (space - size) / 2;
@@ -66,9 +55,14 @@ ScreenLayout place_screen(int space_w, int space_h, LayoutNeeds needs) {
         p.h = static_cast<int>(whole * SURFACE_HEIGHT);
         p.whole = p.enlarge = static_cast<int>(whole);
     } else {
-        fill_shape(avail_w(t), avail_h(t), p.w, p.h);
-        p.whole = 0;
-        p.enlarge = p.w / SURFACE_WIDTH + 1;
+        // The largest half step up to f: at 1.5 or 2.5 every picture pixel keeps screen pixels of
+        // its own colour and every column is as wide as the next (scale_picture's sharp scaling).
+        int64_t halves = std::min(2 * avail_w(t) / SURFACE_WIDTH, 2 * avail_h(t) / SURFACE_HEIGHT);
+        halves = std::max<int64_t>(halves, 2);
+        p.w = static_cast<int>(halves * SURFACE_WIDTH / 2);
+        p.h = static_cast<int>(halves * SURFACE_HEIGHT / 2);
+        p.whole = halves % 2 == 0 ? static_cast<int>(halves / 2) : 0;
+        p.enlarge = static_cast<int>(halves / 2) + (p.whole > 0 ? 0 : 1);
     }
     layout.rulers = true;
     layout.text_scale = static_cast<int>(t);

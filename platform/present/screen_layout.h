@@ -12,7 +12,7 @@ struct Box {
 // The rulers' and the band's room in font pixels (8 a character), times the layout's text scale.
 inline constexpr int x_ruler_height = 16;  // a tick of 4, 2 between, a label of 8, 2 below
 inline constexpr int y_ruler_width = 94;   // a label of 11 characters, 2 between, a tick of 4
-inline constexpr int band_height = 36;     // 4 above, three lines of 10 (the last 8 high), 4 below
+inline constexpr int band_height = 26;     // 4 above, two lines of 10 (the last 8 high), 4 below
 inline constexpr int ruler_tick_length = 4;
 inline constexpr int ruler_label_gap = 2;
 
@@ -27,7 +27,9 @@ struct ScreenLayout {
 
 // The picture with its rulers and band, as one block: at the largest whole scale k whose block
 // (text at k) fits, when k reaches 85 % of the largest scale f whose block fits (text at the largest
-// whole scale up to f, at least 1); otherwise at f, drawn sharp (PicturePlace::enlarge). The picture
+// whole scale up to f, at least 1); otherwise at the largest half step up to f (1.5, 2.5, ...),
+// drawn sharp (PicturePlace::enlarge): at a half step every picture pixel keeps screen pixels of
+// its own colour, where at an arbitrary fraction some fall wholly on blended edges. The picture
 // stands centred where the space leaves the rulers and band their room beside it, else the block is
 // centred. When not even f = 1 fits, the picture alone by place_picture, with no rulers and the
 // band as view_band.h places it (rulers false; x_ruler, y_ruler and band empty).

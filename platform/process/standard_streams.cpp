@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,9 +23,21 @@ unsigned long dropped = 0;
 unsigned long dropped_reported = 0;
 
 // Writes all of `text` to `fd`, which does not block; false when it takes nothing at some point.
-// A pipe takes up to PIPE_BUF bytes whole or not at all, so that only a line longer than that
-// can be cut.
-bool write_now(int fd, std::string_view text) { return write_all(fd, text.data(), text.size()) == 0; }
+// A pipe takes the text only when it has room for all of it now, so that a line is never cut
+// (one longer than the pipe holds is never written); where a line is cut all the same (a terminal
+// that took only part of it), a newline after it is tried, so that the next line starts anew.
+bool write_now(int fd, std::string_view text) {
+    struct stat s {};
+    int capacity = 0, queued = 0;
+    if (fstat(fd, &s) == 0 && S_ISFIFO(s.st_mode) && (capacity = fcntl(fd, F_GETPIPE_SZ)) > 0 &&
+        ioctl(fd, FIONREAD, &queued) == 0 && text.size() > static_cast<size_t>(capacity) - static_cast<size_t>(queued)) {
+        return false;
+    }
+    size_t written = 0;
+    if (write_all_within(fd, text.data(), text.size(), 0, &written) == 0) return true;
+    if (written > 0) write_all(fd, "\n", 1);
+    return false;
+}
 
 // Standard error as a descriptor whose writes never wait. A pipe, FIFO or terminal is opened
 // again, non-blocking, as a description of the program's own (setting O_NONBLOCK on descriptor 2

@@ -85,6 +85,7 @@ KeyTranslation translate_key_down(const SDL_KeyboardEvent& event) {
     const bool held = event.repeat != 0;
     const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
     if (enter && (mod & KMOD_ALT)) return held ? KeyTranslation{} : command(WindowCommand::toggle_fullscreen);
+    if (sc == SDL_SCANCODE_F12 && (mod & KMOD_SHIFT)) return held ? KeyTranslation{} : command(WindowCommand::save_report);
     if (sc == SDL_SCANCODE_PRINTSCREEN || sc == SDL_SCANCODE_F12) {
         return held ? KeyTranslation{} : command(WindowCommand::save_screenshot);
     }

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-enum class WindowCommand { none, toggle_fullscreen, save_screenshot, quit };
+enum class WindowCommand { none, toggle_fullscreen, save_screenshot, save_report, quit };
 
 struct KeyTranslation {
     int codes[2] = {0, 0};
@@ -16,7 +16,8 @@ struct KeyTranslation {
 // SDL_TEXTINPUT event that follows it, so Shift and the keyboard layout are respected and one
 // press never arrives twice. Keys without a character deliver 0 and their PC scan code (0 for a
 // key the PC keyboard does not have). Alt+Enter, Print Screen and F12 (for desktops that keep Print
-// Screen for themselves) deliver no code but a command for the window, and nothing at all while
+// Screen for themselves), and Shift+F12 (the report picture, with its rulers) deliver no code but a
+// command for the window, and nothing at all while
 // held down (SDL's key repeats). SDL_QUIT (close button, SIGINT, SIGTERM) delivers ESC and `quit`.
 // One notch of the mouse wheel (however many SDL counts in the event) away from the user delivers
 // '+', towards the user '-'; sideways to the right (X button 7, a trackpad's scroll) the right

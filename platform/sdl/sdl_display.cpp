@@ -2,6 +2,7 @@
 // queue.
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -10,35 +11,40 @@
 
 #include "back_end.h"
 #include "display.h"
+#include "graphics.h"
 #include "key_translate.h"
 #include "pointer_pan.h"
 #include "save_message.h"
+#include "report_picture.h"
+#include "screen_layout.h"
 #include "screenshot.h"
 #include "sdl_window.h"
 #include "standard_streams.h"
 
 namespace {
 
-// How long the band around the picture shows the result of a save.
-constexpr Uint32 save_message_ms = 4000;
-
 struct Keyboard {
     std::deque<int> codes;  // codes translated but not yet returned, in order
+    std::deque<PointerCommand> commands;  // one for each pointer_command_key still in `codes`
     bool quitting = false;
     const uint8_t* shown = nullptr;  // the frame on the screen, for the screenshot key
     WheelFlick zoom_flick, pan_flick;  // the wheel's up-and-down and sideways flicks
-    Uint32 message_until = 0;        // when the save's message leaves the band; 0: none shown
+    LineBesideReadout band_line;     // what the last save or copy did, for a while
     std::string view;                // the readout of the frame on the screen, for a saved picture
+    FrameRulers rulers;              // its rulers, for the report picture
 };
 
 Keyboard keyboard;
 
-// A drag with the primary button that began on the picture.
+// A drag that began on the picture: with the primary button it moves the graph, with the secondary
+// (or the primary with Shift) it marks an x interval.
 struct Drag {
     bool active = false;
-    int start_x = 0;
-    double picture_width = 0;
-    int steps = 0;  // the pan steps delivered for it so far (drag_steps' sign)
+    bool marks = false;          // marks an interval instead of moving the graph
+    double start_x = 0;          // where it began, in the window's coordinates
+    double start_column = 0;     // the picture column it began at
+    PicturePlace place{};        // the picture's place in the window's coordinates when it began
+    bool begun = false;          // a command of this drag has been queued
 };
 
 Drag drag;
@@ -48,11 +54,10 @@ bool quit_requested() {
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
-// Shows `message` in the band for save_message_ms.
+// Shows `message` in the band beside the readout, for as long as LineBesideReadout says.
 void show_band_message(const std::string& message) {
-    sdl_window_show_message(message);
-    keyboard.message_until = SDL_GetTicks() + save_message_ms;
-    if (keyboard.message_until == 0) keyboard.message_until = 1;
+    keyboard.band_line.show(message, keyboard.view, static_cast<int64_t>(SDL_GetTicks64()));
+    sdl_window_show_message(keyboard.band_line.text());
     sdl_window_refresh();
 }
 
@@ -63,41 +68,102 @@ void save_frame(const uint8_t* pixels) {
     show_band_message(save_message(result));
 }
 
-// Waits for the next event; while the band shows a save's message, only until it is to leave,
-// and then takes it away.
+// Shift+F12: the frame with its rulers and readout around it, at twice its size.
+void save_report(const uint8_t* pixels) {
+    if (!pixels) return;
+    AroundPicture around;
+    around.rulers = keyboard.rulers;
+    around.readout = keyboard.view;
+    const ReportPicture report = report_picture(pixels, around, report_scale);
+    const ScreenshotResult result =
+        save_screenshot(PngPicture{.pixels = report.pixels.data(), .width = report.width, .height = report.height},
+                        pictures_folder(std::getenv), std::time(nullptr), keyboard.view);
+    message_line(result.report());
+    show_band_message(save_message(result));
+}
+
+// Waits for the next event; while the band shows a message, only until it is to go, and then
+// takes it away.
 bool wait_event(SDL_Event& event) {
-    while (keyboard.message_until != 0) {
-        const Sint32 left = static_cast<Sint32>(keyboard.message_until - SDL_GetTicks());
-        if (left > 0 && SDL_WaitEventTimeout(&event, left)) return true;
-        if (static_cast<Sint32>(keyboard.message_until - SDL_GetTicks()) > 0) continue;
-        keyboard.message_until = 0;
+    while (keyboard.band_line.due_ms() >= 0) {
+        const int64_t left = keyboard.band_line.due_ms() - static_cast<int64_t>(SDL_GetTicks64());
+        if (left > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(left))) return true;
+        if (!keyboard.band_line.expire(static_cast<int64_t>(SDL_GetTicks64()))) continue;
         sdl_window_show_message("");
         sdl_window_refresh();
     }
     return SDL_WaitEvent(&event) != 0;
 }
 
-void push_pan(bool left, int steps) {
-    for (int i = 0; i < steps; ++i) {
-        keyboard.codes.push_back(no_character_key);
-        keyboard.codes.push_back(left ? left_scan_code : right_scan_code);
-    }
+void push_command(const PointerCommand& c) {
+    keyboard.codes.push_back(pointer_command_key);
+    keyboard.commands.push_back(c);
+}
+
+// The picture column under window x of the picture placed at `place` (the window's coordinates).
+double column_at(const PicturePlace& place, double x) { return picture_column_at(place, x); }
+
+bool on_picture(const PicturePlace& place, double x, double y) {
+    return x >= place.x && x < place.x + place.w && y >= place.y && y < place.y + place.h;
 }
 
 void begin_drag(const SDL_MouseButtonEvent& button) {
-    if (button.button != SDL_BUTTON_LEFT) return;
+    const bool shifted = (SDL_GetModState() & KMOD_SHIFT) != 0;
+    const bool primary = button.button == SDL_BUTTON_LEFT, secondary = button.button == SDL_BUTTON_RIGHT;
+    if (!primary && !secondary) return;
     const PicturePlace place = sdl_window_picture_place();
-    const bool on_picture = button.x >= place.x && button.x < place.x + place.w && button.y >= place.y &&
-                            button.y < place.y + place.h;
-    drag = {on_picture, button.x, double(place.w), 0};
+    if (!on_picture(place, button.x, button.y)) return;
+    drag = {true, secondary || shifted, button.x + 0.5, column_at(place, button.x + 0.5), place, false};
 }
 
-// The steps the drag is worth now that the pointer is at x, less those already delivered.
-void follow_drag(int x, bool released) {
-    const int steps = drag_steps(x - drag.start_x, drag.picture_width, released);
-    push_pan(steps > drag.steps, std::abs(steps - drag.steps));
-    drag.steps = steps;
+// The drag now that the pointer is at window x: the graph moved by the picture pixels dragged since
+// it began (one queued command, brought up to date while the frame loop has not taken it), or the
+// interval marked so far; at the release the interval is shown.
+void follow_drag(double x, bool released) {
+    const double column = column_at(drag.place, x);
+    if (drag.marks) {
+        const auto clamp_column = [](double c) { return static_cast<int>(std::fmax(0, std::fmin(c, SURFACE_WIDTH - 1))); };
+        if (released) {
+            sdl_window_mark_interval(-1, -1);
+            PointerCommand c;
+            c.kind = PointerCommand::Kind::show_interval;
+            c.at = drag.start_column;
+            c.to = column;
+            push_command(c);
+            drag = {};
+            return;
+        }
+        sdl_window_mark_interval(clamp_column(drag.start_column), clamp_column(column));
+        return;
+    }
+    const double pixels = column - drag.start_column;
+    const bool waiting = !keyboard.codes.empty() && keyboard.codes.back() == pointer_command_key &&
+                         keyboard.commands.back().kind == PointerCommand::Kind::drag;
+    if (waiting && drag.begun) {
+        keyboard.commands.back().at = pixels;
+    } else if (pixels != 0 || drag.begun) {
+        PointerCommand c;
+        c.kind = PointerCommand::Kind::drag;
+        c.at = pixels;
+        c.begins = !drag.begun;
+        push_command(c);
+        drag.begun = true;
+    }
     if (released) drag = {};
+}
+
+// A notch of the wheel that zooms, over the picture: about the pointer. Elsewhere (the band, the
+// rulers) the keys' zoom about the middle.
+bool zoom_at_pointer(int code) {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    const PicturePlace place = sdl_window_picture_place();
+    if (!on_picture(place, x, y)) return false;
+    PointerCommand c;
+    c.kind = code == plus_key ? PointerCommand::Kind::zoom_in : PointerCommand::Kind::zoom_out;
+    c.at = column_at(place, x + 0.5);
+    push_command(c);
+    return true;
 }
 
 void handle(const SDL_Event& event) {
@@ -106,15 +172,17 @@ void handle(const SDL_Event& event) {
         if (e == SDL_WINDOWEVENT_EXPOSED || e == SDL_WINDOWEVENT_SIZE_CHANGED || e == SDL_WINDOWEVENT_RESTORED) {
             sdl_window_refresh();
         }
+        if (e == SDL_WINDOWEVENT_LEAVE) sdl_window_point_at(false, 0, 0);
         return;
     }
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN: begin_drag(event.button); return;
         case SDL_MOUSEMOTION:
-            if (drag.active) follow_drag(event.motion.x, false);
+            sdl_window_point_at(true, event.motion.x + 0.5, event.motion.y + 0.5);
+            if (drag.active) follow_drag(event.motion.x + 0.5, false);
             return;
         case SDL_MOUSEBUTTONUP:
-            if (drag.active && event.button.button == SDL_BUTTON_LEFT) follow_drag(event.button.x, true);
+            if (drag.active) follow_drag(event.button.x + 0.5, true);
             return;
         default: break;
     }
@@ -123,11 +191,13 @@ void handle(const SDL_Event& event) {
         case WindowCommand::toggle_fullscreen: sdl_window_toggle_fullscreen(); break;
         case WindowCommand::quit: keyboard.quitting = true; break;
         case WindowCommand::save_screenshot: save_frame(keyboard.shown); break;
+        case WindowCommand::save_report: save_report(keyboard.shown); break;
         case WindowCommand::none: break;
     }
     if (t.from_wheel) {
         WheelFlick& flick = t.codes[0] == no_character_key ? keyboard.pan_flick : keyboard.zoom_flick;
         if (!wheel_notch_steps(flick, event.wheel.timestamp)) return;
+        if (t.codes[0] != no_character_key && zoom_at_pointer(t.codes[0])) return;
     }
     for (int i = 0; i < t.count; ++i) keyboard.codes.push_back(t.codes[i]);
 }
@@ -142,7 +212,24 @@ void sdl_close() { sdl_window_close(); }
 
 void sdl_show_view(const char* readout) {
     keyboard.view = readout;
+    if (keyboard.band_line.view_shown(keyboard.view)) sdl_window_show_message("");
     sdl_window_show_view(readout);
+}
+
+// A notice follows the rule of every line beside the readout; the frame that gives it shows it.
+void sdl_show_notes(const FrameNotes& notes) {
+    keyboard.rulers = notes.rulers;  // for the report picture
+    sdl_window_show_notes(notes);
+    if (notes.notice.empty()) return;
+    keyboard.band_line.show(notes.notice, keyboard.view, static_cast<int64_t>(SDL_GetTicks64()));
+    sdl_window_show_message(keyboard.band_line.text());
+}
+
+PointerCommand sdl_take_pointer_command() {
+    if (keyboard.commands.empty()) return {};
+    const PointerCommand c = keyboard.commands.front();
+    keyboard.commands.pop_front();
+    return c;
 }
 
 void sdl_present(const uint8_t* pixels) {
@@ -159,6 +246,11 @@ int sdl_wait_key() {
     SDL_Event event;
     while (keyboard.codes.empty()) {
         if (!wait_event(event)) return esc_key;
+        handle(event);
+        if (keyboard.quitting) return esc_key;
+    }
+    // What else has come while the frame was drawn, so that a drag's moves make one frame.
+    while (SDL_PollEvent(&event)) {
         handle(event);
         if (keyboard.quitting) return esc_key;
     }
@@ -179,10 +271,6 @@ void sdl_show_help(const std::vector<std::string>& lines) {
     sdl_window_show_help(lines);
     sdl_window_refresh();
 }
-
-// Not shown yet: the rulers, the pointer's value and the notices; no pointer command is announced.
-void sdl_show_notes(const FrameNotes&) {}
-PointerCommand sdl_take_pointer_command() { return {}; }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -12,15 +13,19 @@
 #include <utility>
 #include <vector>
 
+#include "around_picture.h"
 #include "graphics.h"
 #include "krivon_version.h"
 #include "message_text.h"
 #include "palette.h"
 #include "picture_pixels.h"
 #include "quit_deadline.h"
+#include "rendered_pixels.h"
 #include "standard_streams.h"
 #include "startup_guard.h"
+#include "screen_layout.h"
 #include "view_band.h"
+#include "view_title.h"
 #include "window_size_limit.h"
 #include "x11_errors.h"
 #include "x11_window_title.h"
@@ -34,6 +39,7 @@ struct Painted {
     int w = 0, h = 0;
     PicturePlace place{};
     SDL_Rect band{};                 // the band's text last drawn, empty for none
+    bool rulers = false;             // the rulers and the band's lines are drawn (paint_around)
 };
 
 struct Window {
@@ -55,6 +61,59 @@ struct Band {
 };
 
 Band band;
+
+// What the rulers and the band's lines show besides the readout and the message.
+struct Pointer {
+    FrameRulers rulers;
+    std::string (*text)(int column) = nullptr;
+    bool inside = false;   // the pointer is over the window
+    double x = 0, y = 0;   // where, in the window's pixels
+    int column = -1, row = -1;  // its picture pixel, -1 off the picture
+    std::string reading;   // text(column)
+    int marked_from = -1, marked_to = -1;
+};
+
+Pointer pointer;
+
+// Fills in the window's pixels, the palette's colours mapped to them.
+class SurfaceCanvas : public PaletteCanvas {
+public:
+    explicit SurfaceCanvas(SDL_Surface* surface) : surface_(surface) {}
+    void fill(int x, int y, int w, int h, uint8_t colour) override {
+        SDL_Rect r{x, y, w, h};
+        SDL_FillRect(surface_, &r, win.palette.colour[colour & 15]);
+    }
+
+private:
+    SDL_Surface* surface_;
+};
+
+AroundPicture around_now() {
+    AroundPicture a;
+    a.rulers = pointer.rulers;
+    a.readout = band.readout;
+    a.message = band.message;
+    a.pointer = pointer.reading;
+    a.pointer_column = pointer.column;
+    a.pointer_row = pointer.row;
+    a.marked_from = pointer.marked_from;
+    a.marked_to = pointer.marked_to;
+    return a;
+}
+
+// The picture pixel under the pointer in the layout `layout`, and its reading.
+void locate_pointer(const ScreenLayout& layout) {
+    pointer.column = pointer.row = -1;
+    if (pointer.inside && layout.rulers) {
+        const double c = std::floor(picture_column_at(layout.picture, pointer.x));
+        const double r = std::floor(picture_row_at(layout.picture, pointer.y));
+        if (c >= 0 && c < SURFACE_WIDTH && r >= 0 && r < SURFACE_HEIGHT) {
+            pointer.column = static_cast<int>(c);
+            pointer.row = static_cast<int>(r);
+        }
+    }
+    pointer.reading = pointer.column >= 0 && pointer.text ? pointer.text(pointer.column) : "";
+}
 
 uint32_t* pixel_row(SDL_Surface* surface, int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch);
@@ -142,19 +201,35 @@ bool shrink_to_largest_side(SDL_Window* window) {
     return true;
 }
 
-// The window's own pixels; null when it has none, or while it is larger than largest_side.
-SDL_Surface* window_pixels(SDL_Window* window) {
-    if (!window) return nullptr;
+bool within_largest_side(SDL_Window* window) {
     const int side = largest_side(window);
     int pixels_w = 0, pixels_h = 0;
     SDL_GetWindowSizeInPixels(window, &pixels_w, &pixels_h);
-    if (pixels_w > side || pixels_h > side) return nullptr;
+    return pixels_w <= side && pixels_h <= side;
+}
+
+// The window's pixels (its own, or the renderer's where it has none); null when it has none, or
+// while it is larger than largest_side.
+SDL_Surface* window_pixels(SDL_Window* window) {
+    if (!window || !within_largest_side(window)) return nullptr;
+    if (rendered_pixels_active()) return rendered_pixels(window);
     return SDL_GetWindowSurface(window);
 }
 
+// Puts `count` rectangles of the window's pixels on the screen, all of them when `count` is 0.
+void show_window_pixels(const SDL_Rect* rects, int count) {
+    if (rendered_pixels_active()) {
+        rendered_pixels_show(rects, count);
+    } else if (count == 0) {
+        SDL_UpdateWindowSurface(win.window);
+    } else {
+        SDL_UpdateWindowSurfaceRects(win.window, rects, count);
+    }
+}
+
 // Paints the last presented surface into the window and shows it: all of the window when its
-// size, its pixels or the picture's place changed (or `everything`), else the picture and the
-// band's text alone.
+// size, its pixels or the picture's place changed (or `everything`), else the picture and what
+// lies around it.
 void paint(bool everything) {
     if (!win.window || win.shown.empty()) return;
     if (shrink_to_largest_side(win.window)) return;  // painted once it has shrunk
@@ -163,7 +238,8 @@ void paint(bool everything) {
     SDL_Surface* target = paint_target(window_surface);
     if (!target) return;
     use_palette_of(target->format);
-    const PicturePlace place = place_picture(target->w, target->h);
+    const ScreenLayout layout = place_screen(target->w, target->h);
+    const PicturePlace& place = layout.picture;
     Painted& painted = win.painted;
     const bool same_place = painted.place.x == place.x && painted.place.y == place.y && painted.place.w == place.w &&
                             painted.place.h == place.h;
@@ -176,17 +252,56 @@ void paint(bool everything) {
     }
     scale_picture(win.shown.data(), win.palette, place, pixel_row(target, 0), target->pitch);
     const SDL_Rect band_before = painted.band;
-    painted = {window_surface, target->w, target->h, place, draw_band(target, place)};
+    std::vector<SDL_Rect> rects = {{place.x, place.y, place.w, place.h}};
+    SDL_Rect band_now{};
+    if (layout.rulers) {
+        locate_pointer(layout);
+        SurfaceCanvas canvas(target);
+        for (const Box& b : paint_around(layout, target->w, target->h, around_now(), around_everything, canvas)) {
+            rects.push_back({b.x, b.y, b.w, b.h});
+        }
+        band_now = draw_text(target, help_text(target->w, target->h, place, band.help));
+    } else {
+        band_now = draw_band(target, place);
+    }
+    painted = {window_surface, target->w, target->h, place, band_now, layout.rulers};
     if (target != window_surface) SDL_BlitSurface(target, nullptr, window_surface, nullptr);
     if (everything) {
-        SDL_UpdateWindowSurface(win.window);
+        show_window_pixels(nullptr, 0);
         return;
     }
-    SDL_Rect rects[2] = {{place.x, place.y, place.w, place.h}, {}};
-    int count = 1;
-    SDL_UnionRect(&band_before, &painted.band, &rects[1]);
-    if (rects[1].w > 0 && rects[1].h > 0) ++count;
-    SDL_UpdateWindowSurfaceRects(win.window, rects, count);
+    SDL_Rect band_rect{};
+    SDL_UnionRect(&band_before, &band_now, &band_rect);
+    if (band_rect.w > 0 && band_rect.h > 0) rects.push_back(band_rect);
+    show_window_pixels(rects.data(), static_cast<int>(rects.size()));
+}
+
+// Paints only `parts` around the picture (AroundPart), when the window is as it was last painted.
+void paint_around_only(unsigned parts) {
+    Painted& painted = win.painted;
+    if (!win.window || win.shown.empty() || !painted.rulers) return;
+    SDL_Surface* window_surface = window_pixels(win.window);
+    if (!window_surface || window_surface != painted.surface) return;
+    SDL_Surface* target = paint_target(window_surface);
+    if (!target || target->w != painted.w || target->h != painted.h) return;
+    use_palette_of(target->format);
+    const ScreenLayout layout = place_screen(target->w, target->h);
+    locate_pointer(layout);
+    SurfaceCanvas canvas(target);
+    std::vector<SDL_Rect> rects;
+    for (const Box& b : paint_around(layout, target->w, target->h, around_now(), parts, canvas)) {
+        rects.push_back({b.x, b.y, b.w, b.h});
+    }
+    if (target != window_surface) SDL_BlitSurface(target, nullptr, window_surface, nullptr);
+    if (!rects.empty()) show_window_pixels(rects.data(), static_cast<int>(rects.size()));
+}
+
+// The window's coordinates (those of mouse events) in its pixels.
+void window_to_pixels(double& x, double& y) {
+    int w = 0, h = 0, pixels_w = 0, pixels_h = 0;
+    SDL_GetWindowSize(win.window, &w, &h);
+    SDL_GetWindowSizeInPixels(win.window, &pixels_w, &pixels_h);
+    if (w > 0 && h > 0) x = x * pixels_w / w, y = y * pixels_h / h;
 }
 
 // The window's icon, drawn and handed to the window manager once the first frame is on the screen:
@@ -246,8 +361,42 @@ std::string no_display_reason(const char* driver_asked) {
     return "cannot open Wayland display " + display_in_use();
 }
 
-// Whether the window is there with pixels of its own to paint.
-bool has_pixels(SDL_Window* window) { return window_pixels(window) != nullptr; }
+// Finds the window pixels to paint: its own, or where the video driver gives it none (SDL's Wayland
+// driver without framebuffer acceleration), a renderer's, which it starts. Why not when there are
+// none, never in empty words.
+Status open_pixels(SDL_Window* window) {
+    if (!window) {
+        const std::string error = printable(SDL_GetError());
+        return Status::failure(error.empty() ? std::string("the video driver made no window") : error);
+    }
+    if (window_pixels(window)) return {};
+    const std::string surface_error = printable(SDL_GetError());
+    if (!within_largest_side(window)) {
+        return Status::failure(surface_error.empty() ? std::string("the window is larger than its pixels can be")
+                                                     : surface_error);
+    }
+    std::string renderer_error;
+    if (!rendered_pixels_active()) {
+        const Status rendered = rendered_pixels_start(window);
+        if (rendered.ok() && window_pixels(window)) return {};
+        renderer_error = printable(rendered.reason);
+    }
+    if (renderer_error.empty()) renderer_error = printable(SDL_GetError());
+    return Status::failure((surface_error.empty() ? std::string("the window has no pixels of its own") : surface_error) +
+                           (renderer_error.empty() ? std::string() : "; no renderer either: " + renderer_error));
+}
+
+// Takes `window` (null when none could be made) as the one the surface is shown in, once it has
+// pixels to paint (open_pixels); else why not, with the window destroyed and SDL shut down.
+Status show_in(SDL_Window* window) {
+    win.window = window;
+    shrink_to_largest_side(window);
+    // Read before SDL_Quit, which clears SDL's reason.
+    const Status pixels = open_pixels(window);
+    if (pixels.ok()) return {};
+    sdl_window_close();
+    return Status::failure("no window: " + pixels.reason);
+}
 
 // Below the picture's own size rows of the grid would vanish; a smaller screen still gets a window
 // that fits on it. SDL passes the minimum on only to a window that is not full screen.
@@ -302,35 +451,21 @@ Status sdl_window_open() {
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
     if (window) guard.answered();
     if (window) keep_minimum_size(window);
-    win.window = window;
-    shrink_to_largest_side(window);
-    if (!has_pixels(window)) {
-        // SDL_Quit clears SDL's reason: it is read first.
-        const Status no_window = Status::failure("no window: " + printable(SDL_GetError()));
-        sdl_window_close();
-        return no_window;
-    }
-    SDL_StartTextInput();
-    return {};
+    const Status shown = show_in(window);
+    if (shown.ok()) SDL_StartTextInput();
+    return shown;
 }
 
-Status sdl_window_adopt(SDL_Window* window) {
-    win.window = window;
-    shrink_to_largest_side(window);
-    if (!has_pixels(window)) {
-        const Status no_pixels = Status::failure("no window: " + printable(SDL_GetError()));
-        sdl_window_close();
-        return no_pixels;
-    }
-    return {};
-}
+Status sdl_window_adopt(SDL_Window* window) { return show_in(window); }
 
 void sdl_window_close() {
     SDL_FreeSurface(win.staging);
+    rendered_pixels_stop();
     if (win.window) SDL_DestroyWindow(win.window);
     win = {};
     window_icon.shown = false;
     band = {};
+    pointer = {};
     SDL_Quit();
     quit_deadline_cancel();
 }
@@ -347,7 +482,7 @@ PicturePlace sdl_window_picture_place() {
     const int pixels_w = pixels->w, pixels_h = pixels->h;
     int w = 0, h = 0;
     SDL_GetWindowSize(win.window, &w, &h);
-    PicturePlace place = place_picture(pixels_w, pixels_h);
+    PicturePlace place = place_screen(pixels_w, pixels_h).picture;
     if (pixels_w > 0 && pixels_h > 0 && (w != pixels_w || h != pixels_h)) {
         const auto to_window = [](int v, int window, int pixels) { return static_cast<int>(int64_t(v) * window / pixels); };
         place.x = to_window(place.x, w, pixels_w);
@@ -371,11 +506,35 @@ void sdl_window_present(const uint8_t* pixels) {
     // would hold up the X server while the frame's pixels wait.
     if (win.window) set_window_icon(win.window);
     if (band.title_due && win.window) {
-        const std::string title = std::string(krivon_title) + " \u2014 " + band.readout;
+        const std::string title = view_title(band.readout);
         SDL_SetWindowTitle(win.window, title.c_str());
-        x11_window_title(win.window, title, std::string(krivon_title) + " - " + band.readout);
+        x11_window_title(win.window, title, view_title(band.readout, TitleDash::ascii));
         band.title_due = false;
     }
+}
+
+void sdl_window_show_notes(const FrameNotes& notes) {
+    pointer.rulers = notes.rulers;
+    pointer.text = notes.pointer_text;
+}
+
+void sdl_window_point_at(bool inside, double x, double y) {
+    if (!win.window) return;
+    window_to_pixels(x, y);
+    const int column = pointer.column, row = pointer.row;
+    pointer.inside = inside, pointer.x = x, pointer.y = y;
+    SDL_Surface* pixels = window_pixels(win.window);
+    if (!pixels) return;
+    locate_pointer(place_screen(pixels->w, pixels->h));
+    if (pointer.column == column && pointer.row == row) return;
+    paint_around_only(around_marks | around_pointer);
+}
+
+void sdl_window_mark_interval(int from_column, int to_column) {
+    if (pointer.marked_from == from_column && pointer.marked_to == to_column) return;
+    pointer.marked_from = from_column;
+    pointer.marked_to = to_column;
+    paint_around_only(around_marks);
 }
 
 void sdl_window_toggle_fullscreen() {

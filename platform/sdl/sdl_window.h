@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display.h"
 #include "picture_place.h"
 #include "status.h"
 
@@ -54,6 +55,18 @@ void sdl_window_present(const uint8_t* pixels);
 // Where the picture is in the window, in the window's coordinates (those of mouse events, which on
 // a high-density display are not its pixels).
 PicturePlace sdl_window_picture_place();
+
+// The rulers' ticks and the pointer's reading of the next frame (display.h's notes).
+void sdl_window_show_notes(const FrameNotes& notes);
+
+// The pointer is at (x, y) in the window's coordinates, over the window or not (`inside`): the
+// rulers mark its picture pixel and the band's second line gives the reading there. Repaints only
+// the marks and that line, and only when the picture pixel under the pointer changed.
+void sdl_window_point_at(bool inside, double x, double y);
+
+// Shades the x interval from picture column `from_column` to `to_column` along the x ruler, both
+// -1 for none; repaints only the rulers' tick strips.
+void sdl_window_mark_interval(int from_column, int to_column);
 
 // Shows the last presented surface again, for example after a resize.
 void sdl_window_refresh();

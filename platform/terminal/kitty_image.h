@@ -17,3 +17,6 @@ std::string kitty_image(const std::vector<uint8_t>& png, int image_id);
 
 // Removes image `image_id` and its placements.
 std::string kitty_delete_image(int image_id);
+
+// Removes every image shown, without a reply.
+inline constexpr const char* kitty_delete_all_images = "\x1b_Ga=d,d=A,q=2\x1b\\";

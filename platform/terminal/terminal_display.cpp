@@ -12,14 +12,15 @@
 #include <ctime>
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "back_end.h"
 #include "graphics.h"
 #include "clipboard_copy.h"
 #include "key_codes.h"
 #include "kitty_image.h"
-#include "krivon_version.h"
 #include "save_message.h"
+#include "report_picture.h"
 #include "screenshot.h"
 #include "standard_streams.h"
 #include "sixel_image.h"
@@ -27,6 +28,8 @@
 #include "terminal_layout.h"
 #include "terminal_offer.h"
 #include "terminal_session.h"
+#include "tmux_passthrough.h"
+#include "view_title.h"
 
 namespace {
 
@@ -65,9 +68,10 @@ struct Terminal {
     bool quitting = false;
     const uint8_t* frame = nullptr;
     std::string readout;
-    std::string message;  // what F12 or c did, shown in place of the readout until the next key
+    LineBesideReadout message;      // what F12 or c did, shown in place of the readout for a while
     std::vector<std::string> help;  // the keys shown right of the picture, none when hidden
     bool clipboard = false;         // the terminal said that OSC 52 copies
+    FrameRulers rulers;             // the frame's rulers, for the report picture (Shift+F12)
     std::string title;    // the title last sent
     TerminalSize size;
     PictureLayout layout;
@@ -78,6 +82,13 @@ struct Terminal {
     bool awaiting_reply = false;
     int64_t reply_due = 0;
     uint64_t keys_dropped = 0;
+    // Inside tmux, the pictures and their queries go to the terminal around it through tmux's
+    // passthrough. tmux keeps no picture: its next redraw of the pane wipes a sixel and leaves a
+    // kitty image over whatever comes there, and the outer terminal answers only the active pane.
+    // So the picture is drawn while the pane has the focus, again when it regains it, and a kitty
+    // image is removed when it loses it.
+    bool passthrough = false;
+    bool focused = true;
 };
 
 Terminal terminal;
@@ -87,6 +98,13 @@ TerminalSize read_size() {
     if (ioctl(terminal_fd(), TIOCGWINSZ, &w) != 0) return {};
     return {w.ws_col, w.ws_row, w.ws_xpixel, w.ws_ypixel};
 }
+
+// What goes to the terminal that shows the pictures: through tmux's passthrough when inside tmux.
+std::string to_outer(const std::string& bytes) { return terminal.passthrough ? tmux_wrap(bytes) : bytes; }
+
+// Focus reporting, for tmux's pane (tmux reports it where its focus-events option is on).
+constexpr const char* focus_reports_on = "\x1b[?1004h";
+constexpr const char* focus_reports_off = "\x1b[?1004l";
 
 std::string cursor_to(int row, int column) {
     return "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
@@ -110,14 +128,36 @@ void take_events(const std::vector<TerminalEvent>& events) {
         switch (e.kind) {
             case TerminalEventKind::key: queue_key(e); break;
             case TerminalEventKind::device_attributes: terminal.awaiting_reply = false; break;
+            case TerminalEventKind::focus_in:
+                if (!terminal.passthrough) break;
+                terminal.focused = true;
+                terminal.picture_stale = true;  // tmux may have drawn the pane over it meanwhile
+                break;
+            case TerminalEventKind::focus_out:
+                if (!terminal.passthrough) break;
+                terminal.focused = false;
+                if (terminal.protocol == PictureProtocol::kitty && !terminal_write(to_outer(kitty_delete_all_images)).ok()) {
+                    terminal.quitting = true;
+                }
+                break;
             case TerminalEventKind::save_screenshot:
+            case TerminalEventKind::save_report:
                 if (!terminal.frame) break;  // nothing shown yet
             {
+                PngPicture picture{.pixels = terminal.frame, .width = SURFACE_WIDTH, .height = SURFACE_HEIGHT};
+                ReportPicture report;
+                if (e.kind == TerminalEventKind::save_report) {
+                    AroundPicture around;
+                    around.rulers = terminal.rulers;
+                    around.readout = terminal.readout;
+                    report = report_picture(terminal.frame, around, report_scale);
+                    picture = {.pixels = report.pixels.data(), .width = report.width, .height = report.height};
+                }
                 const ScreenshotResult result =
-                    save_screenshot(terminal.frame, pictures_folder(std::getenv), std::time(nullptr), terminal.readout);
+                    save_screenshot(picture, pictures_folder(std::getenv), std::time(nullptr), terminal.readout);
                 // Standard error is mostly this terminal: there the line says it.
                 if (!isatty(STDERR_FILENO)) message_line(result.report());
-                terminal.message = save_message(result);
+                terminal.message.show(save_message(result), terminal.readout, now_ms());
                 terminal.line_stale = true;
             }
                 break;
@@ -194,7 +234,7 @@ std::string help_text() {
     const int picture_columns = cell_w > 0 ? (SURFACE_WIDTH * layout.scale + cell_w - 1) / cell_w : size.columns;
     const int first = layout.column + picture_columns + 2;
     if (first + static_cast<int>(longest) > size.columns || static_cast<int>(terminal.help.size()) > layout.line_row) {
-        terminal.message = "no room beside the picture for the keys: krivon --help lists them";
+        terminal.message.show("no room beside the picture for the keys: krivon --help lists them", terminal.readout, now_ms());
         terminal.line_stale = true;
         return "";
     }
@@ -211,36 +251,41 @@ void send_frame() {
         terminal.size = read_size();
         terminal.layout = lay_out_picture(terminal.size, terminal.max_scale);
         out += "\x1b[2J";
-        if (terminal.protocol == PictureProtocol::kitty) out += "\x1b_Ga=d,d=A,q=2\x1b\\";
+        if (terminal.protocol == PictureProtocol::kitty) out += to_outer(kitty_delete_all_images);
         terminal.picture_stale = terminal.line_stale = true;
         terminal.screen_stale = false;
     }
     const PictureLayout& layout = terminal.layout;
-    if (terminal.picture_stale && layout.fits && terminal.frame) {
+    // A pane without the focus gets no picture (nor would its query be answered): it is drawn when
+    // the focus comes back.
+    const bool picture_shown = terminal.focused;
+    if (terminal.picture_stale && layout.fits && terminal.frame && picture_shown) {
         out += cursor_to(layout.row, layout.column);
         if (terminal.protocol == PictureProtocol::kitty) {
             // The new image goes over the old one before that is removed: no blank moment.
             const int old_id = terminal.image_id;
             terminal.image_id = 3 - old_id;
-            out += kitty_image(sixteen_colour_png(terminal.frame, layout.scale), terminal.image_id);
-            out += kitty_delete_image(old_id);
+            out += to_outer(kitty_image(sixteen_colour_png(terminal.frame, layout.scale), terminal.image_id));
+            out += to_outer(kitty_delete_image(old_id));
         } else {
-            out += sixel_image(terminal.frame, layout.scale);
+            out += to_outer(sixel_image(terminal.frame, layout.scale));
         }
     }
     if (terminal.picture_stale && layout.fits && !terminal.help.empty()) out += help_text();
     if (terminal.line_stale) {
         const std::string& text =
-            !layout.fits ? layout.too_small : !terminal.message.empty() ? terminal.message : terminal.readout;
+            !layout.fits ? layout.too_small : !terminal.message.text().empty() ? terminal.message.text() : terminal.readout;
         out += cursor_to(layout.line_row, 0) + "\x1b[2K" + centred_line(text, terminal.size.columns);
     }
-    const std::string title = std::string(krivon_title) + " \u2014 " + terminal.readout;
+    const std::string title = view_title(terminal.readout);
     if (title != terminal.title) {
         out += "\x1b]2;" + title + "\x1b\\";
         terminal.title = title;
     }
-    out += frame_sync_query;
-    terminal.picture_stale = terminal.line_stale = false;
+    // The query goes where the picture went: the outer terminal answers once it has taken it in.
+    out += picture_shown ? to_outer(frame_sync_query) : std::string(frame_sync_query);
+    terminal.line_stale = false;
+    if (picture_shown) terminal.picture_stale = false;
     terminal.awaiting_reply = true;
     terminal.reply_due = now_ms() + frame_reply_timeout_ms;
     if (!terminal_write(out).ok()) terminal.quitting = true;
@@ -279,15 +324,66 @@ bool read_offer(TerminalOffer& offer, std::vector<TerminalEvent>& keys, int64_t&
     return true;
 }
 
+bool inside_tmux() {
+    const char* tmux = std::getenv("TMUX");
+    return tmux && *tmux;
+}
+
+// The queries without their APC strings (the kitty graphics query), which tmux would take for the
+// pane's title: inside tmux only those it answers, or drops, go to it unwrapped.
+std::string without_apc(std::string_view queries) {
+    std::string out;
+    for (size_t at = 0; at < queries.size();) {
+        if (queries.compare(at, 2, "\x1b_") == 0) {
+            const size_t end = queries.find("\x1b\\", at + 2);
+            at = end == std::string_view::npos ? queries.size() : end + 2;
+            continue;
+        }
+        out += queries[at++];
+    }
+    return out;
+}
+
+// Inside tmux, which answers the device attributes itself and drops what it does not know: the
+// same queries through its passthrough, to the terminal around it. Where that answers with a
+// picture protocol, `offer` becomes its answer and the pictures take the same way; else `reason`
+// says why there are none and what to set. False when the terminal is gone.
+bool ask_through_tmux(TerminalOffer& offer, std::vector<TerminalEvent>& keys, std::string& reason) {
+    const TmuxPassthrough setting = tmux_passthrough_setting();
+    if (setting == TmuxPassthrough::off) {
+        reason = std::string("tmux passes no pictures on: add `") + tmux_passthrough_line + "` to ~/.tmux.conf";
+        return true;
+    }
+    if (!terminal_write(tmux_wrap(terminal_queries)).ok()) return false;
+    TerminalOffer outer;
+    int64_t until = now_ms() + answer_timeout_ms;
+    const bool there = read_offer(outer, keys, until);
+    if (outer.answered && outer.pictures != PictureProtocol::none) {
+        offer = outer;
+        offer.kitty_keyboard = false;  // the keys come from tmux, which speaks no such protocol
+        terminal.passthrough = true;
+    } else if (outer.answered) {
+        reason = "this terminal shows no pictures (the terminal around tmux offers neither sixel nor kitty graphics)";
+    } else {
+        reason = std::string("the terminal around tmux did not answer through its passthrough (no reply in 2 s); `") +
+                 tmux_passthrough_line + "` in ~/.tmux.conf lets it";
+    }
+    return there;
+}
+
 Status terminal_open() {
     if (Status opened = terminal_session_open(); !opened.ok()) return opened;
     terminal = {};
     TerminalOffer offer;
-    terminal_write(terminal_queries);
+    terminal_write(inside_tmux() ? without_apc(terminal_queries) : std::string(terminal_queries));
     const int64_t asked = now_ms();
     std::vector<TerminalEvent> keys;
     int64_t until = asked + answer_timeout_ms;
-    const bool there = read_offer(offer, keys, until);
+    bool there = read_offer(offer, keys, until);
+    std::string tmux_reason;
+    if (there && offer.answered && offer.pictures == PictureProtocol::none && inside_tmux()) {
+        there = ask_through_tmux(offer, keys, tmux_reason);
+    }
     const bool answered = offer.answered;
     const bool quit = (terminal_signals_noted() & quit_signal) != 0;
     if (!answered || quit || offer.pictures == PictureProtocol::none) {
@@ -296,16 +392,22 @@ Status terminal_open() {
                      : asked + answer_timeout_ms + late_answer_ms;
         if (there) read_offer(offer, keys, until);
         terminal_session_close();
-        const char* tmux = std::getenv("TMUX");
         if (quit) return Status::failure(std::string("start-up ended by ") + (terminal_quit_signal() == SIGINT ? "SIGINT" : "SIGTERM"));
-        return Status::failure(answered ? no_pictures_reason(tmux && *tmux)
+        if (!tmux_reason.empty()) return Status::failure(tmux_reason);
+        return Status::failure(answered ? no_pictures_reason(inside_tmux())
                                         : "the terminal did not answer what it shows (no reply in 2 s)");
     }
     terminal.protocol = offer.pictures;
     const bool near = now_ms() - asked <= near_answer_ms;
     terminal.max_scale = offer.pictures == PictureProtocol::kitty && near ? kitty_near_max_scale : 1;
     terminal.clipboard = offer.clipboard;
-    terminal_session_take_screen(offer.kitty_keyboard, offer.pictures == PictureProtocol::kitty);
+    const bool kitty = offer.pictures == PictureProtocol::kitty;
+    if (terminal.passthrough) {
+        terminal_session_take_screen(offer.kitty_keyboard, false, focus_reports_on,
+                                     std::string(focus_reports_off) + (kitty ? to_outer(kitty_delete_all_images) : ""));
+    } else {
+        terminal_session_take_screen(offer.kitty_keyboard, kitty);
+    }
     take_events(keys);  // keys typed while the terminal was asked
     return {};
 }
@@ -335,7 +437,8 @@ void terminal_copy_text(const char* text) {
         return;
     }
     // The terminal does not answer OSC 52: only one that said it copies is taken at its word.
-    terminal.message = terminal.clipboard ? "copied" : "sent to the terminal's clipboard (OSC 52); it may refuse it";
+    terminal.message.show(terminal.clipboard ? "copied" : "sent to the terminal's clipboard (OSC 52); it may refuse it",
+                          terminal.readout, now_ms());
     terminal.line_stale = true;
 }
 
@@ -347,6 +450,7 @@ void terminal_show_help(const std::vector<std::string>& lines) {
 
 void terminal_show_view(const char* readout) {
     terminal.readout = readout;
+    terminal.message.view_shown(terminal.readout);
     terminal.line_stale = true;
 }
 
@@ -359,16 +463,11 @@ int terminal_wait_key() {
         if (!terminal.codes.empty()) {
             const int c = terminal.codes.front();
             terminal.codes.pop_front();
-            // What F12 or c did stays on the line until the next key.
-            if (!terminal.message.empty()) {
-                terminal.message.clear();
-                terminal.line_stale = true;
-            }
             return c;
         }
         // A key on its way (an unfinished sequence) or a frame the terminal is still taking in:
         // the next frame waits, so that a burst of keys draws once, at its end.
-        const bool stale = terminal.screen_stale || terminal.picture_stale || terminal.line_stale;
+        const bool stale = terminal.screen_stale || (terminal.picture_stale && terminal.focused) || terminal.line_stale;
         if (stale && !terminal.awaiting_reply && !terminal.input.waiting()) {
             send_frame();
             continue;
@@ -376,8 +475,11 @@ int terminal_wait_key() {
         const int64_t now = now_ms();
         int64_t due = terminal.input.deadline();
         if (terminal.awaiting_reply && (due < 0 || terminal.reply_due < due)) due = terminal.reply_due;
+        const int64_t message_due = terminal.message.due_ms();
+        if (message_due >= 0 && (due < 0 || message_due < due)) due = message_due;
         wait_for_input(due < 0 ? -1 : static_cast<int>(due > now ? due - now : 0));
         const int64_t after = now_ms();
+        if (terminal.message.expire(after)) terminal.line_stale = true;
         take_events(terminal.input.expire(after));
         if (terminal.awaiting_reply && after >= terminal.reply_due) terminal.awaiting_reply = false;
     }
@@ -385,7 +487,7 @@ int terminal_wait_key() {
 
 // No rulers, pointer or notices in the terminal yet: the notes are not shown and no pointer command
 // is ever announced.
-void terminal_show_notes(const FrameNotes&) {}
+void terminal_show_notes(const FrameNotes& notes) { terminal.rulers = notes.rulers; }
 PointerCommand terminal_take_pointer_command() { return {}; }
 
 }  // namespace

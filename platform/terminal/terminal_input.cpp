@@ -80,8 +80,8 @@ std::vector<TerminalEvent> ss3_key(char final) {
     }
 }
 
-// ESC [ n ~ : the editing and function keys.
-std::vector<TerminalEvent> tilde_key(int n) {
+// ESC [ n ~ (ESC [ n ; m ~ with modifiers m - 1, Shift its bit 1): the editing and function keys.
+std::vector<TerminalEvent> tilde_key(int n, int modifiers) {
     switch (n) {
         case 1: case 7: return {scan(home_scan_code)};
         case 4: case 8: return {scan(end_scan_code)};
@@ -92,7 +92,7 @@ std::vector<TerminalEvent> tilde_key(int n) {
         case 11: case 12: case 13: case 14: case 15: return {scan(f1_scan_code + (n - 11))};
         case 17: case 18: case 19: case 20: case 21: return {scan(f1_scan_code + 5 + (n - 17))};
         case 23: return {scan(f11_scan_code)};
-        case 24: return {event(TerminalEventKind::save_screenshot)};
+        case 24: return {event((modifiers & 1) ? TerminalEventKind::save_report : TerminalEventKind::save_screenshot)};
         default: return {};
     }
 }
@@ -135,8 +135,11 @@ std::vector<TerminalEvent> csi(std::string_view body) {
         if (prefix == '?' && final == 'u') return {event(TerminalEventKind::keyboard_flags)};
         return {};
     }
+    // Focus reports (mode 1004): ESC [ I and ESC [ O, no parameters.
+    if (params.empty() && final == 'I') return {event(TerminalEventKind::focus_in)};
+    if (params.empty() && final == 'O') return {event(TerminalEventKind::focus_out)};
     const std::vector<int> n = numbers(params);
-    if (final == '~') return tilde_key(n[0]);
+    if (final == '~') return tilde_key(n[0], n.size() > 1 && n[1] > 0 ? n[1] - 1 : 0);
     if (final == 'u') return kitty_key(n);
     // With modifiers an arrow comes as ESC [ 1 ; 5 D; a report of the cursor (ESC [ r ; c R) is
     // no key.

@@ -10,11 +10,14 @@
 enum class TerminalEventKind {
     key,                // `codes` holds the console's codes: one, or 0 and a scan code
     save_screenshot,    // F12: terminals send nothing for Print Screen
+    save_report,        // Shift+F12, where the terminal reports it (xterm's modifyFunctionKeys, kitty)
     suspend,            // Ctrl-Z
     device_attributes,  // the reply to the primary device attributes query, `values` its numbers
     graphics_ok,        // a kitty graphics reply that says OK
     graphics_error,     // any other kitty graphics reply
     keyboard_flags,     // the reply to the kitty keyboard protocol's query
+    focus_in,           // the terminal (or tmux's pane) has the focus again, with focus reporting on
+    focus_out,          // it lost the focus
 };
 
 struct TerminalEvent {

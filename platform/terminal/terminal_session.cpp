@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
+#include "kitty_image.h"
 #include "write_all.h"
 
 namespace {
@@ -16,8 +18,12 @@ namespace {
 constexpr const char* take_screen_bytes = "\x1b[22;2t\x1b[?1049h\x1b[?25l";
 constexpr const char* push_keyboard_bytes = "\x1b[>1u";
 constexpr const char* pop_keyboard_bytes = "\x1b[<u";
-constexpr const char* remove_images_bytes = "\x1b_Ga=d,d=A,q=2\x1b\\";
 constexpr const char* give_back_screen_bytes = "\x1b[?25h\x1b[?1049l\x1b[23;2t";
+constexpr size_t give_back_room = 256;  // what the handlers can write of all the above, and the back end's own modes
+static_assert(std::char_traits<char>::length(pop_keyboard_bytes) + std::char_traits<char>::length(kitty_delete_all_images) +
+                      std::char_traits<char>::length(give_back_screen_bytes) <=
+                  give_back_room,
+              "the handlers must give the whole screen back");
 
 // The signals that end the program at once: the terminal is given back first. (SIGPIPE is not
 // among them: the program ignores it and reports a closed output itself.)
@@ -31,7 +37,7 @@ struct Session {
     termios raw{};
     bool screen_taken = false;
     // What gives the screen back, ready for a signal handler to write.
-    char give_back[128] = {};
+    char give_back[give_back_room] = {};
     size_t give_back_length = 0;
     std::string take;
     int wake_read = -1, wake_write = -1;
@@ -164,12 +170,13 @@ int terminal_fd() { return session.fd; }
 
 int terminal_signal_fd() { return session.wake_read; }
 
-void terminal_session_take_screen(bool kitty_keyboard, bool kitty_graphics) {
-    session.take = std::string(take_screen_bytes) + (kitty_keyboard ? push_keyboard_bytes : "");
-    std::string back = std::string(kitty_keyboard ? pop_keyboard_bytes : "") +
-                       (kitty_graphics ? remove_images_bytes : "") + give_back_screen_bytes;
-    back.copy(session.give_back, sizeof session.give_back - 1);
-    session.give_back_length = back.size();
+void terminal_session_take_screen(bool kitty_keyboard, bool kitty_graphics, const std::string& extra_take,
+                                  const std::string& extra_back) {
+    session.take = std::string(take_screen_bytes) + (kitty_keyboard ? push_keyboard_bytes : "") + extra_take;
+    std::string back = extra_back + std::string(kitty_keyboard ? pop_keyboard_bytes : "") +
+                       (kitty_graphics ? kitty_delete_all_images : "") + give_back_screen_bytes;
+    // The handlers write only what the buffer holds, however long the sequence grows.
+    session.give_back_length = back.copy(session.give_back, sizeof session.give_back);
     terminal_write(session.take);
     session.screen_taken = true;
 }

@@ -25,7 +25,10 @@ int terminal_fd();
 // Takes the screen: the alternate screen, the cursor hidden, the title saved, and the kitty
 // keyboard protocol pushed when `kitty_keyboard` (kitty's images are removed at the end when
 // `kitty_graphics`).
-void terminal_session_take_screen(bool kitty_keyboard, bool kitty_graphics);
+// `extra_take` sets modes of the back end's own (focus reporting, say) after the rest, and
+// `extra_back` gives them back first, on every way out.
+void terminal_session_take_screen(bool kitty_keyboard, bool kitty_graphics, const std::string& extra_take = "",
+                                  const std::string& extra_back = "");
 
 // Gives the terminal back as it was at terminal_session_open and closes it.
 void terminal_session_close();

@@ -657,9 +657,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* web_report_picture() {
     AroundPicture around;
     around.rulers = notes_shown.rulers;
     around.readout = readout_shown;
-    report = frame_shown ? report_picture(frame_shown, around, 2) : ReportPicture{};
-    answer[0] = report.w;
-    answer[1] = report.h;
+    report = frame_shown ? report_picture(frame_shown, around, report_scale) : ReportPicture{};
+    answer[0] = report.width;
+    answer[1] = report.height;
     answer[2] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(report.pixels.data()));
     return answer;
 }

@@ -1,6 +1,6 @@
 // Room src/frame: the fit and the frame: the y range fitted to the samples (fit.h), the axes,
-// grid, labels, curve and panel drawn on the surface, and the icon. It uses src/view, the surface
-// and process/ (the version in the panel).
+// grid, labels, curve and panel drawn on the surface (a given view's too), and the icon. It uses
+// src/view, the surface and process/ (the version in the panel).
 //
 // One frame on the screen, drawn from the fitted view.
 #pragma once

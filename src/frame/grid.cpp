@@ -2,15 +2,14 @@
 // - value by value (draw_each_value): the values that share a line merged into one line and one
 //   label made of the union of their glyphs, each run's characters found per digit place from
 //   its first and last value (add_label_characters), so its cost follows the lines, not the
-//   values. Pinned, pixel for pixel, by ExtremeViews.WithinSixteenBitsTheFrameIsThePlainFrame and
-//   the golden frames of up to 28 presses of minus.
+//   values, while its pixels stay those of drawing every whole number's line and label on its own
+//   (wherever the screen's coordinates fit in 16 bits).
 // - per position (draw_each_position), when the screen shows more than exact_grid_limit whole
 //   numbers: every row or column between the first value and the last gets its line and the label
-//   of its value nearest zero. Pinned by Grid.DenseLabelIsTheValueNearestZeroOfItsPosition and the
-//   golden frames of 40 presses of minus and of minus until it stops.
-// Both draw only the values whose line or label can reach the screen (Grid.ALabelReachesTheScreen-
-// FromALineLeftOfIt); ExtremeViews.RandomViewsWithinSixteenBitsAreThePlainFrame holds both paths'
-// edges against the plain drawing of every value.
+//   of its value nearest zero, so that a frame costs the screen's positions however many whole
+//   numbers share each of them.
+// Both draw only the values whose line or label can reach the screen, a label also from a line
+// just off its left edge; at those edges both paths keep the pixels of the plain drawing.
 #include "grid.h"
 
 #include <algorithm>
@@ -254,8 +253,8 @@ void draw_grid(GridLines lines, const AxisMap& along, const AxisMap& across, flo
     }
 
     // Only the values whose line or label can reach the screen: positions p_a .. p_b. The frame's
-    // own ranges end at the screen's edges; a map whose range runs far beyond them (a test's) would
-    // otherwise cost a value for every whole number of the range.
+    // own ranges end at the screen's edges; a map whose range runs far beyond them (one set up by
+    // hand) would otherwise cost a value for every whole number of the range.
     const int64_t first_at = -screen.label_reach(), last_at = screen.line_max();
     const int64_t p_a = screen.horizontal() ? screen.max_y - last_at : first_at;
     const int64_t p_b = screen.horizontal() ? screen.max_y - first_at : last_at;

@@ -18,12 +18,15 @@ const Option table[] = {
      ".BI \\-\\-view= A : B", "Start with x from"},
     {"[--terminal]", "--terminal", "show the picture in the terminal even where a display opens",
      ".B \\-\\-terminal", "Show the picture in the terminal even where a display opens (a slow X forwarding)."},
-    {"[--save=FILE.png [--scale=N]]", "--save=FILE.png",
+    {"[--save=FILE.png [--scale=N] [--with-rulers]]", "--save=FILE.png",
      "write the frame of the view as a PNG and end, without any\n"
      "window or terminal; - for standard output",
      ".BI \\-\\-save= FILE.png", "Write the frame of the view (the start view, or that of"},
     {"", "--scale=N", "with --save: N times as large (1 to 8), nearest neighbour",
      ".BI \\-\\-scale= N", "With"},
+    {"", "--with-rulers", "with --save: the picture with its rulers and readout\n"
+                          "around it, for a report (at --scale, 2 unless given)",
+     ".B \\-\\-with\\-rulers", "With"},
     {"[--table[=FILE.csv]]", "--table[=FILE.csv]",
      "write the numbers behind the picture of the view: column,\n"
      "x and f(x) for every column the curve is drawn at",
@@ -140,6 +143,8 @@ CommandLine read_command_line(int argc, const char* const* argv) {
             if (!one_digit) return refused("krivon: --scale: '" + printable(value) + "' is not a whole number from 1 to 8");
             command_line.scale = value[0] - '0';
             scale_given = true;
+        } else if (argument == "--with-rulers") {
+            command_line.with_rulers = true;
         } else if (argument == "--table" || argument.substr(0, 8) == "--table=") {
             table_asked = true;
             command_line.path = argument.size() > 8 ? argument.substr(8) : "";
@@ -150,6 +155,8 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     }
     if (save && table_asked) return refused("krivon: --table: not with --save (one file at a time)");
     if (!save && scale_given) return refused("krivon: --scale: only with --save");
+    if (!save && command_line.with_rulers) return refused("krivon: --with-rulers: only with --save");
+    if (command_line.with_rulers && !scale_given) command_line.scale = 2;
     if ((save || table_asked) && command_line.terminal) {
         return refused(std::string("krivon: --terminal: not with ") + (save ? "--save" : "--table") + ", which opens no terminal");
     }

@@ -40,16 +40,17 @@ struct CommandLine {
     bool terminal = false;   // --terminal: the picture in the terminal even where a display opens
     RunKind kind = RunKind::viewer;
     std::string path;        // --save's or --table's file
-    int scale = 1;           // --scale=N
+    int scale = 1;           // --scale=N; 2 with --with-rulers unless given
+    bool with_rulers = false;
 };
 
 // Reads the arguments. --help or -h alone prints the usage on standard output (status 0), --version
 // or -V alone "krivon <version>" (status 0). --view=A:B (or --view A:B) starts at x from A to B;
 // a view read_view_argument refuses prints "krivon: --view: <reason>" on standard error (status 2).
 // --terminal asks for the terminal's pictures. --save=FILE (or --save FILE) with --scale=N (a
-// whole number 1 to 8), or --table[=FILE], ask for a file instead of the viewer; --scale without
-// --save, --save with --table, or either with --terminal, are refused as
-// "krivon: <option>: <reason>" (status 2).
+// whole number 1 to 8) and --with-rulers, or --table[=FILE], ask for a file instead of the
+// viewer; --scale or --with-rulers without --save, --save with --table, or either with
+// --terminal, are refused as "krivon: <option>: <reason>" (status 2).
 // Any other argument prints "krivon: unexpected argument 'X'" and the usage line on standard error
 // (status 2). Control characters of the arguments are escaped in every message.
 CommandLine read_command_line(int argc, const char* const* argv);

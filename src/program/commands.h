@@ -39,7 +39,7 @@ struct Command {
     ViewCommand view;        // for CommandKind::view, else nullptr
     CommandMove move;        // for CommandKind::view: the kind of move it makes
     KeyCodes codes[2];       // the codes that run it, in the window and the terminal alike
-    const char* x_keys[2];   // X's names of the keys that give those codes, as xdotool types them
+    const char* x_keys[2];   // X's names of its keys (those of the codes), as xdotool types them
     const char* keys;        // its keys as --help and the README's key table name them
     const char* does;        // what it does, for --help and the README: lower case, no full stop
     const char* short_help;  // its line in the help beside the picture (at most 19 characters)

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     switch (command_line.kind) {
         case RunKind::answered: return standard_output_finish(command_line.status);
         case RunKind::save:
-            return standard_output_finish(save_view_picture({command_line.start, command_line.path, command_line.scale}));
+            return standard_output_finish(save_view_picture(
+                {command_line.start, command_line.path, command_line.scale, command_line.with_rulers}));
         case RunKind::table: return standard_output_finish(write_view_table(command_line.start, command_line.path));
         case RunKind::viewer: break;
     }

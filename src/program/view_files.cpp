@@ -10,6 +10,8 @@
 #include "fit.h"
 #include "float_text.h"
 #include "frame.h"
+#include "frame_rulers.h"
+#include "report_picture.h"
 #include "graphics.h"
 #include "krivon1.h"
 #include "message_text.h"
@@ -36,32 +38,29 @@ int refuse(const std::string& option, const std::string& where, const std::strin
 
 }  // namespace
 
-bool picture_time(const char* source_date_epoch, std::time_t& when, std::string& reason) {
+Status picture_time(const char* source_date_epoch, std::time_t& when) {
     if (!source_date_epoch) {
         when = std::time(nullptr);
-        return true;
+        return {};
     }
     const std::string_view text = source_date_epoch;
     long long seconds = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
     if (text.empty() || text[0] == '-' || text[0] == '+' || error != std::errc() || end != text.data() + text.size()) {
-        reason = "SOURCE_DATE_EPOCH '" + std::string(text) + "' is not a whole number of seconds since 1970";
-        return false;
+        return Status::failure("SOURCE_DATE_EPOCH '" + std::string(text) + "' is not a whole number of seconds since 1970");
     }
     constexpr long long last_second_of_9999 = 253402300799;  // the last a Creation Time's year of four digits holds
     if (seconds > last_second_of_9999) {
-        reason = "SOURCE_DATE_EPOCH '" + std::string(text) + "' lies beyond the year 9999";
-        return false;
+        return Status::failure("SOURCE_DATE_EPOCH '" + std::string(text) + "' lies beyond the year 9999");
     }
     when = static_cast<std::time_t>(seconds);
-    return true;
+    return {};
 }
 
 int save_view_picture(const PictureRequest& request) {
     std::time_t when = 0;
-    std::string reason;
-    if (!picture_time(std::getenv("SOURCE_DATE_EPOCH"), when, reason)) {
-        message_line("krivon: --save: " + printable(reason));
+    if (const Status timed = picture_time(std::getenv("SOURCE_DATE_EPOCH"), when); !timed.ok()) {
+        message_line("krivon: --save: " + printable(timed.reason));
         return 2;
     }
     const bool to_output = request.path == "-";
@@ -75,6 +74,17 @@ int save_view_picture(const PictureRequest& request) {
     picture.width = SURFACE_WIDTH;
     picture.height = SURFACE_HEIGHT;
     picture.scale = request.scale;
+    ReportPicture report;
+    if (request.with_rulers) {
+        AroundPicture around;
+        around.rulers = frame_rulers();
+        around.readout = view_readout();
+        report = report_picture(surface_pixels(), around, request.scale);
+        picture.pixels = report.pixels.data();
+        picture.width = report.width;
+        picture.height = report.height;
+        picture.scale = 1;
+    }
     picture.texts = picture_texts(view_readout(), when);
     if (to_output) {
         const Status written = write_png_to(STDOUT_FILENO, picture);

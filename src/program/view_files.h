@@ -6,20 +6,23 @@
 #include <ctime>
 #include <string>
 
+#include "status.h"
 #include "x_range.h"
 
 struct PictureRequest {
     XRange view = initial_view;
     std::string path;  // "-": standard output, which must not be a terminal
     int scale = 1;     // 1 to 8, nearest neighbour
+    bool with_rulers = false;  // the report picture: the frame with its rulers and readout around it
 };
 
-// The time a saved picture says it was made: SOURCE_DATE_EPOCH (whole seconds since 1970, digits
-// only) where it is set, so that the same view gives the same bytes; else the clock's. False, with
-// `reason`, when the variable is set but not such a number.
-bool picture_time(const char* source_date_epoch, std::time_t& when, std::string& reason);
+// The time a saved picture says it was made, in `when`: SOURCE_DATE_EPOCH (whole seconds since
+// 1970, digits only, up to the year 9999) where it is set, so that the same view gives the same
+// bytes; else the clock's. Why not when the variable is set but not such a number.
+Status picture_time(const char* source_date_epoch, std::time_t& when);
 
-// Writes the picture of the request as a PNG with a screenshot's text chunks (Title, Description
+// Writes the picture of the request (the frame, or with_rulers the report picture of
+// report_picture.h) as a PNG with a screenshot's text chunks (Title, Description
 // the view's readout, Software, Creation Time), to the file through a temporary name renamed over
 // it, or to standard output. Returns the exit status: 0, or 2 with the one line
 // "krivon: --save: <path>: <reason>" on standard error (the path escaped as printable() does) and

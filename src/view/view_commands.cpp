@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "key_codes.h"
 #include "working_precision.h"
 
 namespace {
@@ -21,7 +22,7 @@ XRange kept(XRange range, real new_start, real new_end) {
 // precision. A move that would leave the bounded view is not made: the frame is drawn again as
 // it was.
 XRange move_ends(XRange view, int start_sign, int end_sign) {
-    const real d = std::fabs(static_cast<real>(x_width(view))) / static_cast<real>(5.0f);
+    const real d = std::fabs(static_cast<real>(x_width(view))) / static_cast<real>(view_step_parts);
     const real new_start = static_cast<real>(view.start) + start_sign * d;
     const real new_end = static_cast<real>(view.end) + end_sign * d;
     const bool inside = std::fabs(new_start) <= view_limit && std::fabs(new_end) <= view_limit;
@@ -52,7 +53,7 @@ int runs_until_it_stops(ViewCommand command, XRange from) {
 XRange zoom_about(XRange range, float width, double column, int max_column, bool in) {
     if (max_column <= 0 || !std::isfinite(column)) return range;
     const real t = std::clamp<real>(column / max_column, 0, 1);
-    const real d2 = 2 * (std::fabs(static_cast<real>(width)) / static_cast<real>(5.0f));
+    const real d2 = 2 * (std::fabs(static_cast<real>(width)) / static_cast<real>(view_step_parts));
     const real start = range.start, end = range.end;
     if (in) return kept(range, start + d2 * t, end - d2 * (1 - t));
     return kept(range, start - d2 * t, end + d2 * (1 - t));

@@ -1,5 +1,6 @@
-// Room src/view: the view model: the view (this header), the function drawn (krivon1.h) and
-// what the keys do to the view (view_commands.h). It uses nothing of the platform.
+// Room src/view: the view model: the view (this header), an x range (x_range.h), the function
+// drawn (krivon1.h) and what the keys and the pointer do to the view (view_commands.h). Of the platform it uses only what a view key is
+// worth (console/key_codes.h).
 //
 // The view: the x range the user looks at, the y range fitted to it, and what one pixel column
 // and one pixel row stand for. Single precision, program-wide, zero until the program sets them.

@@ -564,16 +564,28 @@ void ProgramWindow::wheel_sideways(bool right, int notches) {
     click_over_middle(display_, geometry(), right ? 7 : 6, notches);
 }
 
-void ProgramWindow::drag(int x, int distance) {
+void ProgramWindow::drag(int x, int distance, int button, bool shift) {
     const Geometry g = geometry();
-    const std::string y = std::to_string(g.y + g.height / 2);
-    std::vector<std::string> argv = {"xdotool", "mousemove", std::to_string(g.x + x), y, "mousedown", "1"};
+    const std::string y = std::to_string(g.y + g.height / 2), b = std::to_string(button);
+    std::vector<std::string> argv = {"xdotool", "mousemove", std::to_string(g.x + x), y};
+    if (shift) argv.insert(argv.end(), {"keydown", "shift"});
+    argv.insert(argv.end(), {"mousedown", b});
     const int moves = (std::abs(distance) + 19) / 20;
     for (int i = 1; i <= moves; ++i) {
         argv.insert(argv.end(), {"mousemove", std::to_string(g.x + x + distance * i / moves), y});
     }
-    argv.insert(argv.end(), {"mouseup", "1"});
+    argv.insert(argv.end(), {"mouseup", b});
+    if (shift) argv.insert(argv.end(), {"keyup", "shift"});
     run_tool(argv, display_, 60);
+}
+
+void ProgramWindow::point(int x, int y) {
+    const Geometry g = geometry();
+    run_tool({"xdotool", "mousemove", std::to_string(g.x + x), std::to_string(g.y + y)}, display_, 20);
+}
+
+void ProgramWindow::wheel_here(bool away, int notches) {
+    run_tool({"xdotool", "click", "--repeat", std::to_string(notches), "--delay", "0", away ? "4" : "5"}, display_, 60);
 }
 
 bool ProgramWindow::request_close() {

@@ -143,9 +143,13 @@ public:
     void wheel(bool away, int notches);
     // Notches of the sideways wheel over the middle of the window (X buttons 7 and 6), all at once.
     void wheel_sideways(bool right, int notches);
-    // A drag with the primary button along the window's middle row, from x to x + distance in
-    // window pixels, in moves of at most 20 pixels.
-    void drag(int x, int distance);
+    // A drag with `button` (1 the primary, 3 the secondary; with Shift held when `shift`) along the
+    // window's middle row, from x to x + distance in window pixels, in moves of at most 20 pixels.
+    void drag(int x, int distance, int button = 1, bool shift = false);
+    // Moves the pointer to (x, y) of the window.
+    void point(int x, int y);
+    // Notches of the mouse wheel where the pointer is.
+    void wheel_here(bool away, int notches);
     // The ICCCM close request a window manager's close button sends.
     bool request_close();
     Geometry geometry();

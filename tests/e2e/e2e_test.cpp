@@ -25,12 +25,21 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "view_commands.h"
+#include "frame.h"
+#include "view_readout.h"
+#include "report_picture.h"
+#include "frame_rulers.h"
 #include "credits.h"
 #include "krivon_version.h"
 #include "desktop.h"
 #include "graphics.h"
 #include "headless_display.h"
+#include "key_codes.h"
+#include "pointer_reading.h"
+#include "around_picture.h"
 #include "picture_place.h"
+#include "screen_layout.h"
 #include "palette.h"
 #include "png_file.h"
 #include "test_support.h"
@@ -40,16 +49,23 @@ namespace {
 
 const std::string closing_text = std::string(credit_line_1) + credit_line_2 + "\n\n";
 
-// The codes the console delivers for these xdotool key names.
+// The codes the console delivers for these xdotool key names: the command table's keys, and the
+// keypad's keys that are the same keys.
 std::vector<int> codes_for(const std::vector<std::string>& names) {
-    static const std::map<std::string, std::vector<int>> table = {
-        {"plus", {'+'}}, {"KP_Add", {'+'}},  {"minus", {'-'}},  {"KP_Subtract", {'-'}},
-        {"Left", {0, 75}}, {"Right", {0, 77}}, {"Home", {0, 71}}, {"KP_Home", {0, 71}},
-    };
+    static const std::map<std::string, std::string> keypad = {{"KP_Add", "plus"}, {"KP_Subtract", "minus"}, {"KP_Home", "Home"}};
     std::vector<int> codes;
     for (const auto& n : names) {
-        const auto& c = table.at(n);
-        codes.insert(codes.end(), c.begin(), c.end());
+        const std::string name = keypad.count(n) ? keypad.at(n) : n;
+        bool found = false;
+        for (const Command& c : commands()) {
+            for (int i = 0; i < 2 && !found; ++i) {
+                if (name != c.x_keys[i] || c.codes[i].first < 0) continue;
+                codes.push_back(c.codes[i].first);
+                if (c.codes[i].second >= 0) codes.push_back(c.codes[i].second);
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found) << "no command has the key " << n;
     }
     return codes;
 }
@@ -66,14 +82,45 @@ std::string text_of(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// What the screen shows around a picture at `picture`: black, and the band's text for `readout`
+// Where a case expects the pointer: its reading and marks around the picture (none by default;
+// Desktop::start moves the pointer off the picture).
+AroundPicture expected_pointer;
+
+// Fills palette indices of a whole screen.
+class ScreenCanvas : public PaletteCanvas {
+public:
+    ScreenCanvas(std::vector<uint8_t>& screen, int width) : screen_(screen), width_(width) {}
+    void fill(int x, int y, int w, int h, uint8_t colour) override {
+        for (int r = y; r < y + h; ++r) std::fill_n(&screen_[size_t(r) * size_t(width_) + size_t(x)], w, colour);
+    }
+
+private:
+    std::vector<uint8_t>& screen_;
+    int width_;
+};
+
+// What the screen shows around a picture at `picture`: black, and where place_screen gives the
+// rulers room, the rulers of the last frame the in-process run drew with the band's lines (the
+// readout, `message` and expected_pointer's reading) and marks; else the band's text for `readout`
 // and `message` where view_band puts it. Palette indices, the whole screen.
 // `help`: the keys beside the picture, where view_band puts them.
 std::vector<uint8_t> around_the_picture(int width, int height, const PicturePlace& picture, const std::string& readout,
                                         const std::string& message = "", const std::vector<std::string>& help = {}) {
     std::vector<uint8_t> screen(size_t(width) * size_t(height), BLACK);
     if (readout.empty()) return screen;
-    for (const BandText& text : {band_text(width, height, picture, readout, message), help_text(width, height, picture, help)}) {
+    const ScreenLayout layout = place_screen(width, height);
+    std::vector<BandText> texts = {help_text(width, height, picture, help)};
+    if (layout.rulers) {
+        AroundPicture around = expected_pointer;
+        around.rulers = headless_shown_notes().rulers;
+        around.readout = readout;
+        around.message = message;
+        ScreenCanvas canvas(screen, width);
+        paint_around(layout, width, height, around, around_everything, canvas);
+    } else {
+        texts.push_back(band_text(width, height, picture, readout, message));
+    }
+    for (const BandText& text : texts) {
         const BandBitmap bitmap = band_bitmap(text);
         for (int y = 0; y < bitmap.height * text.scale; ++y) {
             for (int x = 0; x < bitmap.width * text.scale; ++x) {
@@ -168,7 +215,7 @@ bool mostly_colour(uint32_t got, uint32_t own, const std::vector<uint32_t>& othe
 // sharp, black around it: the screen pixel under each picture pixel's centre is mostly of the
 // pixel's colour (where the centre falls between two screen pixels, either shares it a little with
 // the neighbours); every screen pixel whose centre lies in the middle half of a picture pixel (both ways)
-// is exactly that colour (nothing is blurred inside a pixel); one whose centre lies in the outer
+// is exactly that colour (nothing is blurred inside a pixel); one whose centre lies in an outer
 // fifth next to a pixel of another colour in the same row is neither colour (the edge is smoothed,
 // not stepped by nearest neighbour, which makes columns of uneven width).
 ::testing::AssertionResult shows_sharp_frame(const Screenshot& shot, const std::vector<uint8_t>& frame, int left, int top,
@@ -204,9 +251,11 @@ bool mostly_colour(uint32_t got, uint32_t own, const std::vector<uint32_t>& othe
             if (fu >= 0.25 && fu <= 0.75 && fv >= 0.25 && fv <= 0.75 && !close_colour(got, own)) {
                 note(blurred, "blurred inside a pixel", sx, sy, got, own);
             }
-            if (fu > 0.8 && fv >= 0.25 && fv <= 0.75 && x + 1 < SURFACE_WIDTH && colour(x + 1, y) != own) {
+            // The outer fifth on either side: at 1.5x a screen pixel's centre falls on the boundary itself.
+            const int beside = fu > 0.8 ? x + 1 : fu < 0.2 ? x - 1 : -1;
+            if (beside >= 0 && beside < SURFACE_WIDTH && fv >= 0.25 && fv <= 0.75 && colour(beside, y) != own) {
                 ++edges;
-                if (close_colour(got, own) || close_colour(got, colour(x + 1, y))) {
+                if (close_colour(got, own) || close_colour(got, colour(beside, y))) {
                     note(stepped, "edge not smoothed", sx, sy, got, own);
                 }
             }
@@ -250,6 +299,8 @@ protected:
         }
         program_ = std::make_unique<ProgramWindow>(server_->display(), KRIVON_BINARY, work_dir_, env, streams, arguments);
         ASSERT_TRUE(program_->ok()) << program_->error();
+        program_->point(0, 0);  // off the picture: no reading, no marks
+        expected_pointer = {};
     }
 
     // Waits for the screen to show `frame` and asserts that it does.
@@ -403,22 +454,24 @@ TEST_F(Desktop, PictureIsCentredOnALargerScreenWithoutAWindowManager) {
     expect_screen(frame_after_keys({}), 1, (720 - 640) / 2, (540 - 480) / 2, headless_shown_view());
 }
 
-// A laptop's 1366 x 768 screen: 1x would use 62 % of the largest scale that fits, so the picture
-// fills the height at 1.6x, sharp.
+// A laptop's 1366 x 768 screen: with the rulers and the band beside it, 1x would use 66 % of the
+// largest scale that fits, so the picture is shown at the half step 1.5x under it, sharp; the
+// rulers and the band stand where the layout puts them.
 TEST_F(Desktop, LaptopScreenShowsThePictureFillingTheHeightSharp) {
     ASSERT_NO_FATAL_FAILURE(start(1366, 768));
     const std::vector<uint8_t> frame = frame_after_keys({});
     Screenshot shot;
     wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) {
-        return s.width > 0 && shows_sharp_frame(s, frame, 171, 0, 1024, 768, headless_shown_view());
+        return s.width > 0 && shows_sharp_frame(s, frame, 203, 3, 960, 720, headless_shown_view());
     });
-    EXPECT_TRUE(shows_sharp_frame(shot, frame, 171, 0, 1024, 768, headless_shown_view())) << "screen saved as " << save(shot);
+    EXPECT_TRUE(shows_sharp_frame(shot, frame, 203, 3, 960, 720, headless_shown_view())) << "screen saved as " << save(shot);
 }
 
-// Full HD: 2x is 89 % of the largest scale that fits, so the picture is the exact 2x frame.
+// Full HD: with the rulers and the band, 2x is 96 % of the largest scale that fits, so the picture
+// is the exact 2x frame, the rulers and the band around it.
 TEST_F(Desktop, FullHdScreenShowsTheExactDoubleFrame) {
     ASSERT_NO_FATAL_FAILURE(start(1920, 1080));
-    expect_screen(frame_after_keys({}), 2, 320, 60, headless_shown_view());
+    expect_screen(frame_after_keys({}), 2, 320, 18, headless_shown_view());
 }
 
 // Print Screen saves exactly the frame into the pictures folder; the program never sees the key.
@@ -523,12 +576,13 @@ TEST_F(Desktop, FailedScreenshotIsReportedAndTheProgramCarriesOn) {
     expect_clean_exit();
 }
 
-// On a 1280 x 960 screen with a window manager the frame fills the screen, each pixel a 2 x 2
-// block; Alt+Enter gives a 640 x 480 window and back.
+// On a full-HD screen with a window manager the frame is shown full screen, each pixel a 2 x 2
+// block; Alt+Enter gives a 640 x 480 window (the picture alone) and back.
 TEST_F(Desktop, FullScreenScalesByTwoAndAltEnterTogglesAWindow) {
-    ASSERT_NO_FATAL_FAILURE(start(1280, 960, true));
+    ASSERT_NO_FATAL_FAILURE(start(1920, 1080, true));
     const std::vector<uint8_t> frame = frame_after_keys({});
-    expect_screen(frame, 2);
+    const std::string readout = headless_shown_view();
+    expect_screen(frame, 2, 320, 18, readout);
 
     program_->keys({"alt+Return"});
     Screenshot shot;
@@ -539,14 +593,14 @@ TEST_F(Desktop, FullScreenScalesByTwoAndAltEnterTogglesAWindow) {
     });
     EXPECT_EQ(g.width, 640);
     EXPECT_EQ(g.height, 480);
-    ASSERT_TRUE(g.x >= 0 && g.y >= 0 && g.x + 640 <= 1280 && g.y + 480 <= 960) << g.x << "," << g.y;
+    ASSERT_TRUE(g.x >= 0 && g.y >= 0 && g.x + 640 <= 1920 && g.y + 480 <= 1080) << g.x << "," << g.y;
     wait_for_screen(server_->display(), 10, shot,
                     [&](const Screenshot& s) { return shows_frame(s, frame, 1, g.x, g.y, false); });
     EXPECT_TRUE(shows_frame(shot, frame, 1, g.x, g.y, false))
         << "the window shows the frame at its own size; screen saved as " << save(shot);
 
     program_->keys({"alt+Return"});
-    expect_screen(frame, 2);
+    expect_screen(frame, 2, 320, 18, readout);
     program_->keys({"Escape"});
     expect_clean_exit();
 }
@@ -662,16 +716,58 @@ TEST(CommandLine, AnswersWithoutAWindow) {
     }
 }
 
-// The wheel over the window: a notch away from the user is plus, towards the user minus.
-TEST_F(Desktop, WheelNotchesZoomLikePlusAndMinus) {
+// The frame the in-process run draws for these codes, each pointer_command_key among them taking the
+// next of `commands`.
+std::vector<uint8_t> frame_after(const std::vector<int>& codes, const std::vector<PointerCommand>& commands) {
+    headless_set_pointer_commands(commands);
+    std::vector<uint8_t> frame = frame_after_keys(codes);
+    headless_set_pointer_commands({});
+    return frame;
+}
+
+PointerCommand pointer_command(PointerCommand::Kind kind, double at, bool begins = false) {
+    PointerCommand c;
+    c.kind = kind;
+    c.at = at;
+    c.begins = begins;
+    return c;
+}
+
+// The wheel over the picture: a notch away from the user zooms in by the keys' factor, towards the
+// user out, about the picture column under the pointer (the window's middle: column 320, whose
+// middle is 320.5).
+TEST_F(Desktop, WheelNotchesZoomAboutThePointer) {
+    using K = PointerCommand::Kind;
+    const int p = pointer_command_key;
     ASSERT_NO_FATAL_FAILURE(start());
     expect_screen(frame_after_keys({}));
     program_->wheel(true, 1);
-    expect_screen(frame_after_keys(codes_for({"plus"})));
+    expect_screen(frame_after({p}, {pointer_command(K::zoom_in, 320.5)}));
     // A later notch, not one of the same flick (the program's clock reads a notch when it takes it in).
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     program_->wheel(false, 1);
-    expect_screen(frame_after_keys(codes_for({"plus", "minus"})));
+    expect_screen(frame_after({p, p}, {pointer_command(K::zoom_in, 320.5), pointer_command(K::zoom_out, 320.5)}));
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+// With the pointer over x = 3 of the initial view, a notch of the wheel keeps x = 3 under it: the
+// title's new range puts 3 within one picture column of the pointer's.
+TEST_F(Desktop, TheWheelKeepsTheXUnderThePointer) {
+    ASSERT_NO_FATAL_FAILURE(start(1920, 1080));
+    const PicturePlace place = place_screen(1920, 1080).picture;
+    const double step = 10.0 / 639;
+    const int column = static_cast<int>((3 + 5) / step);  // 511, whose x is 3 within a column
+    program_->point(place.x + place.whole * column, place.y + place.h / 2);
+    const std::string first = program_->title();
+    program_->wheel_here(true, 1);
+    std::string title;
+    for (int i = 0; i < 100 && (title = program_->title()) == first; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    float start = 0, end = 0;
+    ASSERT_EQ(std::sscanf(title.c_str() + title.find("x ") + 2, "%f to %f", &start, &end), 2) << title;
+    EXPECT_NEAR(end - start, 6.0f, 1e-3) << "3/5 of the width: " << title;
+    const double new_step = (double(end) - start) / 639;
+    EXPECT_NEAR(start + (column + 0.5) * new_step, 3.0, 1.5 * new_step) << title;
     program_->keys({"Escape"});
     expect_clean_exit();
 }
@@ -692,27 +788,127 @@ TEST_F(Desktop, SidewaysWheelPans) {
     expect_clean_exit();
 }
 
-// A drag across the picture moves the graph with the hand, a step for each fifth of the picture's
-// width (128 pixels here); a drag of 40 pixels or more is at least one step, a shorter one none.
-TEST_F(Desktop, DragsPanWithTheHand) {
+// A drag across the picture moves the graph with the hand: by exactly the pixels dragged times
+// krok_x, however its moves fall into frames.
+TEST_F(Desktop, DragsMoveTheGraphWithTheHand) {
+    using K = PointerCommand::Kind;
+    const int p = pointer_command_key;
     ASSERT_NO_FATAL_FAILURE(start());
     expect_screen(frame_after_keys({}));
-    program_->drag(100, 300);  // to the right: what lies to the left, two steps
-    expect_screen(frame_after_keys(codes_for({"Left", "Left"})));
-    program_->drag(400, -30);  // too short
-    program_->drag(400, -50);  // to the left: one step, what lies to the right
-    expect_screen(frame_after_keys(codes_for({"Left", "Left", "Right"})));
+    program_->drag(100, 300);  // to the right: what lies to the left
+    expect_screen(frame_after({p}, {pointer_command(K::drag, 300, true)}));
+    program_->drag(400, -30);
+    program_->drag(400, -50);
+    expect_screen(frame_after({p, p, p}, {pointer_command(K::drag, 300, true), pointer_command(K::drag, -30, true),
+                                          pointer_command(K::drag, -50, true)}));
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+// A drag of 100 picture pixels shifts the title's range by 100 x krok_x of the frame it began on.
+TEST_F(Desktop, AHundredPixelDragShiftsTheRangeByAHundredSteps) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::string first = program_->title();
+    program_->drag(200, -100);  // to the left: what lies to the right
+    std::string title;
+    for (int i = 0; i < 100 && (title = program_->title()) == first; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    title = program_->title();
+    float start = 0, end = 0;
+    ASSERT_EQ(std::sscanf(title.c_str() + title.find("x ") + 2, "%f to %f", &start, &end), 2) << title;
+    const float krok_x = 10.0f / 639;
+    EXPECT_EQ(start, static_cast<float>(-5 + 100 * static_cast<long double>(krok_x))) << title;
+    EXPECT_EQ(end, static_cast<float>(5 + 100 * static_cast<long double>(krok_x))) << title;
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+// A drag with the right button from the column of x = 1 to that of x = 2 shows about 1 to 2; so
+// does one with Shift and the left button.
+TEST_F(Desktop, ARightDragShowsTheIntervalItMarks) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const double step = 10.0 / 639;
+    const int one = static_cast<int>(6 / step), two = static_cast<int>(7 / step);
+    for (const bool shift : {false, true}) {
+        program_->keys({"Home"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::string first = program_->title();
+        program_->drag(one, two - one, shift ? 1 : 3, shift);
+        std::string title;
+        for (int i = 0; i < 100 && (title = program_->title()) == first; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        float start = 0, end = 0;
+        ASSERT_EQ(std::sscanf(title.c_str() + title.find("x ") + 2, "%f to %f", &start, &end), 2) << title;
+        EXPECT_NEAR(start, 1, 2 * step) << title << (shift ? " (Shift)" : "");
+        EXPECT_NEAR(end, 2, 2 * step) << title << (shift ? " (Shift)" : "");
+    }
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+// = zooms in as + does; Backspace gives the views before the last three changes back in order.
+TEST_F(Desktop, EqualsIsPlusAndBackspaceGoesBack) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    program_->keys({"equal"});
+    expect_screen(frame_after_keys(codes_for({"plus"})));
+    program_->keys({"Right", "minus"});
+    expect_screen(frame_after_keys(codes_for({"plus", "Right", "minus"})));
+    program_->keys({"BackSpace"});
+    expect_screen(frame_after_keys(codes_for({"plus", "Right"})));
+    program_->keys({"BackSpace"});
+    expect_screen(frame_after_keys(codes_for({"plus"})));
+    program_->keys({"BackSpace"});
+    expect_screen(frame_after_keys({}));
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+// At the widest view a notch of minus cannot widen it: the band says so beside the readout, for a
+// few seconds.
+TEST_F(Desktop, TheBandSaysWhenALimitIsReached) {
+    ASSERT_NO_FATAL_FAILURE(start(1920, 1080, false, {}, {}, {"--view=-2.6e19:2.6e19"}));
+    run_with_keys(codes_for({"minus", "Escape"}), {}, XRange{-2.6e19f, 2.6e19f});
+    const std::string readout = headless_shown_view();
+    ASSERT_EQ(headless_shown_notes().notice, "the zoom-out limit: no view reaches beyond +-2.6e19");
+    const PicturePlace place = place_screen(1920, 1080).picture;
+    program_->keys({"minus"});
+    Screenshot shot;
+    const bool told = wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) {
+        return shows_band(s, place, readout, "the zoom-out limit: no view reaches beyond +-2.6e19");
+    });
+    EXPECT_TRUE(told) << "screen saved as " << save(shot);
+    const bool gone = wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) { return shows_band(s, place, readout); });
+    EXPECT_TRUE(gone) << "screen saved as " << save(shot);
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
+// A pointer over the picture: the band's second line reads the value there and both rulers mark
+// it; the picture's pixels stay the frame's.
+TEST_F(Desktop, ThePointerChangesTheBandNotThePicture) {
+    ASSERT_NO_FATAL_FAILURE(start(1920, 1080));
+    const std::vector<uint8_t> frame = frame_after_keys({});
+    const std::string readout = headless_shown_view();
+    expect_screen(frame, 2, 320, 18, readout);
+    program_->point(320 + 2 * 100 + 1, 18 + 2 * 200 + 1);
+    expected_pointer.pointer_column = 100;
+    expected_pointer.pointer_row = 200;
+    expected_pointer.pointer = pointer_text_at(100);
+    EXPECT_EQ(expected_pointer.pointer.rfind("at x -3.43505", 0), 0u) << expected_pointer.pointer;
+    expect_screen(frame, 2, 320, 18, readout);
     program_->keys({"Escape"});
     expect_clean_exit();
 }
 
 // A flick of the wheel, 30 notches at once, zooms at most twice, and Esc is answered at once.
 TEST_F(Desktop, ABurstOfWheelNotchesZoomsAtMostTwice) {
+    using K = PointerCommand::Kind;
+    const int p = pointer_command_key;
     ASSERT_NO_FATAL_FAILURE(start());
     expect_screen(frame_after_keys({}));
     program_->wheel(true, 30);
-    const std::vector<uint8_t> once = frame_after_keys(codes_for({"plus"}));
-    const std::vector<uint8_t> twice = frame_after_keys(codes_for({"plus", "plus"}));
+    const std::vector<uint8_t> once = frame_after({p}, {pointer_command(K::zoom_in, 320.5)});
+    const std::vector<uint8_t> twice =
+        frame_after({p, p}, {pointer_command(K::zoom_in, 320.5), pointer_command(K::zoom_in, 320.5)});
     Screenshot shot;
     wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) { return shows_frame(s, once, 1, 0, 0); });
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // time for any further zoom to be drawn
@@ -1011,8 +1207,8 @@ TEST(SlowDisplay, StoppedTimeDoesNotCountAsSilence) {
     EXPECT_EQ(program.process().wait_exit(10), 0);
 }
 
-// Window pixels SDL cannot make: "gr. error", and SDL's reason on standard error (read before SDL is
-// shut down, which clears it).
+// Window pixels SDL cannot make, nor a renderer: "gr. error", and SDL's reasons on standard error
+// (read before SDL is shut down, which clears them).
 TEST(NoWindow, IsGrErrorWithSdlsReason) {
     XServer server(640, 480);
     ASSERT_TRUE(server.ok());
@@ -1022,11 +1218,37 @@ TEST(NoWindow, IsGrErrorWithSdlsReason) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asan_options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
     Process program({KRIVON_BINARY},
-                    {"DISPLAY=" + server.display(), "LD_PRELOAD=" KRIVON_NO_WINDOW_PIXELS, "ASAN_OPTIONS=" + asan_options},
+                    {"DISPLAY=" + server.display(), "LD_PRELOAD=" KRIVON_NO_WINDOW_PIXELS, "ASAN_OPTIONS=" + asan_options,
+                     "KRIVON_TEST_NO_RENDERER=1"},
                     dir + "/out", dir + "/err");
     EXPECT_EQ(program.wait_exit(15), 1);
     EXPECT_EQ(text_of(dir + "/out"), "gr. error\n");
-    EXPECT_EQ(text_of(dir + "/err"), "krivon: no window: no window pixels for this test\n");
+    EXPECT_EQ(text_of(dir + "/err"),
+              "krivon: no window: no window pixels for this test; no renderer either: no renderer for this test\n");
+}
+
+// A window without pixels of its own (as SDL's Wayland driver gives): its pixels go to the screen
+// through a renderer, the frame exact, and keys and Esc work as ever.
+TEST(NoWindowPixels, TheFrameIsShownThroughARenderer) {
+    XServer server(640, 480);
+    ASSERT_TRUE(server.ok());
+    const std::string dir = make_work_dir();
+    ASSERT_FALSE(dir.empty());
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asan_options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
+    ProgramWindow program(server.display(), KRIVON_BINARY, dir,
+                          {"DISPLAY=" + server.display(), "LD_PRELOAD=" KRIVON_NO_WINDOW_PIXELS, "ASAN_OPTIONS=" + asan_options});
+    ASSERT_TRUE(program.ok()) << program.error() << program.standard_error();
+    Screenshot shot;
+    for (const std::vector<std::string>& typed : {std::vector<std::string>{}, std::vector<std::string>{"plus", "Left"}}) {
+        program.keys(typed);
+        const std::vector<uint8_t> frame = frame_after_keys(codes_for(typed));
+        wait_for_screen(server.display(), 20, shot, [&](const Screenshot& s) { return shows_frame(s, frame, 1, 0, 0, false); });
+        EXPECT_TRUE(shows_frame(shot, frame, 1, 0, 0, false)) << program.standard_error();
+    }
+    program.keys({"Escape"});
+    EXPECT_EQ(program.process().wait_exit(15), 0) << program.standard_error();
+    EXPECT_EQ(program.standard_output(), closing_text);
 }
 
 // Every video driver this SDL knows but those that show a window or a screen: "gr. error", and a
@@ -1117,7 +1339,7 @@ TEST_P(DesktopBand, ShowsTheReadoutAroundAnUntouchedPicture) {
     program_->keys({"plus", "Left"});
     const std::vector<uint8_t> frame = frame_after_keys(codes_for({"plus", "Left"}));
     const std::string readout = headless_shown_view();
-    const PicturePlace place = place_picture(c.width, c.height);
+    const PicturePlace place = place_screen(c.width, c.height).picture;
     Screenshot shot;
     wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) {
         return s.width == c.width && shows_band(s, place, readout) &&
@@ -1138,7 +1360,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, DesktopBand,
                                            BandCase{"full_hd_window_manager", 1920, 1080, true, true},
                                            BandCase{"laptop_window_manager", 1366, 768, true, true},
                                            BandCase{"picture_size", 640, 480, false, false},
-                                           BandCase{"twice_the_picture", 1280, 960, true, false}),
+                                           BandCase{"twice_the_picture", 1280, 960, true, true}),
                          [](const auto& info) { return info.param.name; });
 
 // After F12 the band says where the frame was saved, for a few seconds, then only the readout.
@@ -1146,7 +1368,7 @@ TEST_F(Desktop, TheBandSaysWhereTheFrameWasSaved) {
     ASSERT_NO_FATAL_FAILURE(start(1920, 1080, false, {"XDG_PICTURES_DIR=@WORK@"}));
     const std::vector<uint8_t> frame = frame_after_keys({});
     const std::string readout = headless_shown_view();
-    const PicturePlace place = place_picture(1920, 1080);
+    const PicturePlace place = place_screen(1920, 1080).picture;
     expect_screen(frame, place.whole, place.x, place.y, readout);
     program_->keys({"F12"});
     ASSERT_NO_FATAL_FAILURE(expect_saved(work_dir_, frame));
@@ -1171,11 +1393,41 @@ TEST_F(Desktop, TheBandSaysWhereTheFrameWasSaved) {
     expect_clean_exit();
 }
 
+// Shift+F12 saves the report picture: the frame with its rulers and readout, at twice its size.
+TEST_F(Desktop, ShiftF12SavesTheReportPicture) {
+    ASSERT_NO_FATAL_FAILURE(start(1920, 1080, false, {"XDG_PICTURES_DIR=@WORK@"}));
+    const PicturePlace place = place_screen(1920, 1080).picture;
+    const std::vector<uint8_t> frame = frame_after_keys(keys("minus"));
+    program_->keys({"minus"});
+    expect_screen(frame, place.whole, place.x, place.y, headless_shown_view());
+    program_->keys({"shift+F12"});
+    std::string report;
+    for (int i = 0; i < 100 && report.empty(); ++i) {
+        report = program_->standard_error();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::string prefix = "krivon: screenshot saved as " + work_dir_ + "/krivon-";
+    ASSERT_EQ(report.rfind(prefix, 0), 0u) << report;
+    const std::string path = report.substr(report.find(work_dir_), report.find('\n') - report.find(work_dir_));
+    IndexedImage saved;
+    ASSERT_TRUE(read_palette_png(path, saved).ok()) << path;
+    draw_view_frame(repeated(zoom_out, initial_view, 1));
+    AroundPicture around;
+    around.rulers = frame_rulers();
+    around.readout = view_readout();
+    const ReportPicture expected = report_picture(frame.data(), around, report_scale);
+    EXPECT_EQ(saved.width, expected.width);
+    EXPECT_EQ(saved.height, expected.height);
+    EXPECT_TRUE(saved.pixels == expected.pixels) << path;
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
 // c and Ctrl+C put the view as a command on the clipboard, and the band says so; nothing else of
 // the frame changes.
 TEST_F(Desktop, CAndCtrlCCopyTheViewToTheClipboard) {
     ASSERT_NO_FATAL_FAILURE(start(1920, 1080));
-    const PicturePlace place = place_picture(1920, 1080);
+    const PicturePlace place = place_screen(1920, 1080).picture;
     const auto clipboard = [&](const std::string& expected) {
         std::string text;
         for (int i = 0; i < 100 && text != expected; ++i) {
@@ -1203,7 +1455,7 @@ TEST_F(Desktop, CAndCtrlCCopyTheViewToTheClipboard) {
 // ? shows the keys right of the picture; the next key hides them and does what it does.
 TEST_F(Desktop, QuestionMarkShowsTheKeysUntilTheNextKey) {
     ASSERT_NO_FATAL_FAILURE(start(1920, 1080));
-    const PicturePlace place = place_picture(1920, 1080);
+    const PicturePlace place = place_screen(1920, 1080).picture;
     const std::vector<uint8_t> initial = frame_after_keys({});
     const std::string readout = headless_shown_view();
     expect_screen(initial, place.whole, place.x, place.y, readout);
