@@ -59,9 +59,9 @@ TEST(PlaceScreen, ThePagesLayoutHasNoBand) {
     EXPECT_EQ(hd.picture.y, 60) << "centred: no band under the x ruler";
     EXPECT_TRUE(hd.band.empty());
     // The band's room goes to the picture.
-    const ScreenLayout small = place_screen(900, 620, {false});
-    EXPECT_EQ(small.picture.w, 805);
-    EXPECT_EQ(place_screen(900, 620).picture.w, 757);
+    const ScreenLayout small = place_screen(1100, 750, {false});
+    EXPECT_EQ(small.picture.w, 960) << "1.5x";
+    EXPECT_EQ(place_screen(1100, 750).picture.w, 640) << "the band leaves 1x";
 }
 
 // Records what is filled, a palette index per pixel.
