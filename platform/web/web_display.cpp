@@ -183,7 +183,6 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
         }
         if (!page_claims_key(event)) return;
         event.preventDefault();
-        if (event.key === "c") k.copyLink();  // and the program redraws, as for any key it has no command for
         deliver(event.key);
     });
 
