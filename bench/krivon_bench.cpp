@@ -13,14 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "display.h"
 #include "fit.h"
 #include "frame.h"
+#include "frame_rulers.h"
 #include "graphics.h"
 #include "palette.h"
 #include "picture_pixels.h"
+#include "pointer_reading.h"
 #include "sdl_window.h"
 #include "view_commands.h"
 #include "view_state.h"
+#include "view_readout.h"
 #include "views.h"
 
 namespace {
@@ -137,6 +141,88 @@ void BM_Present(benchmark::State& state) {
     sdl_window_close();
 }
 BENCHMARK(BM_Present)->Args({640, 480})->Args({1280, 960})->Args({1366, 768});
+
+// A window of W x H on SDL's dummy driver, for the benchmarks below; false (and the state told)
+// when it cannot be made.
+bool open_dummy_window(benchmark::State& state) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return false;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 0);
+    if (const Status adopted = sdl_window_adopt(window); !adopted.ok()) {
+        state.SkipWithError(adopted.reason.c_str());
+        return false;
+    }
+    return true;
+}
+
+// A key's work from the fit to the window's pixels (fit, frame, present), with the rulers, the
+// readout and the pointer's line around the picture as the frame loop gives them, against the same
+// work with nothing around the picture but the readout (no ticks, no reading), in the same
+// iterations, in turns of four frames (the first of each turn, after the other kind, not timed):
+// the counter around_cost is the first's time over the second's. At the views that cost most around
+// the picture: the most ticks (initial) and the longest labels (near pi).
+void BM_KeyToPixelsAround(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    if (!open_dummy_window(state)) return;
+    open_surface();
+    const XRange view = state.range(2) == 0 ? XRange{-5, 5} : XRange{3.1415765f, 3.1416051f};
+    sdl_window_point_at(true, state.range(0) / 2.0, state.range(1) / 2.0);  // over the picture: a reading each frame
+    Clock::duration with{}, without{};
+    for (auto _ : state) {
+        // Four frames of each kind; the first of each comes after the other kind and is not timed.
+        for (const bool around : {true, false}) {
+            for (int i = 0; i < 4; ++i) {
+                x_start = view.start, x_end = view.end;
+                const auto t0 = Clock::now();
+                fit_view();
+                sdl_window_show_view(view_readout().c_str());
+                FrameNotes notes;
+                if (around) notes = {frame_rulers(), pointer_text_at, ""};
+                sdl_window_show_notes(notes);
+                draw_krivon();
+                sdl_window_present(surface_pixels());
+                const auto t1 = Clock::now();
+                if (i > 0) (around ? with : without) += t1 - t0;
+            }
+        }
+    }
+    state.counters["around_cost"] = std::chrono::duration<double>(with) / without;
+    sdl_window_close();
+}
+BENCHMARK(BM_KeyToPixelsAround)->Args({1920, 1080, 0})->Args({1366, 768, 0})->Args({1920, 1080, 1});
+
+// A move of the pointer over the picture (the marks and the pointer's line repainted), against a
+// key's frame (fit, frame, present) in the same run: per_frame is a move's time over a frame's.
+void BM_PointerMove(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    if (!open_dummy_window(state)) return;
+    open_surface();
+    x_start = -5, x_end = 5;
+    Clock::duration moves{}, frames{};
+    int64_t n = 0;
+    const double w = static_cast<double>(state.range(0)), h = static_cast<double>(state.range(1));
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        fit_view();
+        sdl_window_show_view(view_readout().c_str());
+        sdl_window_show_notes({frame_rulers(), pointer_text_at, ""});
+        draw_krivon();
+        sdl_window_present(surface_pixels());
+        const auto t1 = Clock::now();
+        // Each move to another picture column and row, as a pointer crossing the picture.
+        for (int i = 0; i < 8; ++i, ++n) sdl_window_point_at(true, w * (0.3 + 0.05 * (n % 9)), h * (0.2 + 0.07 * (n % 7)));
+        const auto t2 = Clock::now();
+        frames += t1 - t0;
+        moves += (t2 - t1) / 8;
+    }
+    state.counters["per_frame"] = std::chrono::duration<double>(moves) / frames;
+    sdl_window_close();
+}
+BENCHMARK(BM_PointerMove)->Args({1920, 1080})->Args({1366, 768});
 
 // The palette step alone, for one frame: the program's own (a byte shuffle where the CPU has one)
 // and a plain table lookup; then SDL's blitters from an 8-bit paletted surface into 32-bit pixels

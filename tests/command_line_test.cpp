@@ -207,3 +207,35 @@ TEST(StandardStreams, ALineLongerThanThePipeHoldsIsDroppedWholeAndCounted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The runs the program makes without loading its display, and what read_command_line makes of
+// them: never the viewer. The others go to the viewer program, which answers them itself.
+TEST(CommandLine, WhatRunsWithoutAScreen) {
+    const struct {
+        std::vector<const char*> arguments;
+        bool without;
+    } cases[] = {
+        {{}, false}, {{"--view=-1:1"}, false}, {{"--terminal"}, false}, {{"--bogus"}, false}, {{"--scale=2"}, false},
+        {{"--with-rulers"}, false}, {{"--savefile"}, true}, {{"--help"}, true}, {{"-V"}, true},
+        {{"--view=-1:1", "--help"}, true}, {{"--save=a.png"}, true}, {{"--save", "a.png"}, true}, {{"--table"}, true},
+        {{"--table=t.csv", "--view=-1:1"}, true}, {{"--save=a.png", "--bogus"}, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"krivon"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const int argc = static_cast<int>(argv.size());
+        const std::string name = c.arguments.empty() ? "no argument" : c.arguments[0];
+        EXPECT_EQ(runs_without_a_screen(argc, argv.data()), c.without) << name;
+        if (!c.without) continue;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const CommandLine answer = read_command_line(argc, argv.data());
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        EXPECT_NE(answer.kind, RunKind::viewer) << name;
+    }
+}
+
+}  // namespace

@@ -90,4 +90,29 @@ TEST(PlacePicture, PageSpaceInDevicePixelsFromCssPixelsAndTheRatio) {
     }
 }
 
+// On a high-density screen the window counts fewer points than its drawable has pixels: the
+// picture's place there, each direction by its own ratio.
+TEST(PictureInWindow, EachDirectionByItsOwnRatio) {
+    struct Case {
+        const char* name;
+        int pixels_w, pixels_h, window_w, window_h;
+        PicturePlace place, expected;
+    };
+    const Case cases[] = {
+        {"twice as dense both ways", 2560, 1600, 1280, 800, {320, 80, 1920, 1440, 3, 3}, {160, 40, 960, 720, 3, 3}},
+        {"denser across than down", 2000, 1000, 1000, 800, {100, 200, 1600, 600, 0, 2}, {50, 160, 800, 480, 0, 2}},
+        {"the same size", 1920, 1080, 1920, 1080, {320, 60, 1280, 960, 2, 2}, {320, 60, 1280, 960, 2, 2}},
+        {"rounded down", 3, 3, 2, 2, {1, 1, 2, 2, 1, 1}, {0, 0, 1, 1, 1, 1}},
+        {"no drawable", 0, 0, 800, 600, {1, 2, 3, 4, 1, 1}, {1, 2, 3, 4, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const PicturePlace p = picture_in_window(c.place, c.pixels_w, c.pixels_h, c.window_w, c.window_h);
+        EXPECT_EQ(p.x, c.expected.x) << c.name;
+        EXPECT_EQ(p.y, c.expected.y) << c.name;
+        EXPECT_EQ(p.w, c.expected.w) << c.name;
+        EXPECT_EQ(p.h, c.expected.h) << c.name;
+        EXPECT_EQ(p.whole, c.expected.whole) << c.name;
+    }
+}
+
 }  // namespace

@@ -165,6 +165,41 @@ TEST(ReportPicture, TheFrameAtTwiceWithItsRulersAndReadout) {
     EXPECT_GT(beside, 4) << "the y ruler's label";
 }
 
+// Painted over what another frame left, with that frame's labels cleared alone, the pixels are
+// those of a fresh paint.
+TEST(PaintAround, OverTheFrameShownItGivesTheSamePixelsAsAFreshPaint) {
+    class Plain : public PaletteCanvas {
+    public:
+        Plain(int w, int h) : w_(w), pixels(size_t(w) * size_t(h), BLACK) {}
+        void fill(int x, int y, int w, int h, uint8_t colour) override {
+            for (int r = y; r < y + h; ++r) std::fill_n(&pixels[size_t(r) * size_t(w_) + size_t(x)], w, colour);
+        }
+        int w_;
+        std::vector<uint8_t> pixels;
+    };
+    AroundPicture before = sample_around(), after = sample_around();
+    after.rulers.x = {{10, "3.14158"}, {200, "3.141585"}, {630, "3.1416"}};
+    after.rulers.y = {{100, "-1.5e-06"}, {300, "5e-07"}};
+    after.readout = "x 3.1415765 to 3.1416051, y -1.8e-06 to 1.8e-06";
+    after.pointer = "at x 3.14159, f(x) -1e-07";
+    after.message = "the zoom-in limit: single precision holds no narrower view";
+    after.pointer_column = 500;
+    after.marked_from = 20, after.marked_to = 90;
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1920, 1080}, {1366, 768}}) {
+        const ScreenLayout l = place_screen(w, h);
+        Plain fresh(w, h), over(w, h);
+        paint_around(l, w, h, after, around_everything, fresh);
+        paint_around(l, w, h, before, around_everything, over);
+        paint_around(l, w, h, after, around_everything, over, &before);
+        EXPECT_TRUE(fresh.pixels == over.pixels) << w << " x " << h;
+        // And back again, to the shorter texts.
+        Plain fresh_before(w, h);
+        paint_around(l, w, h, before, around_everything, fresh_before);
+        paint_around(l, w, h, before, around_everything, over, &after);
+        EXPECT_TRUE(fresh_before.pixels == over.pixels) << w << " x " << h << ", back";
+    }
+}
+
 TEST(FittedMessage, ALongPathLosesItsMiddleAndKeepsTheFilesName) {
     const std::string saved = "saved as /home/student/Pictures/krivon-20261225-223000.png";
     struct Case {

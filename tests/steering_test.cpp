@@ -2,7 +2,10 @@
 // the real frame loop on the headless back end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -279,6 +282,17 @@ TEST(PointerReading, TheFramesOwnSampleAndItsValue) {
     const std::string text = pointer_text_at(0);
     ASSERT_EQ(text.rfind("at x -5, f(x) ", 0), 0u) << text;
     EXPECT_EQ(std::strtod(text.c_str() + 14, nullptr), static_cast<double>(krivon1(-5.0f))) << text;
+    // The fewest digits that read back: one fewer would not.
+    const std::string y = text.substr(14);
+    const size_t digits = static_cast<size_t>(std::count_if(y.begin(), y.begin() + static_cast<long>(std::min(y.find('e'), y.size())), ::isdigit));
+    // And a value that needs fewer than 17 digits is written with fewer.
+    draw_view(2, 3);
+    const std::string two = pointer_text_at(0);
+    EXPECT_EQ(two, "at x 2, f(x) 0.9092974268256817") << "sin(2) x 4 / 4, 16 digits";
+    char fewer[400];
+    std::snprintf(fewer, sizeof fewer, "%.*g", static_cast<int>(digits) - 1, static_cast<double>(krivon1(-5.0f)));
+    EXPECT_NE(std::strtod(fewer, nullptr), static_cast<double>(krivon1(-5.0f))) << y << " could be " << fewer;
+
     const PointerReading r = pointer_reading(383);
     EXPECT_EQ(r.x, sample_x(383));
     EXPECT_EQ(pointer_text_at(640), "");

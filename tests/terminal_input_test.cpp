@@ -29,12 +29,21 @@ std::vector<int> codes_of(const std::vector<TerminalEvent>& events) {
             case TerminalEventKind::focus_in: out.push_back(-7); break;
             case TerminalEventKind::focus_out: out.push_back(-8); break;
             case TerminalEventKind::save_report: out.push_back(-9); break;
+            case TerminalEventKind::mouse:
+                out.push_back(-10);
+                out.insert(out.end(), e.values.begin(), e.values.end());
+                break;
+            case TerminalEventKind::mode_report:
+                out.push_back(-11);
+                out.insert(out.end(), e.values.begin(), e.values.end());
+                break;
         }
     }
     return out;
 }
 
-constexpr int save = -1, suspend = -2, attributes = -3, focus_in = -7, focus_out = -8, report = -9;
+constexpr int save = -1, suspend = -2, attributes = -3, focus_in = -7, focus_out = -8, report = -9, mouse = -10,
+              mode = -11;
 
 std::vector<int> codes(const std::string& bytes) {
     TerminalInput input;
@@ -98,6 +107,10 @@ TEST(TerminalKeys, EveryFormGivesTheConsolesCodes) {
         {"an OSC reply is no key", "\x1b]11;rgb:0000/0000/0000\x1b\\", {}},
         {"device attributes", "\x1b[?62;4;22c", {attributes}},
         {"focus in", "\x1b[I", {focus_in}},
+        {"a wheel notch, SGR", "\x1b[<64;120;33M", {mouse, 64, 120, 33, 0}},
+        {"a release, SGR", "\x1b[<0;5;7m", {mouse, 0, 5, 7, 1}},
+        {"a drag's motion between keys, SGR", "+\x1b[<32;1600;1120M-", {plus_key, mouse, 32, 1600, 1120, 0, minus_key}},
+        {"a mode report (DECRQM)", "\x1b[?1016;2$y", {mode, 1016, 2}},
         {"focus out between keys", "+\x1b[O-", {plus_key, focus_out, minus_key}},
         {"alt+shift+c, kitty protocol, is no ctrl-c", "\x1b[99;4u", {'c'}},
         {"an aborted control sequence keeps the byte that ended it", "\x1b[1\x1b[D", {no_character_key, left_scan_code}},

@@ -389,6 +389,14 @@ void PlayedTerminal::sequence(const std::string& s) {
             reply("\x1b[?1;2c");
         } else if (params == "?1004" && (final == 'h' || final == 'l')) {
             focus_reporting = final == 'h';
+        } else if (params == "?1003" && (final == 'h' || final == 'l')) {
+            mouse_motion = final == 'h';
+        } else if (params == "?1006" && (final == 'h' || final == 'l')) {
+            mouse_sgr = final == 'h';
+        } else if (params == "?1016" && (final == 'h' || final == 'l')) {
+            mouse_pixels = final == 'h';
+        } else if (params == "?1016$" && final == 'p') {
+            if (tmux_ == PlayedTmux::none || passing_through_) reply("\x1b[?1016;2$y");
         } else if (final == 'c' && (params.empty() || params == "0")) {
             const std::string answer = kind_ == PlayedKind::kitty   ? "\x1b[?62;c"
                                        : kind_ == PlayedKind::sixel ? "\x1b[?63;1;2;4;6;9;15;16;22;28c"

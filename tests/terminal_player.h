@@ -90,6 +90,9 @@ public:
     int tmux_answers = 0;            // device attributes tmux answered itself
     int kitty_deletions = 0;         // kitty graphics deletions the terminal took
     int pane_renames = 0;            // APC strings not wrapped, which tmux takes for the pane's title
+    // The mouse reports the program asked for: every motion (1003), SGR (1006), in pixels (1016,
+    // which the played terminal, not tmux, says it knows).
+    bool mouse_motion = false, mouse_sgr = false, mouse_pixels = false;
     bool focus_reporting = false;    // the program asked for focus reports (mode 1004)
     // The pane gains or loses the focus: reported to the program where it asked.
     void focus(bool in);

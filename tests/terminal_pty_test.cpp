@@ -16,6 +16,10 @@
 #include <vector>
 
 #include "commands.h"
+#include "frame.h"
+#include "frame_rulers.h"
+#include "report_picture.h"
+#include "view_readout.h"
 #include "credits.h"
 #include "png_file.h"
 #include "terminal_pictures.h"
@@ -262,6 +266,38 @@ TEST_P(TerminalRun, F12SavesTheFrameAndTheLineSaysWhere) {
     ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2 && t.frame_queries == 3; }));
     EXPECT_EQ(t.lines[line_row].find("saved as"), std::string::npos) << t.lines[line_row];
     EXPECT_NE(t.lines[line_row], readout);
+    std::filesystem::remove_all(dir_template);
+}
+
+// Shift+F12, where the terminal reports Shift with it (ESC [ 24 ; 2 ~), saves the report picture:
+// the frame with its rulers and readout at twice its size, as --save --with-rulers writes it.
+TEST_P(TerminalRun, ShiftF12SavesTheReportPicture) {
+    char dir_template[] = "/tmp/krivon-terminal-report-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    const std::string folder = std::string(dir_template) + "/pictures";
+    setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
+    PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
+    unsetenv("XDG_PICTURES_DIR");
+    ASSERT_TRUE(first_frame_in(t));
+    const int line_row = t.pictures[0].row + 30 * t.pictures[0].scale;
+    t.type("\x1b[24;2~");
+    ASSERT_TRUE(t.run_until([&] { return t.lines[line_row].find("saved as") != std::string::npos; })) << t.lines[line_row];
+    std::error_code error;
+    std::vector<std::filesystem::path> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u);
+    IndexedImage image;
+    ASSERT_TRUE(read_palette_png(saved[0].string(), image).ok());
+    const std::vector<uint8_t> frame = frame_after_keys({});
+    draw_view_frame(initial_view);
+    AroundPicture around;
+    around.rulers = frame_rulers();
+    around.readout = view_readout();
+    const ReportPicture expected = report_picture(frame.data(), around, report_scale);
+    EXPECT_EQ(image.width, expected.width);
+    EXPECT_TRUE(image.pixels == expected.pixels);
+    t.type("\x1b");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
     std::filesystem::remove_all(dir_template);
 }
 
@@ -567,6 +603,115 @@ TEST(TerminalChoice, InsideTmuxWithoutPassthroughTheLineSaysWhatToSet) {
     EXPECT_EQ(t.pane_renames, 0) << "no kitty query went to tmux unwrapped";
     EXPECT_NE(t.stray.find("set -g allow-passthrough on"), std::string::npos) << t.stray;
     expect_given_back(t, "tmux without passthrough");
+}
+
+}  // namespace
+
+namespace {
+
+// The x range the title names ("Krivon v1.2 — x A to B, y ..."), {0, 0} when it names none.
+std::pair<double, double> title_range(const std::string& title) {
+    const size_t x = title.find("x ");
+    if (x == std::string::npos) return {0, 0};
+    const std::string range = view_argument_of(title.substr(x));
+    const size_t colon = range.find(':');
+    if (colon == std::string::npos) return {0, 0};
+    return {std::strtod(range.c_str(), nullptr), std::strtod(range.c_str() + colon + 1, nullptr)};
+}
+
+// An SGR report in the played terminal's pixels (1-based) of picture column `column`, at the
+// picture's middle row; `cells` gives the cell's position instead.
+std::string mouse_at(const ShownPicture& shown, int button, double column, bool release, bool cells = false) {
+    const int x = static_cast<int>(shown.column * 8 + (column + 0.5) * shown.scale);
+    const int y = shown.row * 16 + 240 * shown.scale;
+    const int rx = cells ? x / 8 + 1 : x + 1, ry = cells ? y / 16 + 1 : y + 1;
+    return "\x1b[<" + std::to_string(button) + ";" + std::to_string(rx) + ";" + std::to_string(ry) + (release ? "m" : "M");
+}
+
+// The picture column of `x` in the x range on the screen, as the frame maps it (640 columns, 639
+// steps of krok_x), and the x of a column.
+double column_of(double x, std::pair<double, double> range) { return (x - range.first) / (range.second - range.first) * 639; }
+double x_of(double column, std::pair<double, double> range) { return range.first + column * (range.second - range.first) / 639; }
+
+// The picture column a report of mouse_at(shown, _, column, _) stands for: its pixel's middle.
+double reported_column(const ShownPicture& shown, double column) {
+    const int x = static_cast<int>(shown.column * 8 + (column + 0.5) * shown.scale);
+    return (x + 0.5 - shown.column * 8) / shown.scale;
+}
+
+// The terminal's mouse as the window's: the wheel zooms about the pointer, a drag moves the graph
+// by its pixels, a right-drag shows the interval it marks, a motion reads the value under the
+// pointer into the line and leaves the picture alone; the reports are given back at the end.
+TEST_P(TerminalRun, TheMouseZoomsAboutThePointerDragsAndReadsTheValue) {
+    PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
+    ASSERT_TRUE(first_frame_in(t)) << t.stray;
+    EXPECT_TRUE(t.mouse_motion && t.mouse_sgr && t.mouse_pixels) << "every motion, SGR, in pixels";
+    const ShownPicture shown = t.pictures.back();
+    auto frame_done = [&](size_t pictures) {
+        return t.run_until([&] { return t.pictures.size() == pictures && t.frame_queries == static_cast<int>(pictures); });
+    };
+
+    // The wheel near x = 3: the x under the pointer stays under it, the width 3/5 of what it was.
+    const double at = reported_column(shown, column_of(3, {-5, 5}));
+    t.type(mouse_at(shown, 64, column_of(3, {-5, 5}), false));
+    ASSERT_TRUE(frame_done(2));
+    std::pair<double, double> range = title_range(t.title);
+    EXPECT_NEAR(range.second - range.first, 6, 1e-4) << t.title;
+    EXPECT_NEAR(column_of(x_of(at, {-5, 5}), range), at, 1) << t.title;
+
+    // A drag of 100 picture pixels to the right: the range 100 x krok_x to the left (krok_x the
+    // frame's step between its 640 columns).
+    const double krok = (range.second - range.first) / 639;
+    const std::pair<double, double> before = range;
+    std::string drag = mouse_at(shown, 0, 200, false);
+    for (int c = 220; c <= 300; c += 20) drag += mouse_at(shown, 32, c, false);
+    drag += mouse_at(shown, 0, 300, true);
+    t.type(drag);
+    ASSERT_TRUE(t.run_until([&] { return std::abs(title_range(t.title).first - (before.first - 100 * krok)) < 1e-4; }))
+        << t.title << " after a drag from " << before.first;
+    t.run_until([&] { return t.frame_queries == static_cast<int>(t.pictures.size()); });
+
+    // A motion over the picture: the line reads the value there, the picture is not sent again.
+    const size_t pictures = t.pictures.size();
+    t.type(mouse_at(shown, 35, 320, false));
+    const int line_row = shown.row + 30 * shown.scale;
+    ASSERT_TRUE(t.run_until([&] { return t.lines[line_row].find("at x ") != std::string::npos; })) << t.lines[line_row];
+    t.run_for(200);
+    EXPECT_EQ(t.pictures.size(), pictures) << "a motion redraws the line only";
+
+    // A right-drag from the column of x = 1 to that of x = 2 shows about 1 to 2.
+    range = title_range(t.title);
+    t.type(mouse_at(shown, 2, column_of(1, range), false) + mouse_at(shown, 34, column_of(1.5, range), false) +
+           mouse_at(shown, 2, column_of(2, range), true));
+    ASSERT_TRUE(t.run_until([&] {
+        const auto r = title_range(t.title);
+        return std::abs(r.first - 1) < 0.05 && std::abs(r.second - 2) < 0.05;
+    })) << t.title;
+
+    t.type("\x1b");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    EXPECT_FALSE(t.mouse_motion || t.mouse_sgr || t.mouse_pixels) << "the mouse's reports are given back";
+    expect_given_back(t, "Esc after the mouse");
+}
+
+// A terminal that reports cells only (tmux, which does not know mode 1016): the wheel zooms about
+// the cell's middle.
+TEST(TerminalMouse, InCellsTheWheelZoomsAboutTheCellsMiddle) {
+    PlayedTerminal t(PlayedKind::sixel, KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows, 0, -1, PlayedTmux::passthrough_on);
+    ASSERT_TRUE(first_frame_in(t)) << t.stray;
+    EXPECT_TRUE(t.mouse_motion && t.mouse_sgr);
+    EXPECT_FALSE(t.mouse_pixels);
+    const ShownPicture shown = t.pictures.back();
+    const double column = column_of(3, {-5, 5});
+    t.type(mouse_at(shown, 65, column, false, true));
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2; }));
+    const std::pair<double, double> range = title_range(t.title);
+    EXPECT_NEAR(range.second - range.first, 14, 1e-4) << t.title;
+    // x = 3 stays within the cell it was in (8 picture pixels at 1x).
+    EXPECT_NEAR(column_of(3, range), column, 8) << t.title;
+    t.type("\x1b");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    EXPECT_FALSE(t.mouse_motion || t.mouse_sgr);
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ TEST(ViewBand, GoesUnderThePictureBesideItOrNowhere) {
          {"x -5", "to 5", "y -5.98266", "to 5.9932766", "saved as", "/tmp/krivon-20261224", "-103421.png"}},
         {"1280 x 1024: the 32 rows below hold one line at 2x", 1280, 1024, "", 2, {readout}},
         {"1280 x 1000: 20 rows hold it at 1x", 1280, 1000, "", 1, {readout}},
+        {"1280 x 1020: 30 rows are two short of a line and its margins at 2x", 1280, 1020, "", 1, {readout}},
+        {"104 pixels beside it: the longest short line and both margins", 848, 500, "", 1,
+         {"x -5", "to 5", "y -5.98266", "to 5.9932766"}},
+        {"101 pixels beside it: too narrow by three", 842, 500, "", 0, {}},
         {"a band beside it too narrow for the short lines", 1100, 768, "", 0, {}},
         {"exactly the picture", 640, 480, "", 0, {}},
         {"exactly twice the picture", 1280, 960, "", 0, {}},
@@ -73,35 +77,64 @@ TEST(ViewBand, ALineWiderThanThePictureStaysInTheWindow) {
     EXPECT_LE(text.x + width, 700 - 4 * text.scale) << "inside the right margin";
 }
 
-TEST(ViewBand, ReadoutInTheCreditsColourAndAMessageInTheTitles) {
-    BandText text;
-    text.lines = {"x 1", "ok"};
-    text.colours = {LIGHTGRAY, WHITE};
-    const BandBitmap b = band_bitmap(text);
-    ASSERT_EQ(b.width, 3 * FONT_CELL);
-    ASSERT_EQ(b.height, 18);
-    int wrong = 0;
-    for (int line = 0; line < 2; ++line) {
-        for (size_t c = 0; c < text.lines[size_t(line)].size(); ++c) {
-            const uint8_t* glyph = font8x8_glyph(text.lines[size_t(line)][c]);
-            for (int row = 0; row < 8; ++row) {
-                for (int col = 0; col < 8; ++col) {
-                    const bool set = glyph[row] & (0x80 >> col);
-                    const uint8_t pixel = b.pixels[size_t((line * 10 + row) * b.width + int(c) * 8 + col)];
-                    wrong += pixel != (set ? text.colours[size_t(line)] : uint8_t{BLACK});
-                }
-            }
-        }
+// Where the text lies: centred under the picture, one margin (4 font pixels) below it; beside it,
+// one margin in from the screen's left edge, its last line one margin above the picture's bottom.
+TEST(ViewBand, UnderThePictureCentredBesideItAtTheBottom) {
+    {
+        const PicturePlace picture = place_picture(1920, 1080);
+        const BandText text = band_text(1920, 1080, picture, readout, "");
+        ASSERT_EQ(text.scale, 2);
+        const int width = static_cast<int>(readout.size()) * 8 * 2;
+        EXPECT_EQ(text.x - picture.x, picture.x + picture.w - (text.x + width)) << "centred";
+        EXPECT_EQ(text.y, picture.y + picture.h + 4 * 2);
     }
-    EXPECT_EQ(wrong, 0) << "pixels that are not their glyph's in their line's colour";
+    {
+        const PicturePlace picture = place_picture(1366, 768);
+        const BandText text = band_text(1366, 768, picture, readout, "");
+        ASSERT_EQ(text.scale, 1);
+        ASSERT_EQ(text.lines.size(), 4u);
+        EXPECT_EQ(text.x, 4);
+        EXPECT_EQ(text.y + 4 * 10 - 2 + 4, picture.y + picture.h) << "four lines of 10 rows, the last without its 2";
+    }
 }
 
-}  // namespace
+// The colour rule: the readout in the panel's credit lines' colour (light grey), a message after
+// it in the title's (white), the help in light grey, under the picture and beside it alike; and
+// the bitmap draws each line in its colour only.
+TEST(ViewBand, TheReadoutInLightGreyAMessageInWhiteTheHelpInLightGrey) {
+    struct Case {
+        const char* name;
+        int w, h;
+        std::vector<uint8_t> colours;
+    };
+    const std::string message = "saved as /tmp/krivon-20261224-103421.png";
+    const Case cases[] = {
+        {"under the picture", 1920, 1080, {LIGHTGRAY, WHITE}},
+        {"beside it", 1366, 768, {LIGHTGRAY, LIGHTGRAY, LIGHTGRAY, LIGHTGRAY, WHITE, WHITE, WHITE}},
+    };
+    for (const Case& c : cases) {
+        const PicturePlace picture = place_picture(c.w, c.h);
+        const BandText text = band_text(c.w, c.h, picture, readout, message);
+        EXPECT_EQ(text.colours, c.colours) << c.name;
+        const BandBitmap bitmap = band_bitmap(text);
+        for (size_t line = 0; line < text.lines.size(); ++line) {
+            int lit = 0, other = 0;
+            for (int row = static_cast<int>(line) * 10; row < static_cast<int>(line) * 10 + 8 && row < bitmap.height; ++row) {
+                for (int col = 0; col < bitmap.width; ++col) {
+                    const uint8_t p = bitmap.pixels[static_cast<size_t>(row * bitmap.width + col)];
+                    lit += p == text.colours[line];
+                    other += p != BLACK && p != text.colours[line];
+                }
+            }
+            EXPECT_GT(lit, 0) << c.name << ", line " << line;
+            EXPECT_EQ(other, 0) << c.name << ", line " << line;
+        }
+    }
+    const PicturePlace wide = place_picture(1920, 1080);
+    const BandText help = help_text(1920, 1080, wide, {"+ - zoom", "Esc quit"});
+    EXPECT_EQ(help.colours, (std::vector<uint8_t>{LIGHTGRAY, LIGHTGRAY}));
+}
 
-namespace {
-
-// What a save did stays beside the readout for notice_ms, or until the view changes, on every back
-// end: the desktop's band and the terminal's line follow this one rule.
 TEST(LineBesideReadout, StaysForItsTimeOrUntilTheViewChanges) {
     LineBesideReadout line;
     EXPECT_EQ(line.due_ms(), -1) << "none shown";

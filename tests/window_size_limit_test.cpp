@@ -22,4 +22,24 @@ TEST(WindowSizeLimit, IsWhatThePixelsAndTheTextureCanCarry) {
     EXPECT_LE(largest_window_side(0), INT16_MAX);
 }
 
+// The picture's own size as the window's minimum, only on a screen that holds it both ways.
+TEST(WindowMinimumSize, IsThePictureWhereTheScreenHoldsItBothWays) {
+    struct Case {
+        const char* name;
+        int screen_w, screen_h, w, h;
+    };
+    const Case cases[] = {
+        {"full HD", 1920, 1080, 640, 480},
+        {"exactly the picture", 640, 480, 640, 480},
+        {"narrower than the picture", 600, 1080, 0, 0},
+        {"lower than the picture", 1920, 400, 0, 0},
+        {"smaller both ways", 320, 240, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const WindowMinimum m = window_minimum_size(c.screen_w, c.screen_h);
+        EXPECT_EQ(m.w, c.w) << c.name;
+        EXPECT_EQ(m.h, c.h) << c.name;
+    }
+}
+
 }  // namespace

@@ -29,7 +29,8 @@ Status give_file_its_name(int dir, const std::string& temporary, const std::stri
     return {};
 }
 
-Status write_file(const std::string& path, WhenTaken taken, const std::function<Status(int fd)>& write) {
+Status write_file(const std::string& path, WhenTaken taken, const std::function<Status(int fd)>& write,
+                  Durability durability) {
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -41,7 +42,7 @@ Status write_file(const std::string& path, WhenTaken taken, const std::function<
     Status status = open_temporary_file(dir, temporary, fd);
     if (status.ok()) {
         status = write(fd);
-        if (status.ok() && fsync(fd) != 0) status = Status::from_errno(errno);
+        if (status.ok() && durability == Durability::synced && fsync(fd) != 0) status = Status::from_errno(errno);
         if (close(fd) != 0 && status.ok()) status = Status::from_errno(errno);
         if (status.ok()) status = give_file_its_name(dir, temporary, name, taken);
         if (!status.ok()) unlinkat(dir, temporary.c_str(), 0);  // no half-written file is left behind

@@ -23,9 +23,17 @@ Status open_temporary_file(int dir, std::string& name, int& fd);
 // stays, for the caller to remove.
 Status give_file_its_name(int dir, const std::string& temporary, const std::string& name, WhenTaken taken);
 
+// Whether a file is on the disk before it takes its name.
+enum class Durability {
+    synced,         // fsync first: after a crash of the system the name holds the new file or the old one
+    system_writes,  // as the system writes it (as cp does): quicker by the disk's round trip, whole for
+                    // every reader while the system runs, after a crash as the file system keeps it
+};
+
 // Writes the file `path` with `write`, which is handed the descriptor of a new temporary file in
-// the same folder (open_temporary_file); once `write` succeeded and the file is on the disk it
-// takes its name as `taken` says (give_file_its_name). A failure leaves whatever was at `path` as
-// it was and no file of this call's behind; a `path` that names no file ("", a trailing slash,
-// "." or "..") is EISDIR.
-Status write_file(const std::string& path, WhenTaken taken, const std::function<Status(int fd)>& write);
+// the same folder (open_temporary_file); once `write` succeeded (and the file is on the disk, when
+// `durability` is synced) it takes its name as `taken` says (give_file_its_name). A failure leaves
+// whatever was at `path` as it was and no file of this call's behind; a `path` that names no file
+// ("", a trailing slash, "." or "..") is EISDIR.
+Status write_file(const std::string& path, WhenTaken taken, const std::function<Status(int fd)>& write,
+                  Durability durability = Durability::synced);

@@ -97,23 +97,38 @@ void paint_marks(const ScreenLayout& l, const AroundPicture& a, Clipped& out, st
     painted.push_back(ys);
 }
 
-void paint_labels(const ScreenLayout& l, int space_w, int space_h, const AroundPicture& a, Clipped& out,
-                  std::vector<Box>& painted) {
+// Where each label of `a` goes: its text and top-left corner.
+template <typename Each>
+void place_labels(const ScreenLayout& l, int space_w, int space_h, const AroundPicture& a, Each each) {
     const PicturePlace& p = l.picture;
     const int t = l.text_scale;
     const Box xb = x_labels_box(l, space_w), yb = y_labels_box(l);
-    out.fill(xb, BLACK);
-    out.fill(yb, BLACK);
     for (const RulerMark& m : a.rulers.x) {
         const int middle = (picture_column_left(p, m.at) + picture_column_right(p, m.at)) / 2;
         const int w = text_width(m.label, t);
-        draw_text(out, std::clamp(middle - w / 2, 0, std::max(0, space_w - w)), xb.y, t, m.label, ruler_colour);
+        each(m.label, std::clamp(middle - w / 2, 0, std::max(0, space_w - w)), xb.y);
     }
     for (const RulerMark& m : a.rulers.y) {
         const int middle = (picture_row_top(p, m.at) + picture_row_bottom(p, m.at)) / 2;
         const int y = std::clamp(middle - FONT_CELL / 2 * t, 0, std::max(0, space_h - FONT_CELL * t));
-        draw_text(out, std::max(0, yb.x + yb.w - text_width(m.label, t)), y, t, m.label, ruler_colour);
+        each(m.label, std::max(0, yb.x + yb.w - text_width(m.label, t)), y);
     }
+}
+
+void paint_labels(const ScreenLayout& l, int space_w, int space_h, const AroundPicture& a, const AroundPicture* shown,
+                  Clipped& out, std::vector<Box>& painted) {
+    const int t = l.text_scale;
+    const Box xb = x_labels_box(l, space_w), yb = y_labels_box(l);
+    if (shown) {
+        // Only where the labels on the screen are: far fewer pixels than the labels' whole room.
+        place_labels(l, space_w, space_h, *shown, [&](const std::string& text, int x, int y) {
+            out.fill(x, y, text_width(text, t), FONT_CELL * t, BLACK);
+        });
+    } else {
+        out.fill(xb, BLACK);
+        out.fill(yb, BLACK);
+    }
+    place_labels(l, space_w, space_h, a, [&](const std::string& text, int x, int y) { draw_text(out, x, y, t, text, ruler_colour); });
     painted.push_back(xb);
     painted.push_back(yb);
 }
@@ -179,18 +194,29 @@ std::string fitted_message(const std::string& message, size_t columns) {
 }
 
 std::vector<Box> paint_around(const ScreenLayout& layout, int space_w, int space_h, const AroundPicture& around,
-                              unsigned parts, PaletteCanvas& canvas) {
+                              unsigned parts, PaletteCanvas& canvas, const AroundPicture* shown) {
     std::vector<Box> painted;
     if (!layout.rulers) return painted;
     Clipped out(canvas, space_w, space_h);
     if (parts & around_marks) paint_marks(layout, around, out, painted);
-    if (parts & around_labels) paint_labels(layout, space_w, space_h, around, out, painted);
+    if (parts & around_labels) paint_labels(layout, space_w, space_h, around, shown, out, painted);
     const BandLines band = band_lines(layout, around);
     const unsigned line_parts[2] = {around_readout | around_message, around_pointer};
     for (int i = 0; i < 2; ++i) {
         if (!(parts & line_parts[i])) continue;
         const Box box = band.line_box(i);
-        out.fill(box, BLACK);
+        const BandLines before = shown ? band_lines(layout, *shown) : BandLines{};
+        if (shown && before.scale == band.scale && before.y == band.y) {
+            // From the line's start to the end of the longer of the line shown and the new one.
+            const int end_before = i == 0 ? before.message_x + text_width(before.message, before.scale)
+                                          : before.x + text_width(before.lines[1], before.scale);
+            const int end_now = i == 0 ? band.message_x + text_width(band.message, band.scale)
+                                       : band.x + text_width(band.lines[1], band.scale);
+            const int from = std::min(before.x, band.x);
+            out.fill(from, box.y, std::max(end_before, end_now) - from, box.h, BLACK);
+        } else {
+            out.fill(box, BLACK);
+        }
         draw_text(out, band.x, box.y, band.scale, band.lines[i], i == 0 ? ruler_colour : mark_colour);
         if (i == 0) draw_text(out, band.message_x, box.y, band.scale, band.message, mark_colour);
         painted.push_back(box);

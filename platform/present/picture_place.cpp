@@ -40,3 +40,13 @@ PicturePlace place_picture_css(double css_w, double css_h, double device_pixel_r
     const double ratio = std::isfinite(device_pixel_ratio) && device_pixel_ratio > 0 ? device_pixel_ratio : 1;
     return place_picture(whole_pixels(css_w * ratio), whole_pixels(css_h * ratio));
 }
+
+PicturePlace picture_in_window(PicturePlace place, int pixels_w, int pixels_h, int window_w, int window_h) {
+    if (pixels_w <= 0 || pixels_h <= 0 || (window_w == pixels_w && window_h == pixels_h)) return place;
+    const auto to_window = [](int v, int window, int pixels) { return static_cast<int>(int64_t{v} * window / pixels); };
+    place.x = to_window(place.x, window_w, pixels_w);
+    place.w = to_window(place.w, window_w, pixels_w);
+    place.y = to_window(place.y, window_h, pixels_h);
+    place.h = to_window(place.h, window_h, pixels_h);
+    return place;
+}

@@ -24,6 +24,12 @@ struct PicturePlace {
 // empty rectangle, every field 0.
 PicturePlace place_picture(int space_w, int space_h);
 
+// `place`, in a drawable of `pixels_w` x `pixels_h`, in the window's own coordinates where the
+// window is `window_w` x `window_h` (fewer, on a high-density screen): x and w by the widths'
+// ratio, y and h by the heights', each rounded down. Unchanged where the sizes are equal or a
+// drawable side is 0.
+PicturePlace picture_in_window(PicturePlace place, int pixels_w, int pixels_h, int window_w, int window_h);
+
 // The same rule for a space measured in CSS pixels at a device pixel ratio, on the space's whole
 // device pixels: a length less than 1/64 px short of a whole number (the browser's layout rounding)
 // counts as that number, any other part of a pixel is dropped, and a length beyond int's range is

@@ -107,8 +107,12 @@ bool on_picture(const PicturePlace& place, double x, double y) {
     return x >= place.x && x < place.x + place.w && y >= place.y && y < place.y + place.h;
 }
 
+// Whether Shift is held, in the order of the events: SDL's own modifier state is that of the last
+// event it took in, which may be a Shift released after the button was pressed.
+bool shift_held = false;
+
 void begin_drag(const SDL_MouseButtonEvent& button) {
-    const bool shifted = (SDL_GetModState() & KMOD_SHIFT) != 0;
+    const bool shifted = shift_held;
     const bool primary = button.button == SDL_BUTTON_LEFT, secondary = button.button == SDL_BUTTON_RIGHT;
     if (!primary && !secondary) return;
     const PicturePlace place = sdl_window_picture_place();
@@ -175,6 +179,10 @@ void handle(const SDL_Event& event) {
         if (e == SDL_WINDOWEVENT_LEAVE) sdl_window_point_at(false, 0, 0);
         return;
     }
+    if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) &&
+        (event.key.keysym.sym == SDLK_LSHIFT || event.key.keysym.sym == SDLK_RSHIFT)) {
+        shift_held = event.type == SDL_KEYDOWN;
+    }
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN: begin_drag(event.button); return;
         case SDL_MOUSEMOTION:
@@ -205,6 +213,7 @@ void handle(const SDL_Event& event) {
 Status sdl_open() {
     keyboard = {};
     drag = {};
+    shift_held = false;
     return sdl_window_open();
 }
 

@@ -49,6 +49,7 @@ struct Window {
     uint32_t palette_format = 0;     // the pixel format `palette` was made for
     PixelPalette palette{};
     SDL_Surface* staging = nullptr;  // 32-bit pixels for a window surface of another depth
+    AroundPicture around_shown;      // what the rulers and the band's lines show, once painted.rulers
 };
 
 Window win;
@@ -79,9 +80,14 @@ Pointer pointer;
 class SurfaceCanvas : public PaletteCanvas {
 public:
     explicit SurfaceCanvas(SDL_Surface* surface) : surface_(surface) {}
+    // Straight into the 32-bit pixels paint_target gives: most fills are a glyph's few pixels,
+    // for which SDL_FillRect's checks would cost more than the pixels.
     void fill(int x, int y, int w, int h, uint8_t colour) override {
-        SDL_Rect r{x, y, w, h};
-        SDL_FillRect(surface_, &r, win.palette.colour[colour & 15]);
+        const uint32_t value = win.palette.colour[colour & 15];
+        for (int r = y; r < y + h; ++r) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(r) * surface_->pitch);
+            std::fill_n(row + x, w, value);
+        }
     }
 
 private:
@@ -257,9 +263,12 @@ void paint(bool everything) {
     if (layout.rulers) {
         locate_pointer(layout);
         SurfaceCanvas canvas(target);
-        for (const Box& b : paint_around(layout, target->w, target->h, around_now(), around_everything, canvas)) {
+        const AroundPicture now = around_now();
+        const AroundPicture* shown = everything || !painted.rulers ? nullptr : &win.around_shown;
+        for (const Box& b : paint_around(layout, target->w, target->h, now, around_everything, canvas, shown)) {
             rects.push_back({b.x, b.y, b.w, b.h});
         }
+        win.around_shown = now;
         band_now = draw_text(target, help_text(target->w, target->h, place, band.help));
     } else {
         band_now = draw_band(target, place);
@@ -289,9 +298,17 @@ void paint_around_only(unsigned parts) {
     locate_pointer(layout);
     SurfaceCanvas canvas(target);
     std::vector<SDL_Rect> rects;
-    for (const Box& b : paint_around(layout, target->w, target->h, around_now(), parts, canvas)) {
+    const AroundPicture now = around_now();
+    for (const Box& b : paint_around(layout, target->w, target->h, now, parts, canvas, &win.around_shown)) {
         rects.push_back({b.x, b.y, b.w, b.h});
     }
+    // What the parts painted now show; the rest is as it was.
+    AroundPicture& shown = win.around_shown;
+    if (parts & around_marks) {
+        shown.pointer_column = now.pointer_column, shown.pointer_row = now.pointer_row;
+        shown.marked_from = now.marked_from, shown.marked_to = now.marked_to;
+    }
+    if (parts & around_pointer) shown.pointer = now.pointer;
     if (target != window_surface) SDL_BlitSurface(target, nullptr, window_surface, nullptr);
     if (!rects.empty()) show_window_pixels(rects.data(), static_cast<int>(rects.size()));
 }
@@ -398,14 +415,12 @@ Status show_in(SDL_Window* window) {
     return Status::failure("no window: " + pixels.reason);
 }
 
-// Below the picture's own size rows of the grid would vanish; a smaller screen still gets a window
-// that fits on it. SDL passes the minimum on only to a window that is not full screen.
+// SDL passes the minimum on only to a window that is not full screen.
 void keep_minimum_size(SDL_Window* window) {
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &desktop) != 0) return;
-    if (desktop.w >= SURFACE_WIDTH && desktop.h >= SURFACE_HEIGHT) {
-        SDL_SetWindowMinimumSize(window, SURFACE_WIDTH, SURFACE_HEIGHT);
-    }
+    const WindowMinimum minimum = window_minimum_size(desktop.w, desktop.h);
+    if (minimum.w > 0) SDL_SetWindowMinimumSize(window, minimum.w, minimum.h);
 }
 
 }  // namespace
@@ -482,15 +497,7 @@ PicturePlace sdl_window_picture_place() {
     const int pixels_w = pixels->w, pixels_h = pixels->h;
     int w = 0, h = 0;
     SDL_GetWindowSize(win.window, &w, &h);
-    PicturePlace place = place_screen(pixels_w, pixels_h).picture;
-    if (pixels_w > 0 && pixels_h > 0 && (w != pixels_w || h != pixels_h)) {
-        const auto to_window = [](int v, int window, int pixels) { return static_cast<int>(int64_t(v) * window / pixels); };
-        place.x = to_window(place.x, w, pixels_w);
-        place.w = to_window(place.w, w, pixels_w);
-        place.y = to_window(place.y, h, pixels_h);
-        place.h = to_window(place.h, h, pixels_h);
-    }
-    return place;
+    return picture_in_window(place_screen(pixels_w, pixels_h).picture, pixels_w, pixels_h, w, h);
 }
 
 void sdl_window_show_view(const char* readout) {

@@ -26,6 +26,7 @@
 #include "sixel_image.h"
 #include "terminal_input.h"
 #include "terminal_layout.h"
+#include "terminal_mouse.h"
 #include "terminal_offer.h"
 #include "terminal_session.h"
 #include "tmux_passthrough.h"
@@ -89,6 +90,11 @@ struct Terminal {
     // image is removed when it loses it.
     bool passthrough = false;
     bool focused = true;
+    // The mouse, where the terminal reports it: in pixels when it offers mode 1016, else in cells.
+    TerminalMouse mouse;
+    bool mouse_pixels = false;
+    std::string (*pointer_text)(int column) = nullptr;  // the frame loop's reading of a column
+    int pointer_column = -1;                            // the column the line reads, -1 for none
 };
 
 Terminal terminal;
@@ -123,6 +129,39 @@ void queue_key(const TerminalEvent& key) {
     terminal.codes.insert(terminal.codes.end(), key.codes.begin(), key.codes.end());
 }
 
+// Where the picture is in the terminal's pixels, as the mouse reports see it.
+PicturePlace picture_in_pixels() {
+    const TerminalSize& size = terminal.size;
+    const PictureLayout& layout = terminal.layout;
+    if (!layout.fits || size.columns <= 0 || size.rows <= 0) return {};
+    const int cell_w = size.width / size.columns, cell_h = size.height / size.rows;
+    return {layout.column * cell_w, layout.row * cell_h, SURFACE_WIDTH * layout.scale, SURFACE_HEIGHT * layout.scale,
+            layout.scale, layout.scale};
+}
+
+// An SGR mouse report (button code, x, y, 1 for a release): the wheel, a drag or the pointer's
+// reading, as in the window.
+void take_mouse(const std::vector<int>& v) {
+    const TerminalSize& size = terminal.size;
+    if (v.size() < 4 || size.columns <= 0 || size.rows <= 0) return;
+    MouseReport r;
+    r.button = v[0];
+    r.released = v[3] != 0;
+    // A cell's report stands for its middle.
+    const double cell_w = terminal.mouse_pixels ? 1.0 : static_cast<double>(size.width) / size.columns;
+    const double cell_h = terminal.mouse_pixels ? 1.0 : static_cast<double>(size.height) / size.rows;
+    r.x = (v[1] - 0.5) * cell_w;
+    r.y = (v[2] - 0.5) * cell_h;
+    const bool drag_waits = !terminal.codes.empty() && terminal.codes.back() == pointer_command_key && terminal.mouse.last_is_drag();
+    const int added = terminal.mouse.take(r, picture_in_pixels(), drag_waits);
+    for (int i = 0; i < added; ++i) terminal.codes.push_back(pointer_command_key);
+    const int column = terminal.pointer_text ? terminal.mouse.pointer_column() : -1;
+    if (column != terminal.pointer_column) {
+        terminal.pointer_column = column;
+        terminal.line_stale = true;  // the line alone: the picture stays as it is
+    }
+}
+
 void take_events(const std::vector<TerminalEvent>& events) {
     for (const TerminalEvent& e : events) {
         switch (e.kind) {
@@ -140,6 +179,7 @@ void take_events(const std::vector<TerminalEvent>& events) {
                     terminal.quitting = true;
                 }
                 break;
+            case TerminalEventKind::mouse: take_mouse(e.values); break;
             case TerminalEventKind::save_screenshot:
             case TerminalEventKind::save_report:
                 if (!terminal.frame) break;  // nothing shown yet
@@ -273,8 +313,14 @@ void send_frame() {
     }
     if (terminal.picture_stale && layout.fits && !terminal.help.empty()) out += help_text();
     if (terminal.line_stale) {
-        const std::string& text =
+        std::string text =
             !layout.fits ? layout.too_small : !terminal.message.text().empty() ? terminal.message.text() : terminal.readout;
+        // The value under the pointer after the readout, or alone where both do not fit.
+        if (layout.fits && terminal.pointer_column >= 0 && terminal.pointer_text) {
+            const std::string reading = terminal.pointer_text(terminal.pointer_column);
+            const std::string both = text + "   " + reading;
+            text = static_cast<int>(both.size()) <= terminal.size.columns ? both : reading;
+        }
         out += cursor_to(layout.line_row, 0) + "\x1b[2K" + centred_line(text, terminal.size.columns);
     }
     const std::string title = view_title(terminal.readout);
@@ -373,9 +419,13 @@ bool ask_through_tmux(TerminalOffer& offer, std::vector<TerminalEvent>& keys, st
 
 Status terminal_open() {
     if (Status opened = terminal_session_open(); !opened.ok()) return opened;
-    terminal = {};
+    {
+        // A fresh state, swapped in: GCC takes an assignment from {} for a read of what is uninitialised.
+        Terminal fresh;
+        std::swap(terminal, fresh);
+    }
     TerminalOffer offer;
-    terminal_write(inside_tmux() ? without_apc(terminal_queries) : std::string(terminal_queries));
+    terminal_write(pixel_reports_query + (inside_tmux() ? without_apc(terminal_queries) : std::string(terminal_queries)));
     const int64_t asked = now_ms();
     std::vector<TerminalEvent> keys;
     int64_t until = asked + answer_timeout_ms;
@@ -402,11 +452,18 @@ Status terminal_open() {
     terminal.max_scale = offer.pictures == PictureProtocol::kitty && near ? kitty_near_max_scale : 1;
     terminal.clipboard = offer.clipboard;
     const bool kitty = offer.pictures == PictureProtocol::kitty;
+    for (const TerminalEvent& e : keys) {
+        // The reply to pixel_reports_query: mode 1016 known (set, reset or for good).
+        if (e.kind == TerminalEventKind::mode_report && e.values.size() == 2 && e.values[0] == 1016) {
+            terminal.mouse_pixels = e.values[1] >= 1 && e.values[1] <= 4;
+        }
+    }
+    const std::string mouse_on = mouse_reports_on(terminal.mouse_pixels), mouse_off = mouse_reports_off(terminal.mouse_pixels);
     if (terminal.passthrough) {
-        terminal_session_take_screen(offer.kitty_keyboard, false, focus_reports_on,
-                                     std::string(focus_reports_off) + (kitty ? to_outer(kitty_delete_all_images) : ""));
+        terminal_session_take_screen(offer.kitty_keyboard, false, focus_reports_on + mouse_on,
+                                     std::string(focus_reports_off) + mouse_off + (kitty ? to_outer(kitty_delete_all_images) : ""));
     } else {
-        terminal_session_take_screen(offer.kitty_keyboard, kitty);
+        terminal_session_take_screen(offer.kitty_keyboard, kitty, mouse_on, mouse_off);
     }
     take_events(keys);  // keys typed while the terminal was asked
     return {};
@@ -485,10 +542,15 @@ int terminal_wait_key() {
     }
 }
 
-// No rulers, pointer or notices in the terminal yet: the notes are not shown and no pointer command
-// is ever announced.
-void terminal_show_notes(const FrameNotes& notes) { terminal.rulers = notes.rulers; }
-PointerCommand terminal_take_pointer_command() { return {}; }
+// Of the notes, the terminal keeps the rulers' ticks (for a report picture) and the reading of a
+// column for its line; notices it has no room for yet.
+void terminal_show_notes(const FrameNotes& notes) {
+    terminal.rulers = notes.rulers;
+    terminal.pointer_text = notes.pointer_text;
+    if (terminal.pointer_column >= 0) terminal.line_stale = true;  // the reading of the new frame
+}
+
+PointerCommand terminal_take_pointer_command() { return terminal.mouse.next(); }
 
 }  // namespace
 

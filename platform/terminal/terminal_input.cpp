@@ -133,6 +133,12 @@ std::vector<TerminalEvent> csi(std::string_view body) {
         const std::vector<int> values = numbers(params.substr(1));
         if (prefix == '?' && final == 'c') return {{TerminalEventKind::device_attributes, {}, values}};
         if (prefix == '?' && final == 'u') return {event(TerminalEventKind::keyboard_flags)};
+        if (prefix == '<' && (final == 'M' || final == 'm') && values.size() == 3) {
+            return {{TerminalEventKind::mouse, {}, {values[0], values[1], values[2], final == 'm' ? 1 : 0}}};
+        }
+        if (prefix == '?' && final == 'y' && params.size() > 1 && params[params.size() - 1] == '$' && values.size() == 2) {
+            return {{TerminalEventKind::mode_report, {}, values}};
+        }
         return {};
     }
     // Focus reports (mode 1004): ESC [ I and ESC [ O, no parameters.

@@ -18,6 +18,8 @@ enum class TerminalEventKind {
     keyboard_flags,     // the reply to the kitty keyboard protocol's query
     focus_in,           // the terminal (or tmux's pane) has the focus again, with focus reporting on
     focus_out,          // it lost the focus
+    mouse,              // an SGR mouse report: `values` its button code, column or x, row or y, 1 for a release
+    mode_report,        // the reply to a DECRQM query: `values` the mode and its state (0: unknown)
 };
 
 struct TerminalEvent {

@@ -166,3 +166,12 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     }
     return command_line;
 }
+
+bool runs_without_a_screen(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "-h" || a == "--help" || a == "-V" || a == "--version") return true;
+        if (a.substr(0, 6) == "--save" || a.substr(0, 7) == "--table") return true;
+    }
+    return false;
+}

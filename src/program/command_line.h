@@ -54,3 +54,8 @@ struct CommandLine {
 // Any other argument prints "krivon: unexpected argument 'X'" and the usage line on standard error
 // (status 2). Control characters of the arguments are escaped in every message.
 CommandLine read_command_line(int argc, const char* const* argv);
+
+// Whether the arguments ask only for an answer or a file (an argument -h, --help, -V, --version,
+// or one that begins with --save or --table): then read_command_line never asks for the viewer,
+// and the program gives them without loading its display. Reads nothing else and prints nothing.
+bool runs_without_a_screen(int argc, const char* const* argv);

@@ -1,26 +1,31 @@
-#include "back_end.h"
+// The desktop program's start: the answers and the files it writes without any screen (--help,
+// --version, --save, --table) are made here, by a program that loads no display library; the
+// viewer itself is the program krivon-viewer (viewer_main.cpp), which this one becomes.
+#include <cstdio>
+
 #include "command_line.h"
-#include "credits.h"
-#include "icon.h"
-#include "sdl_window.h"
+#include "message_text.h"
 #include "standard_streams.h"
 #include "view_files.h"
-#include "viewer.h"
+#include "viewer_program.h"
 
 int main(int argc, char** argv) {
-    standard_streams_open();
-    const CommandLine command_line = read_command_line(argc, argv);
-    switch (command_line.kind) {
-        case RunKind::answered: return standard_output_finish(command_line.status);
-        case RunKind::save:
-            return standard_output_finish(save_view_picture(
-                {command_line.start, command_line.path, command_line.scale, command_line.with_rulers}));
-        case RunKind::table: return standard_output_finish(write_view_table(command_line.start, command_line.path));
-        case RunKind::viewer: break;
+    if (runs_without_a_screen(argc, argv)) {
+        standard_streams_open();
+        const CommandLine command_line = read_command_line(argc, argv);
+        switch (command_line.kind) {
+            case RunKind::answered: return standard_output_finish(command_line.status);
+            case RunKind::save:
+                return standard_output_finish(save_view_picture(
+                    {command_line.start, command_line.path, command_line.scale, command_line.with_rulers}));
+            case RunKind::table: return standard_output_finish(write_view_table(command_line.start, command_line.path));
+            case RunKind::viewer: break;
+        }
     }
-    if (command_line.terminal) choose_display(DisplayChoice::terminal);
-    constexpr int window_icon_size = 256;  // the largest size the build draws for the icon theme
-    sdl_window_use_icon(draw_icon, window_icon_size);
-    sdl_window_use_closing_text(closing_text());
-    return standard_output_finish(krivon_main(command_line.start));
+    // The viewer's streams are its own to check: they are handed on as they came.
+    const Status started = exec_viewer_program(argv);
+    standard_streams_open();
+    message_line("krivon: the viewer could not be started: " + printable(started.reason));
+    std::printf("gr. error\n");
+    return standard_output_finish(1);
 }

@@ -11,14 +11,23 @@
 
 namespace {
 
-// The fewest significant digits that read back as the same double.
+// The fewest significant digits that read back as the same double ("%.*g", no locale's point: the
+// program runs in the C locale). Reading back holds for every count from the fewest on, so the
+// count is found by halving: five conversions, not seventeen.
 std::string shortest_double(double v) {
     if (!std::isfinite(v)) return std::isnan(v) ? "nan" : v < 0 ? "-inf" : "inf";
-    char text[40];
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, v);
-        if (std::strtod(text, nullptr) == v) break;
+    char text[400];  // the longest %g of a double: 17 digits, a sign, a point, an exponent
+    int lo = 1, hi = 17;  // 17 digits always read back
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        std::snprintf(text, sizeof text, "%.*g", mid, v);
+        if (std::strtod(text, nullptr) == v) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
+        }
     }
+    std::snprintf(text, sizeof text, "%.*g", lo, v);
     return text;
 }
 

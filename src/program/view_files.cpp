@@ -90,7 +90,9 @@ int save_view_picture(const PictureRequest& request) {
         const Status written = write_png_to(STDOUT_FILENO, picture);
         return written.ok() ? 0 : refuse("--save", "standard output", written.reason);
     }
-    const Status written = write_png(request.path, picture, WhenTaken::replace);
+    // Not synced: a document's build writes many, and wants them as quickly as cp writes a file.
+    const Status written = write_file(
+        request.path, WhenTaken::replace, [&](int fd) { return write_png_to(fd, picture); }, Durability::system_writes);
     return written.ok() ? 0 : refuse("--save", request.path, written.reason);
 }
 
@@ -113,6 +115,6 @@ int write_view_table(XRange view, const std::string& path) {
     const Status written = write_file(path, WhenTaken::replace, [&](int fd) {
         const int error = write_all(fd, text.data(), text.size());
         return error == 0 ? Status{} : Status::from_errno(error);
-    });
+    }, Durability::system_writes);
     return written.ok() ? 0 : refuse("--table", path, written.reason);
 }

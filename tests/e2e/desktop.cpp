@@ -500,7 +500,7 @@ bool wait_for_screen(const std::string& display, double timeout_s, Screenshot& s
 
 ProgramWindow::ProgramWindow(const std::string& display, const std::string& program, const std::string& work_dir,
                              const std::vector<std::string>& env, const Streams& streams,
-                             const std::vector<std::string>& arguments)
+                             const std::vector<std::string>& arguments, double window_timeout_s)
     : display_(display), out_path_(work_dir + "/krivon.out"), err_path_(work_dir + "/krivon.err") {
     // A sanitizer build's leak checks come with the test's own environment (tools/run-tests).
     const bool own_display =
@@ -519,7 +519,7 @@ ProgramWindow::ProgramWindow(const std::string& display, const std::string& prog
     for (const char* c = krivon_title; *c; ++c) title_pattern += *c == '.' ? std::string("\\.") : std::string(1, *c);
     title_pattern += "( |$)";
     // Wait for the window to appear and to stay the same, as a user would.
-    while (seconds_since(start) < 20) {
+    while (seconds_since(start) < window_timeout_s) {
         if (!process_.running()) {
             error_ = "the program ended with status " + std::to_string(process_.wait_exit(0)) +
                      " before it showed a window; its standard error: \"" + standard_error() + "\"";

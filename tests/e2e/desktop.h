@@ -129,9 +129,10 @@ struct Geometry {
 // window is looked for on `display` all the same.
 class ProgramWindow {
 public:
+    // Starts the program and waits up to `window_timeout_s` for its window.
     ProgramWindow(const std::string& display, const std::string& program, const std::string& work_dir,
                   const std::vector<std::string>& env = {}, const Streams& streams = {},
-                  const std::vector<std::string>& arguments = {});
+                  const std::vector<std::string>& arguments = {}, double window_timeout_s = 20);
     bool ok() const { return !window_id_.empty(); }
     const std::string& error() const { return error_; }
     Process& process() { return process_; }

@@ -882,6 +882,29 @@ TEST_F(Desktop, TheBandSaysWhenALimitIsReached) {
     expect_clean_exit();
 }
 
+// A screen too small for the rulers: the band alone under the picture. When the next frame's band
+// is shorter (the notice gone with the view it belonged to), nothing of the longer one is left.
+TEST_F(Desktop, AShorterBandLeavesNothingOfTheLongerOne) {
+    ASSERT_NO_FATAL_FAILURE(start(700, 1000, false, {}, {}, {"--view=-2.6e19:2.6e19"}));
+    run_with_keys(codes_for({"minus", "Escape"}), {}, XRange{-2.6e19f, 2.6e19f});
+    const std::string widest = headless_shown_view();
+    run_with_keys(codes_for({"minus", "plus", "Escape"}), {}, XRange{-2.6e19f, 2.6e19f});
+    const std::string readout = headless_shown_view();
+    const PicturePlace place = place_screen(700, 1000).picture;
+    ASSERT_FALSE(place_screen(700, 1000).rulers);
+    program_->keys({"minus"});
+    Screenshot shot;
+    const bool told = wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) {
+        return shows_band(s, place, widest, "the zoom-out limit: no view reaches beyond +-2.6e19");
+    });
+    EXPECT_TRUE(told) << "screen saved as " << save(shot);
+    program_->keys({"plus"});
+    const bool shorter = wait_for_screen(server_->display(), 10, shot, [&](const Screenshot& s) { return shows_band(s, place, readout); });
+    EXPECT_TRUE(shorter) << "screen saved as " << save(shot);
+    program_->keys({"Escape"});
+    expect_clean_exit();
+}
+
 // A pointer over the picture: the band's second line reads the value there and both rulers mark
 // it; the picture's pixels stay the frame's.
 TEST_F(Desktop, ThePointerChangesTheBandNotThePicture) {
@@ -1134,6 +1157,8 @@ TEST_F(SilentDisplay, IsBoundedWhereNoThreadCanBeMade) {
     // A copy that every user may run, whatever the folders above the build allow.
     const std::string binary = work_dir_ + "/krivon";
     std::filesystem::copy_file(KRIVON_BINARY, binary);
+    // The viewer beside it, which krivon becomes.
+    std::filesystem::copy_file(std::filesystem::path(KRIVON_BINARY).parent_path() / "krivon-viewer", work_dir_ + "/krivon-viewer");
     chmod(work_dir_.c_str(), 0755);
     std::vector<std::string> argv = {"prlimit", "--nproc=1", binary};
     if (geteuid() == 0) argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
@@ -1191,16 +1216,21 @@ TEST(SlowDisplay, StoppedTimeDoesNotCountAsSilence) {
     const std::string dir = make_work_dir();
     ASSERT_FALSE(dir.empty());
     std::thread stop_and_continue([&relay] {
-        for (int i = 0; i < 500 && relay.client_pid() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // A loaded machine (a sanitizer build, every core busy) may take seconds to get this far.
+        for (int i = 0; i < 3000 && relay.client_pid() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         const pid_t pid = relay.client_pid();
-        if (pid <= 0) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the start-up waits for its first answer
-        kill(pid, SIGSTOP);
-        std::this_thread::sleep_for(std::chrono::milliseconds(11500));  // longer than the 10 s of silence allowed
-        kill(pid, SIGCONT);
+        if (pid > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the start-up waits for its first answer
+            kill(pid, SIGSTOP);
+            std::this_thread::sleep_for(std::chrono::milliseconds(11500));  // longer than the 10 s of silence allowed
+            kill(pid, SIGCONT);
+        }
         relay.hold(false);
     });
-    ProgramWindow program(server.display(), KRIVON_BINARY, dir, {"DISPLAY=" + relay.display()});
+    // The wait for the window starts with the program, so it holds the 11.8 s the program is held
+    // and stopped as well as the start-up itself: 20 s left only 8 for the start-up on a loaded
+    // machine.
+    ProgramWindow program(server.display(), KRIVON_BINARY, dir, {"DISPLAY=" + relay.display()}, {}, {}, 45);
     stop_and_continue.join();
     ASSERT_TRUE(program.ok()) << program.error();
     program.keys({"Escape"});

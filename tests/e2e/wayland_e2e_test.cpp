@@ -73,6 +73,8 @@ TEST_P(WaylandWindow, ShowsEachFrameTakesKeysAndEndsAtEsc) {
     std::vector<std::string> env = sway.environment();
     env.push_back("HOME=" + dir);
     env.insert(env.end(), GetParam().env.begin(), GetParam().env.end());
+    // In the sanitizer build, what SDL's Wayland driver itself leaves is not the program's leak.
+    env.push_back("LSAN_OPTIONS=print_suppressions=0:suppressions=" KRIVON_WAYLAND_LSAN_SUPPRESSIONS);
     Process program({KRIVON_BINARY}, env, dir + "/out", dir + "/err");
 
     Screenshot shot;
