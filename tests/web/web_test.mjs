@@ -571,11 +571,11 @@ try {
   };
   for (const [name, options, whole] of [
     ['laptop 1366 x 657', laptop, 1],
-    ['laptop 1280 x 720', { viewport: { width: 1280, height: 720 } }, 0],
-    ['desktop 1920 x 1080', { viewport: { width: 1920, height: 1080 } }, 0],
+    ['laptop 1280 x 720', { viewport: { width: 1280, height: 720 } }, 1],
+    ['desktop 1920 x 1080', { viewport: { width: 1920, height: 1080 } }, 2],
     ['full-HD window 1920 x 969', { viewport: { width: 1920, height: 969 } }, 0],
     ['that window at 200 % zoom', { viewport: { width: 960, height: 484 }, deviceScaleFactor: 2 }, 0],
-    ['that window at 300 % zoom', { viewport: { width: 640, height: 323 }, deviceScaleFactor: 3 }, 0],
+    ['that window at 300 % zoom', { viewport: { width: 640, height: 323 }, deviceScaleFactor: 3 }, 1],
     ['laptop at 150 %', { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1.5 }, 0],
     ['phone lying', phoneLying, 2],
     ['phone upright', phoneUpright, 0],
@@ -618,9 +618,9 @@ try {
   // At a fractional scale every screen pixel whose centre lies in the middle half of a picture
   // pixel is exactly its colour (nothing blurred inside a pixel), and one within a fifth of the
   // edge to a pixel of another colour beside it is neither colour (smoothed, not stepped: no
-  // uneven columns).
+  // uneven columns). (A window of 1500 x 900 gives 1.5x.)
   {
-    const { page } = await openPage('index.html', { viewport: { width: 1366, height: 768 } });
+    const { page } = await openPage('index.html', { viewport: { width: 1500, height: 900 } });
     await framesShown(page, 1);
     const result = await page.evaluate(() => {
       const canvas = document.getElementById('krivon'), sharp = document.getElementById('sharp');
@@ -1155,7 +1155,7 @@ try {
     });
     const s = await page.evaluate(() => ({ width: document.getElementById('krivon').getBoundingClientRect().width,
                                            space: document.getElementById('picture').getBoundingClientRect().toJSON() }));
-    const expected = 640 * Math.floor(Math.min(s.space.width * 3 / 640, s.space.height * 3 / 480)) / 3;
+    const expected = ruleFor(s.space, 3).w / 3;
     check('a new device pixel ratio without a resize fits the picture again',
           Math.abs(s.width - expected) < 0.1 && Math.abs(before - expected) >= 1, `${before} then ${s.width}, not ${expected}`);
     await page.context().close();
