@@ -29,5 +29,12 @@ enum class DisplayChoice {
     terminal,              // the terminal only
 };
 
-// Which back ends display_open tries; window_else_terminal unless said otherwise.
-void choose_display(DisplayChoice choice);
+// How the terminal draws the picture: the best it offers, or the one asked for.
+enum class TerminalPictures { best, cells, sixel, kitty, iterm };
+
+// Which back ends display_open tries; window_else_terminal and the terminal's best unless said
+// otherwise.
+void choose_display(DisplayChoice choice, TerminalPictures pictures = TerminalPictures::best);
+
+// The terminal's pictures choose_display was given.
+TerminalPictures terminal_pictures_asked();

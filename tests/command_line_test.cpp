@@ -44,7 +44,7 @@ TEST(CommandLine, AnswersTextsAndStatuses) {
         std::string output_starts, error;
     };
     const std::string usage =
-        "Usage: krivon [--view=A:B] [--terminal] [--save=FILE.png [--scale=N] [--with-rulers]] [--table[=FILE.csv]] | -h "
+        "Usage: krivon [--view=A:B] [--terminal[=WAY]] [--save=FILE.png [--scale=N] [--with-rulers]] [--table[=FILE.csv]] | -h "
         "| --help | -V | --version";
     const Case cases[] = {
         {{}, true, 0, "", ""},
@@ -55,6 +55,10 @@ TEST(CommandLine, AnswersTextsAndStatuses) {
         {{"--view=-1:1"}, true, 0, "", ""},
         {{"--terminal"}, true, 0, "", ""},
         {{"--terminal", "--view=-1:1"}, true, 0, "", ""},
+        {{"--terminal=cells"}, true, 0, "", ""},
+        {{"--terminal=iterm"}, true, 0, "", ""},
+        {{"--terminal=ascii"}, false, 2, "", "krivon: --terminal: 'ascii' is none of cells, sixel, kitty, iterm\n" + usage + "\n"},
+        {{"--terminal="}, false, 2, "", "krivon: --terminal: '' is none of cells, sixel, kitty, iterm\n" + usage + "\n"},
         {{"--terminal", "--help"}, false, 2, "", "krivon: unexpected argument '--help'\n" + usage + "\n"},
         {{"--bogus"}, false, 2, "", "krivon: unexpected argument '--bogus'\n" + usage + "\n"},
         {{"--help", "more"}, false, 2, "", "krivon: unexpected argument 'more'\n" + usage + "\n"},
@@ -100,10 +104,18 @@ TEST(CommandLine, TerminalGoesWithTheView) {
     const struct {
         std::vector<const char*> argv;
         bool terminal;
-    } cases[] = {{{"krivon"}, false}, {{"krivon", "--terminal"}, true}, {{"krivon", "--view=-1:1", "--terminal"}, true}};
+        TerminalPictures pictures;
+    } cases[] = {{{"krivon"}, false, TerminalPictures::best},
+                 {{"krivon", "--terminal"}, true, TerminalPictures::best},
+                 {{"krivon", "--view=-1:1", "--terminal"}, true, TerminalPictures::best},
+                 {{"krivon", "--terminal=cells"}, true, TerminalPictures::cells},
+                 {{"krivon", "--terminal=sixel", "--view=-1:1"}, true, TerminalPictures::sixel},
+                 {{"krivon", "--terminal=kitty"}, true, TerminalPictures::kitty},
+                 {{"krivon", "--terminal=iterm"}, true, TerminalPictures::iterm}};
     for (const auto& c : cases) {
         const CommandLine answer = read_command_line(static_cast<int>(c.argv.size()), c.argv.data());
         EXPECT_EQ(answer.terminal, c.terminal) << c.argv.size();
+        EXPECT_EQ(answer.pictures, c.pictures) << c.argv.back();
         EXPECT_TRUE(answer.run_viewer);
     }
     const char* view_then_terminal[] = {"krivon", "--view=-1:1", "--terminal"};

@@ -37,6 +37,9 @@ std::vector<int> codes_of(const std::vector<TerminalEvent>& events) {
                 out.push_back(-11);
                 out.insert(out.end(), e.values.begin(), e.values.end());
                 break;
+            case TerminalEventKind::graphics_geometry: out.push_back(-12); break;
+            case TerminalEventKind::terminal_name: out.push_back(-13); break;
+            case TerminalEventKind::capability: out.push_back(-14); break;
         }
     }
     return out;
@@ -245,19 +248,29 @@ struct ReplyCase {
     std::string replies;
     PictureProtocol pictures;
     bool kitty_keyboard;
+    bool direct_colour = false;
+    int sixel_max_w = 0, sixel_max_h = 0;
 };
 
 TEST(TerminalOffer, RecordedRepliesSayWhatEachTerminalShows) {
     const ReplyCase cases[] = {
-        {"xterm", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", PictureProtocol::none, false},
-        {"xterm as VT340", "\x1b[?63;1;2;4;6;9;15;16;22;28c", PictureProtocol::sixel, false},
+        {"xterm", "\x1bP>|XTerm(379)\x1b\\\x1bP1+r524742=382F382F38\x1b\\\x1bP0+r5463\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
+         PictureProtocol::cells, false, true},
+        {"xterm without direct colour", "\x1bP>|XTerm(379)\x1b\\\x1bP0+r524742\x1b\\\x1bP0+r5463\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
+         PictureProtocol::cells, false, false},
+        {"xterm as VT340", "\x1bP>|XTerm(379)\x1b\\\x1b[?2;0;1000;1000S\x1b[?63;1;2;4;6;9;15;16;22;28c", PictureProtocol::sixel, false,
+         false, 1000, 1000},
+        {"a sixel size refused", "\x1b[?2;3;0S\x1b[?63;1;2;4;6;9;15;16;22;28c", PictureProtocol::sixel, false},
+        {"iTerm2", "\x1bP>|iTerm2 3.5.0\x1b\\\x1b[?62;4c", PictureProtocol::iterm, false},
+        {"WezTerm", "\x1bP>|WezTerm 20230712-072601-f4abf8fd\x1b\\\x1bP1+r5463=\x1b\\\x1b[?65;4;6;18;22c",
+         PictureProtocol::iterm, false, true},
         {"mlterm", "\x1b[?63;1;2;3;4;6;7;15;18;22;29c", PictureProtocol::sixel, false},
         {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?0u\x1b[?62;c", PictureProtocol::kitty, true},
         {"foot", "\x1b[?0u\x1b[?62;4;22c", PictureProtocol::sixel, true},
         {"konsole", "\x1b_Gi=31;OK\x1b\\\x1b[?62;1;4c", PictureProtocol::kitty, false},
-        {"tmux", "\x1b[?1;2c", PictureProtocol::none, false},
-        {"a kitty graphics error", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c", PictureProtocol::none, false},
-        {"34 is not 4", "\x1b[?62;34;44c", PictureProtocol::none, false},
+        {"tmux", "\x1b[?1;2c", PictureProtocol::cells, false},
+        {"a kitty graphics error", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c", PictureProtocol::cells, false},
+        {"34 is not 4", "\x1b[?62;34;44c", PictureProtocol::cells, false},
     };
     for (const ReplyCase& c : cases) {
         TerminalOffer offer;
@@ -267,6 +280,9 @@ TEST(TerminalOffer, RecordedRepliesSayWhatEachTerminalShows) {
         EXPECT_TRUE(offer.answered) << c.terminal;
         EXPECT_EQ(offer.pictures, c.pictures) << c.terminal;
         EXPECT_EQ(offer.kitty_keyboard, c.kitty_keyboard) << c.terminal;
+        EXPECT_EQ(offer.direct_colour, c.direct_colour) << c.terminal;
+        EXPECT_EQ(offer.sixel_max_w, c.sixel_max_w) << c.terminal;
+        EXPECT_EQ(offer.sixel_max_h, c.sixel_max_h) << c.terminal;
         EXPECT_TRUE(keys.empty()) << c.terminal;
     }
 }
@@ -283,9 +299,5 @@ TEST(TerminalOffer, RepliesInPiecesAndKeysAmongThemAreKept) {
     EXPECT_EQ(codes_of(keys), (std::vector<int>{plus_key, no_character_key, left_scan_code}));
 }
 
-TEST(TerminalOffer, NoPicturesReasonNamesTmuxInsideIt) {
-    EXPECT_EQ(no_pictures_reason(false), "this terminal shows no pictures (it offers neither sixel nor kitty graphics)");
-    EXPECT_NE(no_pictures_reason(true).find("tmux"), std::string::npos);
-}
 
 }  // namespace

@@ -1,7 +1,9 @@
-// Both terminal pictures decode back to exactly the golden frames' palette indices, and the
-// picture's place in terminals of many sizes.
+// The terminal's pictures decode back to the golden frames' palette indices at the picture's own
+// size, to the frame reduced by colour priority below it and smoothed as the window draws it
+// above it; the picture's place in terminals of many sizes.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,8 +11,11 @@
 #include "golden_folder.h"
 #include "graphics.h"
 #include "kitty_image.h"
+#include "palette.h"
+#include "picture_pixels.h"
 #include "sixel_image.h"
 #include "terminal_layout.h"
+#include "terminal_picture.h"
 #include "terminal_pictures.h"
 
 namespace {
@@ -22,6 +27,8 @@ std::vector<uint8_t> golden(const std::string& name) {
     EXPECT_FALSE(frame.empty()) << name;
     return frame;
 }
+
+PicturePlace at_scale(int scale) { return {0, 0, SURFACE_WIDTH * scale, SURFACE_HEIGHT * scale, scale, scale}; }
 
 // The payload of the kitty graphics commands in `sequences`, and whether they say what they must.
 std::vector<uint8_t> kitty_png_in(const std::string& sequences, int image_id, std::string& error) {
@@ -54,7 +61,8 @@ TEST(TerminalPictures, SixelDecodesToTheGoldenFrames) {
     for (const std::string& name : golden_frames()) {
         const std::vector<uint8_t> frame = golden(name);
         std::string error;
-        const std::vector<uint8_t> decoded = frame_of(decode_sixel(sixel_image(frame.data(), 1)), 1, error);
+        const std::vector<uint8_t> decoded =
+            frame_of(decode_sixel(sixel_image(terminal_picture(frame.data(), at_scale(1)))), 1, error);
         EXPECT_EQ(error, "") << name;
         EXPECT_EQ(differences(decoded, frame), "") << name;
     }
@@ -63,9 +71,31 @@ TEST(TerminalPictures, SixelDecodesToTheGoldenFrames) {
 TEST(TerminalPictures, SixelAtTwiceTheSizeDecodesToTheFrame) {
     const std::vector<uint8_t> frame = golden("zoom_out_12");
     std::string error;
-    const std::vector<uint8_t> decoded = frame_of(decode_sixel(sixel_image(frame.data(), 2)), 2, error);
+    const std::vector<uint8_t> decoded = frame_of(decode_sixel(sixel_image(terminal_picture(frame.data(), at_scale(2)))), 2, error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(differences(decoded, frame), "");
+}
+
+// What each golden view's sixel image took when every colour of a band was sent, black included.
+const std::map<std::string, int> sixel_bytes_before = {
+    {"above_zero", 100024}, {"initial", 25125},  {"pan_right_40", 102219}, {"pan_right_40_zoom_in_30", 5447},
+    {"zoom_in_30", 6480},   {"zoom_in_56", 6480}, {"zoom_in_58", 6480},     {"zoom_in_59", 6480},
+    {"zoom_in_60", 6480},   {"zoom_in_61", 6480}, {"zoom_in_62", 6478},     {"zoom_in_63", 6478},
+    {"zoom_in_64", 6478},   {"zoom_in_65", 6482}, {"zoom_in_66", 6478},     {"zoom_in_67", 6477},
+    {"zoom_in_80", 4463},   {"zoom_out_1", 34171}, {"zoom_out_12", 113121}, {"zoom_out_13", 113423},
+    {"zoom_out_28", 110986}, {"zoom_out_40", 107158}, {"zoom_out_5", 103341}, {"zoom_out_limit", 91348},
+};
+
+TEST(TerminalPictures, SixelSendsAtMostSixtyPercentOfTheBytesItDidAndTheStartViewInFifteenKilobytes) {
+    for (const std::string& name : golden_frames()) {
+        const std::vector<uint8_t> frame = golden(name);
+        const size_t bytes = sixel_image(terminal_picture(frame.data(), at_scale(1))).size();
+        ASSERT_TRUE(sixel_bytes_before.count(name)) << name;
+        EXPECT_LE(bytes * 100, static_cast<size_t>(sixel_bytes_before.at(name)) * 60) << name << ": " << bytes;
+        if (name == "initial") {
+            EXPECT_LE(bytes, 15000u);
+        }
+    }
 }
 
 TEST(TerminalPictures, KittyPngDecodesToTheGoldenFramesAtEachScale) {
@@ -73,13 +103,113 @@ TEST(TerminalPictures, KittyPngDecodesToTheGoldenFramesAtEachScale) {
         for (const std::string& name : golden_frames()) {
             const std::vector<uint8_t> frame = golden(name);
             std::string error;
-            const std::vector<uint8_t> png = kitty_png_in(kitty_image(sixteen_colour_png(frame.data(), scale), 7), 7, error);
+            const std::vector<uint8_t> png =
+                kitty_png_in(kitty_image(picture_png(terminal_picture(frame.data(), at_scale(scale))), 7), 7, error);
             EXPECT_EQ(error, "") << name;
             const std::vector<uint8_t> decoded = frame_of(decode_png(png), scale, error);
             EXPECT_EQ(error, "") << name << " at " << scale;
             EXPECT_EQ(differences(decoded, frame), "") << name << " at " << scale;
         }
     }
+}
+
+// A default xterm: 80 x 24 cells of 6 x 13 pixels. The picture is smaller than the frame; every
+// pixel of it is a palette colour, and each of its columns over frame columns the curve crosses
+// has a pixel of the curve's colour.
+TEST(TerminalPictures, SmallerThanTheFrameEveryPixelIsAPaletteColourAndTheCurveIsUnbroken) {
+    const PictureLayout layout = lay_out_picture({80, 24, 480, 312}, PictureGrain::pixels);
+    ASSERT_TRUE(layout.fits);
+    ASSERT_LT(layout.place.w, SURFACE_WIDTH);
+    for (const std::string& name : golden_frames()) {
+        const std::vector<uint8_t> frame = golden(name);
+        const DecodedPicture picture = decode_sixel(sixel_image(terminal_picture(frame.data(), layout.place)));
+        ASSERT_EQ(picture.error, "") << name;
+        ASSERT_EQ(picture.width, layout.place.w);
+        ASSERT_EQ(picture.height, layout.place.h);
+        for (const int index : picture.indices) ASSERT_TRUE(index >= 0 && index < 16) << name << ": " << index;
+        for (int o = 0; o < picture.width; ++o) {
+            // The frame's columns under output column o.
+            const int first = o * SURFACE_WIDTH / picture.width;
+            const int end = std::max(first + 1, ((o + 1) * SURFACE_WIDTH + picture.width - 1) / picture.width);
+            bool crossed = false, shown = false;
+            for (int y = 0; y < SURFACE_HEIGHT && !crossed; ++y) {
+                for (int x = first; x < end; ++x) crossed = crossed || frame[static_cast<size_t>(y * SURFACE_WIDTH + x)] == YELLOW;
+            }
+            for (int y = 0; y < picture.height; ++y) {
+                shown = shown || picture.indices[static_cast<size_t>(y * picture.width + o)] == YELLOW;
+            }
+            EXPECT_EQ(shown, crossed) << name << ": column " << o;
+        }
+    }
+}
+
+// 200 x 70 cells of 8 x 16 pixels, the sixel image kept within xterm's 1000 x 1000: the picture
+// at a fractional scale. Where the window's smoothing gives a palette colour the image has that
+// colour's own register; elsewhere a register of the blend, near it.
+TEST(TerminalPictures, LargerAtAFractionalScaleEveryPixelThatStaysOneColourKeepsItExactly) {
+    const PictureLayout layout = lay_out_picture({200, 70, 1600, 1120}, PictureGrain::pixels, 1000, 1000);
+    ASSERT_TRUE(layout.fits);
+    ASSERT_EQ(layout.place.whole, 0);
+    ASSERT_GT(layout.place.w, SURFACE_WIDTH);
+    PixelPalette palette{};
+    for (size_t i = 0; i < 16; ++i) palette.colour[i] = palette_argb(static_cast<uint8_t>(i)) & 0xFFFFFF;
+    for (const std::string name : {"initial", "zoom_out_12", "zoom_in_80"}) {
+        const std::vector<uint8_t> frame = golden(name);
+        const TerminalPicture scaled = terminal_picture(frame.data(), layout.place);
+        const DecodedPicture picture = decode_sixel(sixel_image(scaled));
+        ASSERT_EQ(picture.error, "") << name;
+        ASSERT_EQ(picture.width, layout.place.w);
+        // The window's own pixels for the same place.
+        std::vector<uint32_t> window(static_cast<size_t>(layout.place.w) * static_cast<size_t>(layout.place.h));
+        PicturePlace at = layout.place;
+        at.x = at.y = 0;
+        scale_picture(frame.data(), palette, at, window.data(), layout.place.w * 4);
+        int exact = 0, blends = 0;
+        for (size_t i = 0; i < window.size(); ++i) {
+            const uint32_t c = window[i];
+            int palette_index = -1;
+            for (int p = 0; p < 16; ++p) {
+                if (palette.colour[p] == c) palette_index = p;
+            }
+            const int reg = picture.indices[i];
+            if (palette_index >= 0) {
+                ++exact;
+                ASSERT_EQ(reg, palette_index) << name << " pixel " << i;
+                continue;
+            }
+            ++blends;
+            // A blend may round to a palette colour's percent, and then takes its register (black's
+            // is left unset).
+            const std::array<int, 3> got = reg == 0 ? std::array<int, 3>{0, 0, 0} : picture.registers[static_cast<size_t>(reg)];
+            const int want[3] = {sixel_percent(static_cast<uint8_t>(c >> 16)), sixel_percent(static_cast<uint8_t>(c >> 8)),
+                                 sixel_percent(static_cast<uint8_t>(c))};
+            for (int k = 0; k < 3; ++k) ASSERT_LE(std::abs(got[static_cast<size_t>(k)] - want[k]), 3) << name << " pixel " << i;
+        }
+        EXPECT_GT(exact, blends) << name;
+        EXPECT_GT(blends, 0) << name;
+    }
+}
+
+TEST(TerminalPictures, LargerAtAFractionalScaleKittyGetsTheWindowsPixelsAsRgb) {
+    const PicturePlace place = place_picture(1366, 768);
+    ASSERT_EQ(place.whole, 0);
+    const std::vector<uint8_t> frame = golden("initial");
+    const TerminalPicture scaled = terminal_picture(frame.data(), place);
+    ASSERT_TRUE(scaled.indices.empty());
+    PixelPalette palette{};
+    for (size_t i = 0; i < 16; ++i) palette.colour[i] = palette_argb(static_cast<uint8_t>(i)) & 0xFFFFFF;
+    std::vector<uint32_t> window(static_cast<size_t>(place.w) * static_cast<size_t>(place.h));
+    PicturePlace at = place;
+    at.x = at.y = 0;
+    scale_picture(frame.data(), palette, at, window.data(), place.w * 4);
+    EXPECT_EQ(scaled.rgb, window);
+    std::string error;
+    const DecodedPicture png = decode_png(kitty_png_in(kitty_image(picture_png(scaled), 3), 3, error));
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(png.error, "");
+    ASSERT_EQ(png.width, place.w);
+    ASSERT_EQ(png.indices.size(), window.size());
+    for (size_t i = 0; i < window.size(); ++i) ASSERT_EQ(static_cast<uint32_t>(png.indices[i]), window[i]) << i;
 }
 
 // The picture in pieces of at most 4096 base64 characters, m=1 on each but the last, which says
@@ -112,43 +242,82 @@ TEST(TerminalPictures, Base64) {
     }
 }
 
-TEST(TerminalLayout, CentredInWholeCellsAboveTheLastRowAtTheLargestScaleThatFits) {
+TEST(TerminalLayout, ThePlacementRuleInWholeCellsAboveTheLineOrHowManyCellsItNeeds) {
     struct Case {
         const char* name;
         TerminalSize size;
-        int max_scale;
-        PictureLayout expected;
+        PictureGrain grain;
+        int limit_w, limit_h;
+        bool fits;
+        PicturePlace place;
+        int column, row, columns, rows, line_row;
+        std::vector<std::string> too_small;
     };
+    const PictureGrain px = PictureGrain::pixels, cells = PictureGrain::half_cells;
     const Case cases[] = {
         // 8 x 16 cells: the picture is 80 x 30 cells, its line one more row.
-        {"exactly enough", {80, 31, 640, 496}, 2, {true, 1, 0, 0, 30, ""}},
-        {"centred", {100, 41, 800, 656}, 2, {true, 1, 10, 5, 35, ""}},
-        {"twice where it fits", {200, 70, 1600, 1120}, 2, {true, 2, 20, 4, 64, ""}},
-        {"twice not allowed", {200, 70, 1600, 1120}, 1, {true, 1, 60, 19, 49, ""}},
-        {"an odd cell height rounds up", {80, 28, 640, 504}, 1, {true, 1, 0, 0, 27, ""}},
-        {"80 x 24", {80, 24, 640, 384}, 2,
-         {false, 0, 0, 0, 23, "The terminal has 640 x 384 pixels; the picture and its line need 640 x 496"}},
-        {"one row short", {80, 30, 640, 480}, 2,
-         {false, 0, 0, 0, 29, "The terminal has 640 x 480 pixels; the picture and its line need 640 x 496"}},
-        {"one column short", {79, 31, 632, 496}, 1,
-         {false, 0, 0, 0, 30, "The terminal has 632 x 496 pixels; the picture and its line need 640 x 496"}},
-        {"no pixel size", {200, 70, 0, 0}, 2, {false, 0, 0, 0, 69, "The terminal does not say its size in pixels: no picture"}},
+        {"exactly enough", {80, 31, 640, 496}, px, 0, 0, true, {0, 0, 640, 480, 1, 1}, 0, 0, 80, 30, 30, {}},
+        {"1x is under 85 % of the fit: 1.25x", {100, 41, 800, 656}, px, 0, 0, true, {0, 16, 800, 600, 0, 2}, 0, 1, 100, 38, 39, {}},
+        {"centred", {100, 41, 800, 656}, px, 640, 480, true, {80, 80, 640, 480, 1, 1}, 10, 5, 80, 30, 35, {}},
+        {"twice where it fits", {200, 70, 1600, 1120}, px, 0, 0, true, {160, 64, 1280, 960, 2, 2}, 20, 4, 160, 60, 64, {}},
+        {"the picture's own size at most", {200, 70, 1600, 1120}, px, 640, 480, true, {480, 304, 640, 480, 1, 1}, 60, 19, 80, 30, 49, {}},
+        {"xterm's largest sixel image: 1.56 x", {200, 70, 1600, 1120}, px, 1000, 1000, true, {296, 176, 1000, 750, 0, 2}, 37, 11, 125, 47, 58, {}},
+        {"80 x 24 of 8 x 16: smaller, whole cells", {80, 24, 640, 384}, px, 0, 0, true, {72, 0, 490, 368, 0, 1}, 9, 0, 62, 23, 23, {}},
+        {"a default xterm, 80 x 24 of 6 x 13", {80, 24, 484, 316}, px, 0, 0, true, {36, 0, 398, 299, 0, 1}, 6, 0, 67, 23, 23, {}},
+        {"an odd cell height", {80, 28, 640, 504}, px, 0, 0, true, {0, 0, 640, 480, 1, 1}, 0, 0, 80, 27, 27, {}},
+        {"one row short of 1x: the fit", {80, 30, 640, 480}, px, 0, 0, true, {8, 0, 618, 464, 0, 1}, 1, 0, 78, 29, 29, {}},
+        {"too small: the cells it needs, wrapped", {30, 8, 240, 128}, px, 0, 0, false, {0, 0, 0, 0, 0, 0}, 0, 0, 0, 0, 5,
+         {"The picture needs at least 20", "x 9 cells; the terminal has 30", "x 8"}},
+        {"no pixel size", {200, 70, 0, 0}, px, 0, 0, false, {0, 0, 0, 0, 0, 0}, 0, 0, 0, 0, 69,
+         {"The terminal does not say its size in pixels: no picture"}},
+        {"text cells in 80 x 24", {80, 24, 0, 0}, cells, 0, 0, true, {9, 0, 61, 46, 0, 1}, 9, 0, 61, 23, 23, {}},
+        {"text cells, limits unused", {200, 70, 1600, 1120}, cells, 640, 480, true, {8, 0, 184, 138, 0, 1}, 8, 0, 184, 69, 69, {}},
+        {"text cells too small", {30, 10, 0, 0}, cells, 0, 0, false, {0, 0, 0, 0, 0, 0}, 0, 0, 0, 0, 7,
+         {"The picture needs at least 40", "x 16 cells; the terminal has", "30 x 10"}},
     };
     for (const Case& c : cases) {
-        const PictureLayout got = lay_out_picture(c.size, c.max_scale);
-        EXPECT_EQ(got.fits, c.expected.fits) << c.name;
-        EXPECT_EQ(got.scale, c.expected.scale) << c.name;
-        EXPECT_EQ(got.column, c.expected.column) << c.name;
-        EXPECT_EQ(got.row, c.expected.row) << c.name;
-        EXPECT_EQ(got.line_row, c.expected.line_row) << c.name;
-        EXPECT_EQ(got.too_small, c.expected.too_small) << c.name;
+        const PictureLayout got = lay_out_picture(c.size, c.grain, c.limit_w, c.limit_h);
+        EXPECT_EQ(got.fits, c.fits) << c.name;
+        EXPECT_EQ(got.place.x, c.place.x) << c.name;
+        EXPECT_EQ(got.place.y, c.place.y) << c.name;
+        EXPECT_EQ(got.place.w, c.place.w) << c.name;
+        EXPECT_EQ(got.place.h, c.place.h) << c.name;
+        EXPECT_EQ(got.place.whole, c.place.whole) << c.name;
+        EXPECT_EQ(got.column, c.column) << c.name;
+        EXPECT_EQ(got.row, c.row) << c.name;
+        EXPECT_EQ(got.columns, c.columns) << c.name;
+        EXPECT_EQ(got.rows, c.rows) << c.name;
+        EXPECT_EQ(got.line_row, c.line_row) << c.name;
+        EXPECT_EQ(got.too_small, c.too_small) << c.name;
+        if (got.fits) {
+            EXPECT_LE(got.column + got.columns, c.size.columns) << c.name;
+            EXPECT_LT(got.line_row, c.size.rows) << c.name << ": the line on the screen";
+        }
     }
 }
 
-TEST(TerminalLayout, TheLineIsCutAndCentred) {
-    EXPECT_EQ(centred_line("abcd", 8), "  abcd");
-    EXPECT_EQ(centred_line("abcd", 3), "abc");
-    EXPECT_EQ(centred_line("abcd", 0), "");
+TEST(TerminalLayout, TheLineIsCutAndCentredByCharacters) {
+    const struct {
+        const char* name;
+        std::string text;
+        int columns;
+        std::string line;
+    } cases[] = {
+        {"centred", "abcd", 8, "  abcd"},
+        {"the odd space on the right", "abc", 8, "  abc"},
+        {"cut", "abcd", 3, "abc"},
+        {"no columns", "abcd", 0, ""},
+        {"a UTF-8 folder's name centred by its characters", "saved as /h/\u00e9t\u00e9", 19, "  saved as /h/\u00e9t\u00e9"},
+        {"cut between characters, never inside one", "/h/\u00e9t\u00e9", 4, "/h/\u00e9"},
+        {"a three-byte character", "\u2014\u2014\u2014", 2, "\u2014\u2014"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(centred_line(c.text, c.columns), c.line) << c.name;
+}
+
+TEST(TerminalLayout, LongTextIsWrapped) {
+    EXPECT_EQ(wrapped_lines("ab cd ef", 5), (std::vector<std::string>{"ab cd", "ef"}));
+    EXPECT_EQ(wrapped_lines("abcdefg hi", 4), (std::vector<std::string>{"abcd", "hi"}));
+    EXPECT_EQ(wrapped_lines("", 4), (std::vector<std::string>{""}));
 }
 
 }  // namespace

@@ -53,7 +53,13 @@ DecodedPicture decode_sixel(std::string_view s) {
         picture.error = "no raster attributes";
         return picture;
     }
-    picture.indices.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height), -1);
+    if (s.substr(0, q + 1) != "\x1bP0;1;0q") {
+        picture.error = "not P2 = 1 (pixels left unset keep the black of the cells under them)";
+        return picture;
+    }
+    picture.indices.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height), 0);
+    picture.registers.assign(256, {-1, -1, -1});
+    picture.unset.assign(picture.indices.size(), true);
     int colour = 0, x = 0, band = 0;
     bool defined[256] = {};
     const size_t end = s.size() - 2;
@@ -70,14 +76,20 @@ DecodedPicture decode_sixel(std::string_view s) {
                     ++i;
                     c = read_number(s, i);
                 }
-                // Each channel as the nearest whole percent of its palette value.
                 const Rgb want = vga_palette[static_cast<size_t>(n) & 15];
+                // Each channel of a palette register as the nearest whole percent of its palette value.
                 const auto percent = [](uint8_t channel) { return static_cast<int>(std::lround(channel * 100.0 / 255.0)); };
-                if (n > 15 || space != 2 || v[0] != percent(want.r) || v[1] != percent(want.g) || v[2] != percent(want.b)) {
+                if (n > 255 || space != 2 ||
+                    (n <= 15 && (v[0] != percent(want.r) || v[1] != percent(want.g) || v[2] != percent(want.b)))) {
                     picture.error = "register " + std::to_string(n) + " is not its palette colour";
                     return picture;
                 }
+                if (v[0] > 100 || v[1] > 100 || v[2] > 100) {
+                    picture.error = "register " + std::to_string(n) + " beyond 100 %";
+                    return picture;
+                }
                 defined[n] = true;
+                picture.registers[static_cast<size_t>(n)] = {v[0], v[1], v[2]};
             }
             colour = n;
         } else if (ch == '$') {
@@ -109,8 +121,9 @@ DecodedPicture decode_sixel(std::string_view s) {
                         picture.error = "a pixel outside the raster";
                         return picture;
                     }
-                    picture.indices[static_cast<size_t>(band + r) * static_cast<size_t>(picture.width) +
-                                    static_cast<size_t>(x)] = colour;
+                    const size_t at = static_cast<size_t>(band + r) * static_cast<size_t>(picture.width) + static_cast<size_t>(x);
+                    picture.indices[at] = colour;
+                    picture.unset[at] = false;
                 }
             }
         } else {
@@ -138,7 +151,20 @@ DecodedPicture decode_png(const std::vector<uint8_t>& bytes) {
     }
     png_set_read_fn(png, &state, read_bytes);
     png_read_info(png, info);
-    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) png_error(png, "not a palette PNG");
+    const int type = png_get_color_type(png, info);
+    if (type == PNG_COLOR_TYPE_RGB && png_get_bit_depth(png, info) == 8) {
+        picture.width = static_cast<int>(png_get_image_width(png, info));
+        picture.height = static_cast<int>(png_get_image_height(png, info));
+        row.resize(static_cast<size_t>(picture.width) * 3);
+        for (int y = 0; y < picture.height; ++y) {
+            png_read_row(png, row.data(), nullptr);
+            for (size_t x = 0; x < row.size(); x += 3) picture.indices.push_back(row[x] << 16 | row[x + 1] << 8 | row[x + 2]);
+        }
+        png_read_end(png, nullptr);
+        png_destroy_read_struct(&png, &info, nullptr);
+        return picture;
+    }
+    if (type != PNG_COLOR_TYPE_PALETTE) png_error(png, "neither a palette PNG nor 8-bit RGB");
     png_colorp colours = nullptr;
     int count = 0;
     png_get_PLTE(png, info, &colours, &count);

@@ -2,6 +2,7 @@
 // indices, as a terminal would draw them, to compare with the frames.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,13 +12,17 @@ struct DecodedPicture {
     int width = 0, height = 0;
     std::vector<int> indices;  // row by row; -1 where the image painted nothing
     std::string error;         // empty when the bytes were a well-formed picture
+    // A sixel image's colour registers (red, green, blue in percent), -1 for those never set.
+    std::vector<std::array<int, 3>> registers;
+    std::vector<bool> unset;  // a sixel image's pixels it left unset (shown black)
 };
 
-// A sixel image, from ESC P to ESC \. Each colour register used must hold the palette colour of
-// its number, in percent.
+// A sixel image, from ESC P to ESC \, as it shows over cells cleared to black: the pixels it
+// leaves unset are black (0). Each colour register 0..15 used must hold the palette colour of its
+// number, in percent; registers from 16 to 255 may hold any colour.
 DecodedPicture decode_sixel(std::string_view dcs);
 
-// A palette PNG (any bit depth) as its indices.
+// A palette PNG (any bit depth) as its indices; an 8-bit RGB PNG as its colours, 0xRRGGBB.
 DecodedPicture decode_png(const std::vector<uint8_t>& png);
 
 // The payloads of kitty graphics commands, joined: the pieces of one image, base64-decoded.

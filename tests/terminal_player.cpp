@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "palette.h"
 #include "terminal_pictures.h"
 
 namespace {
@@ -52,7 +53,7 @@ int64_t now_ms() {
     return int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
 }
 
-winsize cells(int columns, int rows) {
+winsize window_size(int columns, int rows) {
     winsize w{};
     w.ws_col = static_cast<unsigned short>(columns);
     w.ws_row = static_cast<unsigned short>(rows);
@@ -136,7 +137,7 @@ PlayedTerminal::PlayedTerminal(PlayedKind kind, const std::string& binary, const
     modes.c_cc[VERASE] = 127;
     modes.c_cc[VMIN] = 1;
     cfsetspeed(&modes, B38400);
-    winsize size = cells(columns, rows);
+    winsize size = window_size(columns, rows);
     // The modes before are taken before the shell or the program can run and change them.
     if (openpty(&master_, &slave_, nullptr, &modes, &size) != 0) std::abort();
     fcntl(master_, F_SETFD, FD_CLOEXEC);
@@ -228,7 +229,7 @@ void PlayedTerminal::release_replies() {
 }
 
 void PlayedTerminal::resize(int columns, int rows) {
-    const winsize size = cells(columns, rows);
+    const winsize size = window_size(columns, rows);
     ioctl(master_, TIOCSWINSZ, &size);
 }
 
@@ -298,6 +299,94 @@ void PlayedTerminal::run_for(int ms) {
     run_until([end] { return now_ms() >= end; }, ms + 1000);
 }
 
+namespace {
+
+constexpr const char* upper_half_block = "\u2580";
+
+// SGR's 16 colours as the palette's indices of the same name (SGR's 1 is red, the palette's 4).
+constexpr int palette_of_sgr[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+int palette_of_rgb(int r, int g, int b) {
+    for (size_t i = 0; i < vga_palette.size(); ++i) {
+        if (vga_palette[i].r == r && vga_palette[i].g == g && vga_palette[i].b == b) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}  // namespace
+
+void PlayedTerminal::set_colours(const std::string& params) {
+    std::vector<int> n;
+    std::stringstream in(params);
+    std::string field;
+    while (std::getline(in, field, ';')) n.push_back(field.empty() ? 0 : std::atoi(field.c_str()));
+    if (n.empty()) n.push_back(0);
+    for (size_t i = 0; i < n.size(); ++i) {
+        const int p = n[i];
+        if (p == 0) {
+            foreground_ = background_ = -1;
+            black_background_ = false;
+        } else if (p >= 30 && p <= 37) {
+            foreground_ = palette_of_sgr[p - 30];
+        } else if (p >= 90 && p <= 97) {
+            foreground_ = palette_of_sgr[p - 90 + 8];
+        } else if (p >= 40 && p <= 47) {
+            background_ = palette_of_sgr[p - 40];
+            black_background_ = p == 40;
+        } else if (p >= 100 && p <= 107) {
+            background_ = palette_of_sgr[p - 100 + 8];
+            black_background_ = false;
+        } else if ((p == 38 || p == 48) && i + 1 < n.size()) {
+            int colour = -1;
+            bool black = false;
+            if (n[i + 1] == 2 && i + 4 < n.size()) {
+                colour = palette_of_rgb(n[i + 2], n[i + 3], n[i + 4]);
+                black = n[i + 2] == 0 && n[i + 3] == 0 && n[i + 4] == 0;
+                i += 4;
+            } else if (n[i + 1] == 5 && i + 2 < n.size()) {
+                black = n[i + 2] == 16 || n[i + 2] == 0;
+                colour = black ? 0 : -1;
+                i += 2;
+            } else {
+                break;
+            }
+            if (p == 38) {
+                foreground_ = colour;
+            } else {
+                background_ = colour;
+                black_background_ = black;
+            }
+        }
+    }
+}
+
+void PlayedTerminal::picture_shown(ShownPicture shown, const DecodedPicture& picture, bool unset_needs_black) {
+    shown.width = picture.width;
+    shown.height = picture.height;
+    shown.indices = picture.indices;
+    shown.error = picture.error;
+    if (shown.error.empty() && unset_needs_black) {
+        for (size_t i = 0; i < picture.unset.size() && shown.error.empty(); ++i) {
+            if (!picture.unset[i]) continue;
+            const int x = static_cast<int>(i % static_cast<size_t>(picture.width)), y = static_cast<int>(i / static_cast<size_t>(picture.width));
+            const int row = shown.row + y / cell_height, column = shown.column + x / cell_width;
+            if (!black_cells_[row][column]) {
+                shown.error = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is left unset over cell (" +
+                              std::to_string(column) + ", " + std::to_string(row) + "), not cleared to black";
+            }
+        }
+    }
+    shown.scale = picture.width / 640;
+    if (shown.error.empty()) {
+        if (picture.width == 640 * shown.scale && picture.height == 480 * shown.scale && shown.scale > 0) {
+            shown.frame = frame_of(picture, shown.scale, shown.error);
+        } else {
+            shown.error = "not at a whole scale";
+        }
+    }
+    pictures.push_back(shown);
+}
+
 void PlayedTerminal::take(const std::string& bytes) {
     written += bytes;
     unread_ += bytes;
@@ -312,6 +401,15 @@ void PlayedTerminal::focus(bool in) {
 size_t PlayedTerminal::take_complete(const std::string& bytes) {
     size_t at = 0;
     while (at < bytes.size()) {
+        if (bytes.compare(at, 3, upper_half_block) == 0) {
+            line_row_ = -1;
+            cells[cursor_row_][cursor_column_] = {foreground_, background_};
+            if (cursor_column_ == 0 || !cells[cursor_row_].count(cursor_column_ - 1)) ++cell_rows_drawn;
+            ++cursor_column_;
+            at += 3;
+            continue;
+        }
+        if (static_cast<unsigned char>(bytes[at]) == 0xE2 && at + 3 > bytes.size()) break;
         if (bytes[at] != '\x1b') {
             if (line_row_ >= 0) {
                 lines[line_row_] += bytes[at];
@@ -381,14 +479,30 @@ void PlayedTerminal::sequence(const std::string& s) {
         } else if (final == 'K' && params == "2") {
             line_row_ = cursor_row_;
             lines[line_row_].clear();
+            cells.erase(cursor_row_);
         } else if (final == 'J' && params == "2") {
             lines.clear();
+            cells.clear();
+            black_cells_.clear();
             placed.clear();
         } else if (final == 'c' && (params.empty() || params == "0") && tmux_ != PlayedTmux::none && !passing_through_) {
             ++tmux_answers;
             reply("\x1b[?1;2c");
         } else if (params == "?1004" && (final == 'h' || final == 'l')) {
             focus_reporting = final == 'h';
+        } else if (final == 'm') {
+            set_colours(params);
+        } else if (final == 'X') {
+            const int n = params.empty() ? 1 : std::atoi(params.c_str());
+            for (int c = cursor_column_; c < cursor_column_ + n; ++c) {
+                black_cells_[cursor_row_][c] = black_background_;
+                cells[cursor_row_].erase(c);
+            }
+        } else if (final == 'q' && params == ">" && (tmux_ == PlayedTmux::none || passing_through_)) {
+            if (kind_ == PlayedKind::iterm) reply("\x1bP>|WezTerm 20230712-072601-f4abf8fd\x1b\\");
+            if (kind_ == PlayedKind::sixel || kind_ == PlayedKind::no_pictures || kind_ == PlayedKind::sixteen_colours) {
+                reply("\x1bP>|XTerm(379)\x1b\\");
+            }
         } else if (params == "?1003" && (final == 'h' || final == 'l')) {
             mouse_motion = final == 'h';
         } else if (params == "?1006" && (final == 'h' || final == 'l')) {
@@ -400,6 +514,7 @@ void PlayedTerminal::sequence(const std::string& s) {
         } else if (final == 'c' && (params.empty() || params == "0")) {
             const std::string answer = kind_ == PlayedKind::kitty   ? "\x1b[?62;c"
                                        : kind_ == PlayedKind::sixel ? "\x1b[?63;1;2;4;6;9;15;16;22;28c"
+                                       : kind_ == PlayedKind::iterm ? "\x1b[?65;4;6;18;22c"
                                                                     : "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
             if (!first_query_seen_) {
                 first_query_seen_ = true;
@@ -436,6 +551,20 @@ void PlayedTerminal::sequence(const std::string& s) {
     }
     if (kind == ']') {
         if (s.compare(0, 4, "\x1b]2;") == 0) title = s.substr(4, s.size() - 6);
+        constexpr const char* file = "\x1b]1337;File=";
+        const size_t file_length = std::string(file).size();
+        if (s.compare(0, file_length, file) == 0 && kind_ == PlayedKind::iterm) {
+            ShownPicture shown;
+            shown.row = cursor_row_;
+            shown.column = cursor_column_;
+            const size_t colon = s.find(':');
+            const std::string keys = s.substr(file_length, colon - file_length);
+            DecodedPicture picture = decode_png(kitty_payload({s.substr(colon + 1, s.size() - colon - 3)}));
+            if (keys.find("inline=1") == std::string::npos) picture.error = "not inline: " + keys;
+            const std::string size = "width=" + std::to_string(picture.width) + "px;height=" + std::to_string(picture.height) + "px";
+            if (keys.find(size) == std::string::npos) picture.error = "not one to one: " + keys;
+            picture_shown(shown, picture, false);
+        }
         if (s.compare(0, 7, "\x1b]52;c;") == 0) clipboard = from_base64(s.substr(7, s.size() - 9));
         return;
     }
@@ -445,13 +574,16 @@ void PlayedTerminal::sequence(const std::string& s) {
         return;
     }
     if (kind == 'P') {
+        if (s.compare(0, 4, "\x1bP+q") == 0) {
+            // XTGETTCAP: direct colour where this terminal has it.
+            const bool direct = kind_ != PlayedKind::sixteen_colours;
+            reply(direct ? "\x1bP1+r524742=382F382F38\x1b\\" : "\x1bP0+r524742\x1b\\");
+            return;
+        }
         ShownPicture shown;
         shown.row = cursor_row_;
         shown.column = cursor_column_;
-        const DecodedPicture picture = decode_sixel(s);
-        shown.scale = picture.width / 640;
-        shown.frame = frame_of(picture, shown.scale > 0 ? shown.scale : 1, shown.error);
-        pictures.push_back(shown);
+        picture_shown(shown, decode_sixel(s), true);
         return;
     }
     if (kind == '_' && s.size() > 4 && s[2] == 'G' && kind_ == PlayedKind::kitty) {
@@ -471,9 +603,6 @@ void PlayedTerminal::sequence(const std::string& s) {
         ShownPicture shown;
         shown.row = cursor_row_;
         shown.column = cursor_column_;
-        const DecodedPicture picture = decode_png(kitty_payload(image_pieces_));
-        shown.scale = picture.width / 640;
-        shown.frame = frame_of(picture, shown.scale > 0 ? shown.scale : 1, shown.error);
-        pictures.push_back(shown);
+        picture_shown(shown, decode_png(kitty_payload(image_pieces_)), false);
     }
 }

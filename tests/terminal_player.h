@@ -1,6 +1,7 @@
 // A terminal played by the test: the built program runs in a pseudo-terminal (no X), started by a
-// small job-control shell, and what it writes is read as a sixel or a kitty terminal would: the
-// queries answered, the pictures decoded, the line under them, the title and the modes kept.
+// small job-control shell, and what it writes is read as a sixel, a kitty, a WezTerm (iTerm2's
+// inline images) or a plain terminal would: the queries answered, the pictures decoded (a plain
+// terminal's text cells too), the line under them, the title and the modes kept.
 #pragma once
 
 #include <sys/types.h>
@@ -12,7 +13,10 @@
 #include <string>
 #include <vector>
 
-enum class PlayedKind { sixel, kitty, no_pictures };
+#include "terminal_pictures.h"
+
+// no_pictures has direct colour, sixteen_colours has not.
+enum class PlayedKind { sixel, kitty, iterm, no_pictures, sixteen_colours };
 
 // tmux in front of the played terminal, as tmux 3.3 is: it answers the device attributes itself
 // (?1;2c) and drops pictures and their queries, but with passthrough on hands what comes wrapped
@@ -23,7 +27,15 @@ enum class PlayedTmux { none, passthrough_on, passthrough_off };
 struct ShownPicture {
     std::vector<uint8_t> frame;  // the frame's indices, the picture's scale undone
     int row = 0, column = 0, scale = 0;
-    std::string error;  // why the picture is not a frame, empty when it is
+    int width = 0, height = 0;   // the picture's own size in pixels
+    std::vector<int> indices;    // its pixels, palette indices (or 0xRRGGBB where a PNG is RGB)
+    std::string error;  // why the picture is not a frame at a whole scale, empty when it is
+};
+
+// A text cell as a plain terminal shows it: an upper half block's two colours as palette indices
+// (-1 for a colour that is none of the palette's), or a character of text.
+struct ShownCell {
+    int top = -1, bottom = -1;
 };
 
 class PlayedTerminal {
@@ -72,6 +84,8 @@ public:
     // What the program has drawn and said.
     std::vector<ShownPicture> pictures;
     std::map<int, std::string> lines;  // text written to each row after erasing it
+    std::map<int, std::map<int, ShownCell>> cells;  // the half blocks by row and column, since the last clear
+    int cell_rows_drawn = 0;             // rows of half blocks written in all
     std::string title;
     std::map<std::pair<int, int>, std::string> placed;  // text written at a cell (row, column) the cursor was put at
     std::string clipboard;  // the text of the last OSC 52 that set the clipboard, base64 undone
@@ -127,6 +141,11 @@ private:
     std::string unread_;  // bytes of an unfinished sequence
     int cursor_row_ = 0, cursor_column_ = 0;
     int line_row_ = -1;  // the row whose text is being written
+    int foreground_ = -1, background_ = -1;  // the SGR colours, as palette indices; -1 the default
+    bool black_background_ = false;
+    std::map<int, std::map<int, bool>> black_cells_;  // cells cleared to black since the last clear
+    void set_colours(const std::string& params);
+    void picture_shown(ShownPicture shown, const DecodedPicture& picture, bool unset_needs_black);
     bool first_query_seen_ = false;
     std::vector<std::string> image_pieces_;
     int first_answer_delay_ms_ = 0;

@@ -1,5 +1,6 @@
-// The built program in a pseudo-terminal that plays a sixel terminal and a kitty terminal: the
-// frames of a key walk, flow control, resizing, and every way out giving the terminal back.
+// The built program in a pseudo-terminal that plays a sixel terminal, a kitty terminal, WezTerm
+// and terminals without pictures: the frames of a key walk, flow control, resizing, and every way
+// out giving the terminal back.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -22,6 +23,8 @@
 #include "view_readout.h"
 #include "credits.h"
 #include "png_file.h"
+#include "terminal_layout.h"
+#include "terminal_picture.h"
 #include "terminal_pictures.h"
 #include "terminal_player.h"
 #include "test_support.h"
@@ -76,13 +79,26 @@ class TerminalRun : public ::testing::TestWithParam<PlayedKind> {};
 
 }  // namespace
 
-void PrintTo(PlayedKind kind, std::ostream* out) { *out << (kind == PlayedKind::kitty ? "kitty" : "sixel"); }
+namespace {
+
+std::string kind_text(PlayedKind kind) {
+    switch (kind) {
+        case PlayedKind::kitty: return "Kitty";
+        case PlayedKind::sixel: return "Sixel";
+        case PlayedKind::iterm: return "WezTerm";
+        case PlayedKind::no_pictures: return "NoPictures";
+        case PlayedKind::sixteen_colours: return "SixteenColours";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void PrintTo(PlayedKind kind, std::ostream* out) { *out << kind_text(kind); }
 
 namespace {
 
-std::string kind_name(const ::testing::TestParamInfo<PlayedKind>& info) {
-    return info.param == PlayedKind::kitty ? "Kitty" : "Sixel";
-}
+std::string kind_name(const ::testing::TestParamInfo<PlayedKind>& info) { return kind_text(info.param); }
 
 TEST_P(TerminalRun, AKeyWalkShowsEachFrameThenEscGivesTheTerminalBack) {
     PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
@@ -96,10 +112,11 @@ TEST_P(TerminalRun, AKeyWalkShowsEachFrameThenEscGivesTheTerminalBack) {
         const std::vector<uint8_t> expected = frame_after_keys(codes);
         EXPECT_EQ(shown.error, "") << "after " << i << " keys";
         EXPECT_EQ(differences(shown.frame, expected), "") << "after " << i << " keys";
-        // sixel's picture at 1x; kitty's at 2x where the terminal answered within 25 ms, which
-        // this one does unless the machine is very busy. Centred above the line either way.
+        // The first picture at its own size; from the next on at twice it, which the terminal has
+        // room for and the link carries in time, unless the machine is very busy. Centred above
+        // the line either way.
         const int scale = shown.scale;
-        EXPECT_TRUE(scale == 1 || (scale == 2 && GetParam() == PlayedKind::kitty)) << scale;
+        EXPECT_TRUE(scale == 1 || (scale == 2 && i > 0)) << scale;
         EXPECT_EQ(shown.column, (wide_columns - 80 * scale) / 2);
         EXPECT_EQ(shown.row, (wide_rows - 30 * scale - 1) / 2);
         const std::string& line = t.lines[shown.row + 30 * scale];
@@ -117,6 +134,7 @@ TEST_P(TerminalRun, AKeyWalkShowsEachFrameThenEscGivesTheTerminalBack) {
     EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 0) << t.wait_status();
     expect_given_back(t, "Esc");
     EXPECT_EQ(t.standard_output(), closing_text);
+    EXPECT_EQ(t.stray.find("krivon"), std::string::npos) << "a start that works says nothing: " << t.stray;
 }
 
 TEST_P(TerminalRun, TwoKeysInOneReadGiveOneFrame) {
@@ -170,24 +188,52 @@ TEST_P(TerminalRun, EscWhileAFrameIsOnItsWayWaitsForItsReplyBeforeGivingTheTermi
     EXPECT_EQ(t.standard_output(), closing_text);
 }
 
-TEST_P(TerminalRun, AResizeRedrawsCentredAndATerminalTooSmallSaysSo) {
+// The picture's size and place in a terminal of `columns` x `rows` cells of 8 x 16 pixels: as
+// large as there is room for, or, where the first frame took long (a busy machine), within the
+// picture's own size.
+PicturePlace place_in(int columns, int rows, int shown_width) {
+    const TerminalSize size{columns, rows, columns * 8, rows * 16};
+    const PicturePlace room = lay_out_picture(size, PictureGrain::pixels).place;
+    return shown_width == room.w ? room : lay_out_picture(size, PictureGrain::pixels, 640, 480).place;
+}
+
+TEST_P(TerminalRun, AResizeRedrawsCentredAtTheSizeThereIsRoomForAndATerminalTooSmallSaysSo) {
     PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
-    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1; }));
-    t.resize(100, 41);
-    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2; }));
-    EXPECT_EQ(t.pictures[1].scale, 1);
-    EXPECT_EQ(t.pictures[1].column, 10);
-    EXPECT_EQ(t.pictures[1].row, 5);
-    EXPECT_EQ(differences(t.pictures[1].frame, frame_after_keys({})), "");
-    t.resize(80, 24);
-    ASSERT_TRUE(t.run_until([&] { return t.lines[23].find("640 x 384") != std::string::npos; })) << t.lines[23];
-    EXPECT_EQ(t.lines[23], "   The terminal has 640 x 384 pixels; the picture and its line need 640 x 496");
+    ASSERT_TRUE(first_frame_in(t));
+    const struct {
+        int columns, rows;
+    } sizes[] = {{100, 41}, {80, 24}};
+    for (const auto& size : sizes) {
+        const size_t shown = t.pictures.size();
+        t.resize(size.columns, size.rows);
+        ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == shown + 1; })) << size.columns;
+        const ShownPicture& picture = t.pictures.back();
+        const PicturePlace place = place_in(size.columns, size.rows, picture.width);
+        EXPECT_EQ(picture.column * 8, place.x) << size.columns;
+        EXPECT_EQ(picture.row * 16, place.y) << size.columns;
+        EXPECT_EQ(picture.width, place.w) << size.columns;
+        EXPECT_EQ(picture.height, place.h) << size.columns;
+        if (place.w < 640) {  // smaller: the frame reduced, every pixel a palette index
+            const std::vector<uint8_t> frame = frame_after_keys({});
+            const TerminalPicture expected = terminal_picture(frame.data(), place);
+            ASSERT_EQ(picture.indices.size(), expected.indices.size());
+            EXPECT_TRUE(std::equal(picture.indices.begin(), picture.indices.end(), expected.indices.begin())) << size.columns;
+        }
+        const int line_row = picture.row + (picture.height + 15) / 16;
+        EXPECT_NE(t.lines[line_row].find("x "), std::string::npos) << t.lines[line_row];
+    }
+    t.resize(30, 8);
+    ASSERT_TRUE(t.run_until([&] { return t.lines[7].find("x 8") != std::string::npos; })) << t.lines[7];
+    EXPECT_EQ(t.lines[5], "The picture needs at least 20");
+    EXPECT_EQ(t.lines[6], "x 9 cells; the terminal has 30");
+    EXPECT_EQ(t.lines[7], "             x 8");
+    const size_t shown = t.pictures.size();
     t.type("+");  // keys still work, without a picture
     t.run_for(200);
-    EXPECT_EQ(t.pictures.size(), 2u);
+    EXPECT_EQ(t.pictures.size(), shown);
     t.resize(wide_columns, wide_rows);
-    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 3; }));
-    EXPECT_EQ(differences(t.pictures[2].frame, frame_after_keys(keys("plus"))), "");
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == shown + 1; }));
+    EXPECT_EQ(differences(t.pictures.back().frame, frame_after_keys(keys("plus"))), "");
 }
 
 TEST_P(TerminalRun, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
@@ -306,9 +352,9 @@ TEST_P(TerminalRun, ShiftF12SavesTheReportPicture) {
 TEST_P(TerminalRun, CCopiesTheViewThroughOsc52) {
     PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
     ASSERT_TRUE(first_frame_in(t));
-    const int line_row = t.pictures[0].row + 30 * t.pictures[0].scale;
     t.type("+");
     ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2 && t.frame_queries == 2; }));
+    const int line_row = t.pictures[1].row + 30 * t.pictures[1].scale;
     t.type("c");
     ASSERT_TRUE(t.run_until([&] { return t.clipboard == "krivon --view=-3:3"; })) << t.clipboard;
     const std::string said = GetParam() == PlayedKind::kitty ? "copied" : "it may refuse it";
@@ -428,7 +474,7 @@ TEST_P(TerminalRun, AFullStandardOutputNobodyReadsEndsItWithStatusOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, TerminalRun, ::testing::Values(PlayedKind::sixel, PlayedKind::kitty), kind_name);
+INSTANTIATE_TEST_SUITE_P(, TerminalRun, ::testing::Values(PlayedKind::sixel, PlayedKind::kitty, PlayedKind::iterm), kind_name);
 
 int64_t now_ms() {
     timespec t{};
@@ -531,24 +577,82 @@ TEST(TerminalChoice, KittyFarAwayGetsThePictureAtItsOwnSize) {
     EXPECT_EQ(t.pictures[0].column, (wide_columns - 80) / 2);
 }
 
-TEST(TerminalChoice, ATerminalWithoutPicturesIsGrErrorWithItsReason) {
-    PlayedTerminal t(PlayedKind::no_pictures, KRIVON_BINARY, {}, wide_columns, wide_rows);
-    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
-    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 1) << t.wait_status();
-    EXPECT_EQ(t.standard_output(), "gr. error\n");
-    EXPECT_NE(t.stray.find("krivon: no display: DISPLAY and WAYLAND_DISPLAY are unset"), std::string::npos) << t.stray;
-    EXPECT_NE(t.stray.find("krivon: this terminal shows no pictures (it offers neither sixel nor kitty graphics)"),
-              std::string::npos)
-        << t.stray;
-    expect_given_back(t, "no pictures");
+// The cells `t` shows: each half block's two colours, row by row from the picture's top-left.
+std::vector<int> shown_cells(const PlayedTerminal& t, const PictureLayout& layout, std::string& error) {
+    std::vector<int> out(static_cast<size_t>(layout.place.w) * static_cast<size_t>(layout.place.h), -2);
+    for (int r = 0; r < layout.rows; ++r) {
+        const auto row = t.cells.find(layout.row + r);
+        for (int c = 0; c < layout.columns; ++c) {
+            if (row == t.cells.end() || !row->second.count(layout.column + c)) {
+                error = "no half block at cell (" + std::to_string(layout.column + c) + ", " + std::to_string(layout.row + r) + ")";
+                return {};
+            }
+            const ShownCell cell = row->second.at(layout.column + c);
+            out[static_cast<size_t>(2 * r * layout.place.w + c)] = cell.top;
+            if (2 * r + 1 < layout.place.h) out[static_cast<size_t>((2 * r + 1) * layout.place.w + c)] = cell.bottom;
+        }
+    }
+    return out;
 }
 
-TEST(TerminalChoice, WithoutADisplayTheTerminalIsUsedUnasked) {
+class NoPicturesRun : public ::testing::TestWithParam<PlayedKind> {};
+
+// In 16 colours and in direct colour alike, each cell's halves are the frame's colours, reduced by
+// priority; the line says the picture is approximate; keys, the end and the terminal given back as
+// with pictures, and nothing said on standard error.
+TEST_P(NoPicturesRun, TheFrameInTextCellsOfHalfBlocks) {
+    constexpr int columns = 120, rows = 40;
+    PlayedTerminal t(GetParam(), KRIVON_BINARY, {}, columns, rows);
+    const PictureLayout layout = lay_out_picture({columns, rows, columns * 8, rows * 16}, PictureGrain::half_cells);
+    ASSERT_TRUE(layout.fits);
+    std::vector<int> codes;
+    for (const char* key : {"", "+", "\x1b[D"}) {
+        t.type(key);
+        if (*key) codes = codes + keys(*key == '+' ? "plus" : "left");
+        const int queries = *key == '\0' ? 1 : *key == '+' ? 2 : 3;
+        ASSERT_TRUE(t.run_until([&] { return t.frame_queries == queries; })) << key;
+        const std::vector<uint8_t> frame = frame_after_keys(codes);
+        const TerminalPicture expected = terminal_picture(frame.data(), layout.place);
+        std::string error;
+        const std::vector<int> shown = shown_cells(t, layout, error);
+        ASSERT_EQ(error, "") << key;
+        ASSERT_EQ(shown.size(), expected.indices.size());
+        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), expected.indices.begin())) << "after '" << key << "'";
+        const std::string& line = t.lines[layout.line_row];
+        EXPECT_NE(line.find("x "), std::string::npos) << line;
+        EXPECT_NE(line.find("approximate"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(t.alternate_screen);
+    EXPECT_TRUE(t.pictures.empty());
+    t.type("\x1b");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 0) << t.wait_status();
+    expect_given_back(t, "Esc");
+    EXPECT_EQ(t.standard_output(), closing_text);
+    EXPECT_EQ(t.stray.find("krivon"), std::string::npos) << t.stray;
+}
+
+INSTANTIATE_TEST_SUITE_P(, NoPicturesRun, ::testing::Values(PlayedKind::no_pictures, PlayedKind::sixteen_colours), kind_name);
+
+TEST(TerminalChoice, TextCellsWhereAskedForInATerminalWithPictures) {
+    PlayedTerminal t(PlayedKind::sixel, KRIVON_BINARY, {"--terminal=cells"}, 80, 24);
+    ASSERT_TRUE(t.run_until([&] { return t.frame_queries == 1; }));
+    EXPECT_TRUE(t.pictures.empty());
+    EXPECT_GT(t.cell_rows_drawn, 0);
+    EXPECT_NE(t.lines[23].find("approximate"), std::string::npos) << t.lines[23];
+    t.type("\x1b");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    expect_given_back(t, "Esc");
+}
+
+// And quietly: why no window opened is no news where the terminal shows the picture.
+TEST(TerminalChoice, WithoutADisplayTheTerminalIsUsedUnaskedSayingNothing) {
     PlayedTerminal t(PlayedKind::sixel, KRIVON_BINARY, {}, wide_columns, wide_rows);
     ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 1; }));
     t.type("\x1b[27u");
     ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
     EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 0) << t.wait_status();
+    EXPECT_EQ(t.stray.find("krivon"), std::string::npos) << t.stray;
 }
 
 }  // namespace
@@ -593,15 +697,22 @@ TEST_P(TerminalRun, InsideTmuxThePicturesPassThroughAndFollowThePanesFocus) {
     expect_given_back(t, "Esc inside tmux");
 }
 
-// Inside tmux with passthrough off, nothing comes back through it: the start says what to set.
-TEST(TerminalChoice, InsideTmuxWithoutPassthroughTheLineSaysWhatToSet) {
+// Inside tmux with passthrough off, nothing comes back through it: the frame in text cells, and
+// the line says what to set.
+TEST(TerminalChoice, InsideTmuxWithoutPassthroughTextCellsAndTheLineSaysWhatToSet) {
     PlayedTerminal t(PlayedKind::sixel, KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows, 0, -1,
                      PlayedTmux::passthrough_off);
-    ASSERT_TRUE(t.run_until([&] { return t.exited(); }, 30000));
-    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 1) << t.wait_status();
+    const PictureLayout layout =
+        lay_out_picture({wide_columns, wide_rows, wide_columns * 8, wide_rows * 16}, PictureGrain::half_cells);
+    ASSERT_TRUE(t.run_until([&] { return t.lines[layout.line_row].find("set -g allow-passthrough on") != std::string::npos; }, 30000))
+        << t.lines[layout.line_row] << t.stray;
     EXPECT_EQ(t.pictures.size(), 0u);
+    EXPECT_EQ(t.cell_rows_drawn, layout.rows);
     EXPECT_EQ(t.pane_renames, 0) << "no kitty query went to tmux unwrapped";
-    EXPECT_NE(t.stray.find("set -g allow-passthrough on"), std::string::npos) << t.stray;
+    t.type("\x1b");
+    ASSERT_TRUE(t.run_until([&] { return t.exited(); }));
+    EXPECT_TRUE(WIFEXITED(t.wait_status()) && WEXITSTATUS(t.wait_status()) == 0) << t.wait_status();
+    EXPECT_EQ(t.stray.find("krivon"), std::string::npos) << t.stray;
     expect_given_back(t, "tmux without passthrough");
 }
 
@@ -646,7 +757,7 @@ TEST_P(TerminalRun, TheMouseZoomsAboutThePointerDragsAndReadsTheValue) {
     PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
     ASSERT_TRUE(first_frame_in(t)) << t.stray;
     EXPECT_TRUE(t.mouse_motion && t.mouse_sgr && t.mouse_pixels) << "every motion, SGR, in pixels";
-    const ShownPicture shown = t.pictures.back();
+    ShownPicture shown = t.pictures.back();
     auto frame_done = [&](size_t pictures) {
         return t.run_until([&] { return t.pictures.size() == pictures && t.frame_queries == static_cast<int>(pictures); });
     };
@@ -658,6 +769,8 @@ TEST_P(TerminalRun, TheMouseZoomsAboutThePointerDragsAndReadsTheValue) {
     std::pair<double, double> range = title_range(t.title);
     EXPECT_NEAR(range.second - range.first, 6, 1e-4) << t.title;
     EXPECT_NEAR(column_of(x_of(at, {-5, 5}), range), at, 1) << t.title;
+    // From the second frame on the picture may be larger, where the link carries it.
+    shown = t.pictures.back();
 
     // A drag of 100 picture pixels to the right: the range 100 x krok_x to the left (krok_x the
     // frame's step between its 640 columns).

@@ -1,9 +1,10 @@
-// Room platform/desktop: display.h for the desktop program, by whichever back end of back_end.h
-// opens; the one place a back end's reason for not opening is printed. It uses back_end.h and
-// process/.
+// Room platform/desktop: display.h for the desktop programs: here for the viewer, by whichever
+// back end of back_end.h opens, the one place a back end's reason for not opening is printed;
+// no_display.cpp for the program that draws without any screen. It uses back_end.h and process/.
 //
 // display.h by the back end that opens: the window where a display opens, else the terminal on
-// standard input. Without a terminal (a pipe, a desktop launcher) nothing is asked of one.
+// standard input. Without a terminal (a pipe, a desktop launcher) nothing is asked of one. Why no
+// window opened is said only when the terminal cannot show the picture either.
 #include <unistd.h>
 
 #include "back_end.h"
@@ -13,31 +14,40 @@
 namespace {
 
 DisplayChoice choice = DisplayChoice::window_else_terminal;
+TerminalPictures pictures = TerminalPictures::best;
 const DisplayBackEnd* active = nullptr;
 
-// Opens `back_end`, or says why it did not open, on one line of standard error.
-bool open_back_end(const DisplayBackEnd& back_end) {
-    const Status opened = back_end.open();
-    if (!opened.ok()) {
-        message_line("krivon: " + opened.reason);
-        return false;
-    }
-    active = &back_end;
-    return true;
+// Opens `back_end`; why not, when it does not open.
+Status open_back_end(const DisplayBackEnd& back_end) {
+    Status opened = back_end.open();
+    if (opened.ok()) active = &back_end;
+    return opened;
 }
 
 }  // namespace
 
-void choose_display(DisplayChoice c) { choice = c; }
+void choose_display(DisplayChoice c, TerminalPictures p) {
+    choice = c;
+    pictures = p;
+}
 
+TerminalPictures terminal_pictures_asked() { return pictures; }
+
+// The reasons, one line each, only when neither the window nor the terminal opened: a terminal
+// that shows the picture is all that was wanted.
 bool display_open() {
     active = nullptr;
-    if (choice == DisplayChoice::window_else_terminal && open_back_end(sdl_back_end)) return true;
-    if (!isatty(STDIN_FILENO)) {
-        if (choice == DisplayChoice::terminal) message_line("krivon: --terminal: standard input is not a terminal");
-        return false;
+    Status window;
+    if (choice == DisplayChoice::window_else_terminal) {
+        window = open_back_end(sdl_back_end);
+        if (window.ok()) return true;
     }
-    return open_back_end(terminal_back_end);
+    const bool has_terminal = isatty(STDIN_FILENO);
+    const Status terminal = has_terminal ? open_back_end(terminal_back_end) : Status::failure("--terminal: standard input is not a terminal");
+    if (terminal.ok()) return true;
+    if (!window.ok()) message_line("krivon: " + window.reason);
+    if (has_terminal || choice == DisplayChoice::terminal) message_line("krivon: " + terminal.reason);
+    return false;
 }
 
 void display_close() {

@@ -36,6 +36,20 @@ PicturePlace place_picture(int space_w, int space_h) {
     return {(space_w - w) / 2, (space_h - h) / 2, w, h, 0, static_cast<int>(whole) + 1};
 }
 
+PicturePlace place_picture(int space_w, int space_h, const PictureGrid& grid) {
+    const int limit_w = grid.max_w > 0 ? std::min(space_w, grid.max_w) : space_w;
+    const int limit_h = grid.max_h > 0 ? std::min(space_h, grid.max_h) : space_h;
+    PicturePlace place = place_picture(limit_w, limit_h);
+    if (place.w <= 0 || place.h <= 0 || grid.cell_w <= 0 || grid.cell_h <= 0) return place;
+    // Whole cells across and down, the picture's last one partly filled.
+    const int columns = space_w / grid.cell_w, rows = space_h / grid.cell_h;
+    const int used_columns = (place.w + grid.cell_w - 1) / grid.cell_w;
+    const int used_rows = (place.h + grid.cell_h - 1) / grid.cell_h;
+    place.x = std::max(0, (columns - used_columns) / 2) * grid.cell_w;
+    place.y = std::max(0, (rows - used_rows) / 2) * grid.cell_h;
+    return place;
+}
+
 PicturePlace place_picture_css(double css_w, double css_h, double device_pixel_ratio) {
     const double ratio = std::isfinite(device_pixel_ratio) && device_pixel_ratio > 0 ? device_pixel_ratio : 1;
     return place_picture(whole_pixels(css_w * ratio), whole_pixels(css_h * ratio));

@@ -1,8 +1,9 @@
 // Room platform/present: what every back end shares to show the picture: where it goes
 // (picture_place.h), with its rulers and band (screen_layout.h, ruler_ticks.h, around_picture.h),
 // its pixels scaled (picture_pixels.h), the text around it (view_band.h), the window's or
-// terminal's title (view_title.h), what the pointer does (pointer_pan.h), and the words of a save
-// and how long a line beside the readout stays (save_message.h). It uses the surface, display.h
+// terminal's title (view_title.h), what the pointer does (pointer_pan.h), the picture for a report
+// (report_picture.h), and the words of a save and how long a line beside the readout stays
+// (save_message.h). It uses the surface, display.h
 // and the console's key codes, files/ (what a save came to) and process/; no back end.
 //
 // Where the 640 x 480 picture goes in the space a back end has for it, in pixels: the window's
@@ -23,6 +24,18 @@ struct PicturePlace {
 // height, the other side rounded down. A space with no pixels (width or height 0 or less) gets an
 // empty rectangle, every field 0.
 PicturePlace place_picture(int space_w, int space_h);
+
+// The grid a space is made of and how large a picture it may hold: a terminal's character cells,
+// and the largest image the terminal or its link takes. The space itself is whole cells.
+struct PictureGrid {
+    int cell_w = 1, cell_h = 1;  // pixels a cell
+    int max_w = 0, max_h = 0;    // the largest picture, in pixels; 0: no limit
+};
+
+// The same rule in a space of whole cells: the size is place_picture's for the space cut to the
+// grid's largest picture, and the picture is centred in whole cells (its top-left cell's corner at
+// (x, y)), rounded towards the top left. A grid of 1 x 1 cells without a limit is place_picture.
+PicturePlace place_picture(int space_w, int space_h, const PictureGrid& grid);
 
 // `place`, in a drawable of `pixels_w` x `pixels_h`, in the window's own coordinates where the
 // window is `window_w` x `window_h` (fewer, on a high-density screen): x and w by the widths'

@@ -12,17 +12,31 @@ constexpr size_t piece_size = 4096;
 
 }  // namespace
 
-std::vector<uint8_t> sixteen_colour_png(const uint8_t* pixels, int scale) {
+std::vector<uint8_t> picture_png(const TerminalPicture& picture) {
     std::vector<uint8_t> png;
-    // Unfiltered rows: the picture is made anew for every frame, and unfiltered rows are quicker
-    // to make.
-    const Status written = write_png_to_memory({.pixels = pixels,
-                                                .width = SURFACE_WIDTH,
-                                                .height = SURFACE_HEIGHT,
-                                                .scale = scale,
-                                                .palette_bits = 4,
-                                                .filtered = false},
-                                               png);
+    Status written;
+    if (picture.indexed()) {
+        // Unfiltered rows: the picture is made anew for every frame, and unfiltered rows are
+        // quicker to make.
+        const bool whole = picture.frame != nullptr;
+        written = write_png_to_memory({.pixels = whole ? picture.frame : picture.indices.data(),
+                                       .width = whole ? SURFACE_WIDTH : picture.width,
+                                       .height = whole ? SURFACE_HEIGHT : picture.height,
+                                       .scale = whole ? picture.whole : 1,
+                                       .palette_bits = 4,
+                                       .filtered = false},
+                                      png);
+    } else {
+        // A smoothed picture is gradients, which filtered rows hold in far fewer bytes.
+        std::vector<uint8_t> rgb(picture.rgb.size() * 3);
+        for (size_t i = 0; i < picture.rgb.size(); ++i) {
+            rgb[3 * i] = static_cast<uint8_t>(picture.rgb[i] >> 16);
+            rgb[3 * i + 1] = static_cast<uint8_t>(picture.rgb[i] >> 8);
+            rgb[3 * i + 2] = static_cast<uint8_t>(picture.rgb[i]);
+        }
+        written = write_png_to_memory(
+            {.pixels = rgb.data(), .width = picture.width, .height = picture.height, .colours = PngColours::rgb}, png);
+    }
     if (!written.ok()) png.clear();
     return png;
 }

@@ -1,14 +1,15 @@
-// The frame in the kitty graphics protocol: a 16-colour PNG, sent in base64 pieces.
+// The frame in the kitty graphics protocol: a PNG, sent in base64 pieces.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// `pixels` (SURFACE_WIDTH x SURFACE_HEIGHT palette indices), each drawn as a `scale` x `scale`
-// square, as a 4-bit palette PNG in the surface's colours (written by png_file.h's writer); empty
-// if that fails.
-std::vector<uint8_t> sixteen_colour_png(const uint8_t* pixels, int scale);
+#include "terminal_picture.h"
+
+// `picture` as a PNG (written by png_file.h's writer): a 4-bit palette PNG in the surface's
+// colours where it is palette indices, else an 8-bit RGB PNG; empty if that fails.
+std::vector<uint8_t> picture_png(const TerminalPicture& picture);
 
 // The escape sequences that show the PNG at the cursor as image `image_id` (placement 1), its
 // pixels one to one, without moving the cursor and without a reply; pieces of at most 4096 base64

@@ -1,5 +1,6 @@
 // The terminal back end of display.h: the frame as a picture in the controlling terminal (kitty
-// graphics or sixel, whichever it offers), a line of text under it, keys from its raw bytes.
+// graphics, iTerm2's inline images or sixel, whichever it offers; else text cells), a line of
+// text under it, keys from its raw bytes.
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -15,8 +17,10 @@
 #include <string_view>
 
 #include "back_end.h"
-#include "graphics.h"
+#include "cell_picture.h"
 #include "clipboard_copy.h"
+#include "graphics.h"
+#include "iterm_image.h"
 #include "key_codes.h"
 #include "kitty_image.h"
 #include "save_message.h"
@@ -28,6 +32,7 @@
 #include "terminal_layout.h"
 #include "terminal_mouse.h"
 #include "terminal_offer.h"
+#include "terminal_picture.h"
 #include "terminal_session.h"
 #include "tmux_passthrough.h"
 #include "view_title.h"
@@ -47,13 +52,18 @@ constexpr size_t max_queued_keys = 256;
 constexpr int frame_reply_timeout_ms = 5000;
 // How long the end, or Ctrl-Z, waits for the reply to the last frame's query.
 constexpr int closing_reply_wait_ms = 1000;
-// The largest whole scale: sixel's bytes grow with the square of it (up to 340 kB a frame at 2x)
-// and xterm draws no sixel image beyond 1000 x 1000, so sixel stays at 1x. kitty's PNG at 2x is
-// at most 17 kB, 1.7 times its 1x: worth it on a terminal nearby, but over a slow link (1 Mbit/s)
-// it would take the frame past 150 ms. The terminal's first answer tells which: a round trip
-// within near_answer_ms is a terminal nearby.
-constexpr int kitty_near_max_scale = 2;
-constexpr int near_answer_ms = 25;
+// The picture is as large as the terminal has room for, within what its link carries in about
+// link_frame_ms a frame: the first frame is at most the picture's own size, and how long it takes
+// until the terminal answers the query after it says how fast the link is for the frames after it.
+constexpr int link_frame_ms = 150;
+
+// What the line under a picture in text cells adds to the readout.
+constexpr const char* approximate_note = "  (an approximate picture in text cells)";
+
+// Cells under a sixel image are cleared to black first, which the image leaves unset: ANSI black,
+// then the 256-colour palette's black where the terminal has it (which themes leave alone).
+constexpr const char* black_background = "\x1b[40;48;5;16m";
+constexpr const char* default_colours = "\x1b[0m";
 
 int64_t now_ms() {
     timespec t{};
@@ -63,8 +73,18 @@ int64_t now_ms() {
 
 struct Terminal {
     TerminalInput input;
-    PictureProtocol protocol = PictureProtocol::none;
-    int max_scale = 1;
+    PictureProtocol protocol = PictureProtocol::cells;
+    CellColours cell_colours = CellColours::sixteen;
+    PictureGrain grain = PictureGrain::pixels;
+    int limit_w = 0, limit_h = 0;   // the largest picture, in pixels; 0: no limit
+    int sixel_max_w = 0, sixel_max_h = 0;
+    int64_t answer_ms = 0;          // the first query's round trip
+    bool link_measured = false;     // the first frame's answer has said how fast the link is
+    bool relayout = false;          // the limits changed: the next frame lays the screen out anew
+    std::string tmux_note;          // inside tmux without pictures: why, in the line before the readout
+    int64_t frame_sent_at = 0;
+    size_t frame_bytes = 0;
+    int frame_pixels = 0;
     std::deque<int> codes;  // keys read, not yet returned
     bool quitting = false;
     const uint8_t* frame = nullptr;
@@ -118,6 +138,62 @@ std::string cursor_to(int row, int column) {
 
 void wait_for_last_reply();
 
+// The first frame's answer: how fast the link is, and so how large the next frames may be.
+void frame_answered() {
+    terminal.awaiting_reply = false;
+    if (terminal.link_measured || terminal.frame_bytes == 0) return;
+    terminal.link_measured = true;
+    const LinkSample sample{terminal.frame_bytes, terminal.frame_pixels, now_ms() - terminal.frame_sent_at, terminal.answer_ms};
+    const bool sixel = terminal.protocol == PictureProtocol::sixel;
+    const PictureLimit limit = link_limit(terminal.size, sample, link_frame_ms, sixel ? sixel_fractional_cost : png_fractional_cost,
+                                          sixel ? terminal.sixel_max_w : 0, sixel ? terminal.sixel_max_h : 0);
+    if (limit.w == terminal.limit_w && limit.h == terminal.limit_h) return;
+    terminal.limit_w = limit.w;
+    terminal.limit_h = limit.h;
+    terminal.relayout = true;  // from the next frame on
+}
+
+// The limit the sixel terminal's largest image sets, joined to the link's.
+int joined_limit(int link, int terminal_max) {
+    if (terminal_max <= 0) return link;
+    return link <= 0 ? terminal_max : std::min(link, terminal_max);
+}
+
+// The picture in the terminal's own terms, after the cells it covers are ready for it.
+std::string picture_bytes(const PictureLayout& layout, const uint8_t* frame) {
+    const TerminalPicture picture = terminal_picture(frame, layout.place);
+    if (terminal.grain == PictureGrain::half_cells) {
+        return cell_picture(picture, layout.row, layout.column, terminal.cell_colours);
+    }
+    std::string out;
+    switch (terminal.protocol) {
+        case PictureProtocol::kitty: {
+            out += cursor_to(layout.row, layout.column);
+            // The new image goes over the old one before that is removed: no blank moment.
+            const int old_id = terminal.image_id;
+            terminal.image_id = 3 - old_id;
+            out += to_outer(kitty_image(picture_png(picture), terminal.image_id));
+            out += to_outer(kitty_delete_image(old_id));
+            break;
+        }
+        case PictureProtocol::iterm:
+            out += cursor_to(layout.row, layout.column);
+            out += to_outer(iterm_image(picture_png(picture), picture.width, picture.height));
+            break;
+        default: {
+            out += black_background;
+            for (int r = 0; r < layout.rows; ++r) {
+                out += cursor_to(layout.row + r, layout.column) + "\x1b[" + std::to_string(layout.columns) + 'X';
+            }
+            out += default_colours;
+            out += cursor_to(layout.row, layout.column);
+            out += to_outer(sixel_image(picture));
+            break;
+        }
+    }
+    return out;
+}
+
 // Keeps a key for terminal_wait_key, or drops it when max_queued_keys wait already; Esc, which ends
 // the program, is kept whatever waits.
 void queue_key(const TerminalEvent& key) {
@@ -129,14 +205,11 @@ void queue_key(const TerminalEvent& key) {
     terminal.codes.insert(terminal.codes.end(), key.codes.begin(), key.codes.end());
 }
 
-// Where the picture is in the terminal's pixels, as the mouse reports see it.
+// Where the picture is in the space it was laid out in (the terminal's pixels, or its half cells),
+// as the mouse reports are turned into.
 PicturePlace picture_in_pixels() {
-    const TerminalSize& size = terminal.size;
-    const PictureLayout& layout = terminal.layout;
-    if (!layout.fits || size.columns <= 0 || size.rows <= 0) return {};
-    const int cell_w = size.width / size.columns, cell_h = size.height / size.rows;
-    return {layout.column * cell_w, layout.row * cell_h, SURFACE_WIDTH * layout.scale, SURFACE_HEIGHT * layout.scale,
-            layout.scale, layout.scale};
+    if (!terminal.layout.fits) return {};
+    return terminal.layout.place;
 }
 
 // An SGR mouse report (button code, x, y, 1 for a release): the wheel, a drag or the pointer's
@@ -147,9 +220,15 @@ void take_mouse(const std::vector<int>& v) {
     MouseReport r;
     r.button = v[0];
     r.released = v[3] != 0;
-    // A cell's report stands for its middle.
-    const double cell_w = terminal.mouse_pixels ? 1.0 : static_cast<double>(size.width) / size.columns;
-    const double cell_h = terminal.mouse_pixels ? 1.0 : static_cast<double>(size.height) / size.rows;
+    // A cell's report stands for its middle. In text cells a cell is one unit of the picture's
+    // space across and two down, and a pixel of the terminal's its share of that.
+    double cell_w = terminal.mouse_pixels ? 1.0 : static_cast<double>(size.width) / size.columns;
+    double cell_h = terminal.mouse_pixels ? 1.0 : static_cast<double>(size.height) / size.rows;
+    if (terminal.grain == PictureGrain::half_cells) {
+        const bool pixels = terminal.mouse_pixels && size.width > 0 && size.height > 0;
+        cell_w = pixels ? static_cast<double>(size.columns) / size.width : 1.0;
+        cell_h = pixels ? 2.0 * size.rows / size.height : 2.0;
+    }
     r.x = (v[1] - 0.5) * cell_w;
     r.y = (v[2] - 0.5) * cell_h;
     const bool drag_waits = !terminal.codes.empty() && terminal.codes.back() == pointer_command_key && terminal.mouse.last_is_drag();
@@ -166,7 +245,7 @@ void take_events(const std::vector<TerminalEvent>& events) {
     for (const TerminalEvent& e : events) {
         switch (e.kind) {
             case TerminalEventKind::key: queue_key(e); break;
-            case TerminalEventKind::device_attributes: terminal.awaiting_reply = false; break;
+            case TerminalEventKind::device_attributes: frame_answered(); break;
             case TerminalEventKind::focus_in:
                 if (!terminal.passthrough) break;
                 terminal.focused = true;
@@ -270,9 +349,7 @@ std::string help_text() {
     const TerminalSize& size = terminal.size;
     size_t longest = 0;
     for (const std::string& l : terminal.help) longest = std::max(longest, l.size());
-    const int cell_w = size.columns > 0 ? size.width / size.columns : 0;
-    const int picture_columns = cell_w > 0 ? (SURFACE_WIDTH * layout.scale + cell_w - 1) / cell_w : size.columns;
-    const int first = layout.column + picture_columns + 2;
+    const int first = layout.column + layout.columns + 2;
     if (first + static_cast<int>(longest) > size.columns || static_cast<int>(terminal.help.size()) > layout.line_row) {
         terminal.message.show("no room beside the picture for the keys: krivon --help lists them", terminal.readout, now_ms());
         terminal.line_stale = true;
@@ -289,7 +366,15 @@ void send_frame() {
     std::string out;
     if (terminal.screen_stale) {
         terminal.size = read_size();
-        terminal.layout = lay_out_picture(terminal.size, terminal.max_scale);
+        // Without the size in pixels an image cannot be fitted: the cells then.
+        terminal.grain = terminal.protocol == PictureProtocol::cells || terminal.size.width <= 0 || terminal.size.height <= 0
+                             ? PictureGrain::half_cells
+                             : PictureGrain::pixels;
+        const bool sixel = terminal.protocol == PictureProtocol::sixel;
+        terminal.layout = lay_out_picture(terminal.size, terminal.grain,
+                                          joined_limit(terminal.limit_w, sixel ? terminal.sixel_max_w : 0),
+                                          joined_limit(terminal.limit_h, sixel ? terminal.sixel_max_h : 0));
+        out += default_colours;
         out += "\x1b[2J";
         if (terminal.protocol == PictureProtocol::kitty) out += to_outer(kitty_delete_all_images);
         terminal.picture_stale = terminal.line_stale = true;
@@ -299,29 +384,31 @@ void send_frame() {
     // A pane without the focus gets no picture (nor would its query be answered): it is drawn when
     // the focus comes back.
     const bool picture_shown = terminal.focused;
+    size_t picture_size = 0;
     if (terminal.picture_stale && layout.fits && terminal.frame && picture_shown) {
-        out += cursor_to(layout.row, layout.column);
-        if (terminal.protocol == PictureProtocol::kitty) {
-            // The new image goes over the old one before that is removed: no blank moment.
-            const int old_id = terminal.image_id;
-            terminal.image_id = 3 - old_id;
-            out += to_outer(kitty_image(sixteen_colour_png(terminal.frame, layout.scale), terminal.image_id));
-            out += to_outer(kitty_delete_image(old_id));
-        } else {
-            out += to_outer(sixel_image(terminal.frame, layout.scale));
-        }
+        const std::string picture = picture_bytes(layout, terminal.frame);
+        picture_size = picture.size();
+        out += picture;
     }
     if (terminal.picture_stale && layout.fits && !terminal.help.empty()) out += help_text();
     if (terminal.line_stale) {
-        std::string text =
-            !layout.fits ? layout.too_small : !terminal.message.text().empty() ? terminal.message.text() : terminal.readout;
-        // The value under the pointer after the readout, or alone where both do not fit.
-        if (layout.fits && terminal.pointer_column >= 0 && terminal.pointer_text) {
-            const std::string reading = terminal.pointer_text(terminal.pointer_column);
-            const std::string both = text + "   " + reading;
-            text = static_cast<int>(both.size()) <= terminal.size.columns ? both : reading;
+        std::vector<std::string> lines = layout.too_small;
+        if (layout.fits) {
+            std::string text = !terminal.message.text().empty()          ? terminal.message.text()
+                               : terminal.grain != PictureGrain::half_cells ? terminal.readout
+                               : terminal.tmux_note.empty()                 ? terminal.readout + approximate_note
+                                                                            : terminal.tmux_note + "  " + terminal.readout;
+            // The value under the pointer after the readout, or alone where both do not fit.
+            if (terminal.pointer_column >= 0 && terminal.pointer_text) {
+                const std::string reading = terminal.pointer_text(terminal.pointer_column);
+                const std::string both = text + "   " + reading;
+                text = static_cast<int>(both.size()) <= terminal.size.columns ? both : reading;
+            }
+            lines = {text};
         }
-        out += cursor_to(layout.line_row, 0) + "\x1b[2K" + centred_line(text, terminal.size.columns);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            out += cursor_to(layout.line_row + static_cast<int>(i), 0) + "\x1b[2K" + centred_line(lines[i], terminal.size.columns);
+        }
     }
     const std::string title = view_title(terminal.readout);
     if (title != terminal.title) {
@@ -334,16 +421,33 @@ void send_frame() {
     if (picture_shown) terminal.picture_stale = false;
     terminal.awaiting_reply = true;
     terminal.reply_due = now_ms() + frame_reply_timeout_ms;
+    if (picture_size > 0 && terminal.grain == PictureGrain::pixels && !terminal.link_measured && terminal.frame_bytes == 0) {
+        terminal.frame_sent_at = now_ms();
+        terminal.frame_bytes = picture_size;
+        terminal.frame_pixels = layout.place.w * layout.place.h;
+    }
     if (!terminal_write(out).ok()) terminal.quitting = true;
 }
 
 void take_signals() {
     const unsigned noted = terminal_take_signals();
     if (noted & quit_signal) terminal.quitting = true;
-    if (noted & suspend_signal) take_events({{TerminalEventKind::suspend, {}, {}}});
+    if (noted & suspend_signal) take_events({{TerminalEventKind::suspend, {}, {}, {}}});
     if (noted & continued_signal) terminal_session_retake_modes();
     if (noted & (resize_signal | continued_signal)) terminal.screen_stale = true;
 }
+
+// The protocol the command line asked for, if any.
+PictureProtocol asked_protocol(TerminalPictures asked, PictureProtocol offered) {
+    switch (asked) {
+        case TerminalPictures::cells: return PictureProtocol::cells;
+        case TerminalPictures::sixel: return PictureProtocol::sixel;
+        case TerminalPictures::kitty: return PictureProtocol::kitty;
+        case TerminalPictures::iterm: return PictureProtocol::iterm;
+        default: return offered;
+    }
+}
+
 
 // Reads the terminal's replies into `offer` until the device attributes, its last, are in or
 // `until` passes; SIGINT or SIGTERM brings `until` to closing_reply_wait_ms after it. Keys read
@@ -404,7 +508,7 @@ bool ask_through_tmux(TerminalOffer& offer, std::vector<TerminalEvent>& keys, st
     TerminalOffer outer;
     int64_t until = now_ms() + answer_timeout_ms;
     const bool there = read_offer(outer, keys, until);
-    if (outer.answered && outer.pictures != PictureProtocol::none) {
+    if (outer.answered && outer.pictures != PictureProtocol::cells) {
         offer = outer;
         offer.kitty_keyboard = false;  // the keys come from tmux, which speaks no such protocol
         terminal.passthrough = true;
@@ -431,27 +535,33 @@ Status terminal_open() {
     int64_t until = asked + answer_timeout_ms;
     bool there = read_offer(offer, keys, until);
     std::string tmux_reason;
-    if (there && offer.answered && offer.pictures == PictureProtocol::none && inside_tmux()) {
+    if (there && offer.answered && offer.pictures == PictureProtocol::cells && inside_tmux()) {
         there = ask_through_tmux(offer, keys, tmux_reason);
     }
-    const bool answered = offer.answered;
     const bool quit = (terminal_signals_noted() & quit_signal) != 0;
-    if (!answered || quit || offer.pictures == PictureProtocol::none) {
+    const bool answered = offer.answered;
+    if (!answered || quit) {
         // Replies still on their way are read before the modes are given back.
         until = quit ? std::min(asked + answer_timeout_ms + late_answer_ms, now_ms() + closing_reply_wait_ms)
                      : asked + answer_timeout_ms + late_answer_ms;
         if (there) read_offer(offer, keys, until);
         terminal_session_close();
         if (quit) return Status::failure(std::string("start-up ended by ") + (terminal_quit_signal() == SIGINT ? "SIGINT" : "SIGTERM"));
-        if (!tmux_reason.empty()) return Status::failure(tmux_reason);
-        return Status::failure(answered ? no_pictures_reason(inside_tmux())
-                                        : "the terminal did not answer what it shows (no reply in 2 s)");
+        // What does not answer may not be a terminal that draws at all (a dumb one, an editor's
+        // shell buffer): nothing is drawn there.
+        return Status::failure("the terminal did not answer what it shows (no reply in 2 s)");
     }
-    terminal.protocol = offer.pictures;
-    const bool near = now_ms() - asked <= near_answer_ms;
-    terminal.max_scale = offer.pictures == PictureProtocol::kitty && near ? kitty_near_max_scale : 1;
+    terminal.protocol = asked_protocol(terminal_pictures_asked(), offer.pictures);
+    terminal.cell_colours = offer.direct_colour ? CellColours::direct : CellColours::sixteen;
+    terminal.sixel_max_w = offer.sixel_max_w;
+    terminal.sixel_max_h = offer.sixel_max_h;
+    terminal.answer_ms = now_ms() - asked;
+    terminal.limit_w = SURFACE_WIDTH;
+    terminal.limit_h = SURFACE_HEIGHT;
     terminal.clipboard = offer.clipboard;
-    const bool kitty = offer.pictures == PictureProtocol::kitty;
+    // Text cells inside tmux: the line says what lets the pictures through.
+    terminal.tmux_note = tmux_reason;
+    const bool kitty = terminal.protocol == PictureProtocol::kitty;
     for (const TerminalEvent& e : keys) {
         // The reply to pixel_reports_query: mode 1016 known (set, reset or for good).
         if (e.kind == TerminalEventKind::mode_report && e.values.size() == 2 && e.values[0] == 1016) {
@@ -484,6 +594,8 @@ void terminal_close() {
 
 void terminal_present(const uint8_t* pixels) {
     terminal.frame = pixels;
+    if (terminal.relayout) terminal.screen_stale = true;
+    terminal.relayout = false;
     terminal.picture_stale = true;
     terminal.line_stale = true;
 }

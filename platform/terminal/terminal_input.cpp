@@ -19,9 +19,37 @@ enum class Parse { done, need_more };
 
 bool is_string_introducer(char c) { return c == '_' || c == 'P' || c == ']' || c == '^' || c == 'X'; }
 
-TerminalEvent key(int code) { return {TerminalEventKind::key, {code}, {}}; }
-TerminalEvent scan(int scan_code) { return {TerminalEventKind::key, {no_character_key, scan_code}, {}}; }
-TerminalEvent event(TerminalEventKind kind) { return {kind, {}, {}}; }
+TerminalEvent key(int code) { return {TerminalEventKind::key, {code}, {}, {}}; }
+TerminalEvent scan(int scan_code) { return {TerminalEventKind::key, {no_character_key, scan_code}, {}, {}}; }
+TerminalEvent event(TerminalEventKind kind) { return {kind, {}, {}, {}}; }
+
+// Text sent as hexadecimal digits, two a byte (XTGETTCAP's names); nothing if it is not that.
+std::string from_hex(std::string_view hex) {
+    std::string out;
+    auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    if (hex.size() % 2 != 0) return {};
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int high = digit(hex[i]), low = digit(hex[i + 1]);
+        if (high < 0 || low < 0) return {};
+        out += static_cast<char>(high * 16 + low);
+    }
+    return out;
+}
+
+// A device control string's reply: XTVERSION's (">|" name) or XTGETTCAP's ("1+r" hex name
+// ["=" hex value], or "0+r" for a capability the terminal has not).
+std::vector<TerminalEvent> dcs_reply(std::string_view content) {
+    if (content.substr(0, 2) == ">|") return {{TerminalEventKind::terminal_name, {}, {}, std::string(content.substr(2))}};
+    if (content.size() >= 3 && content.substr(1, 2) == "+r" && (content[0] == '0' || content[0] == '1')) {
+        const std::string_view name = content.substr(3, content.find('=') == std::string_view::npos
+                                                             ? std::string_view::npos
+                                                             : content.find('=') - 3);
+        return {{TerminalEventKind::capability, {}, {content[0] == '1' ? 1 : 0}, from_hex(name)}};
+    }
+    return {};
+}
 
 // A plain byte, or the key number of a kitty keyboard report, as the console's key.
 std::vector<TerminalEvent> character_key(int c) {
@@ -131,13 +159,14 @@ std::vector<TerminalEvent> csi(std::string_view body) {
     const char prefix = params.empty() ? '\0' : params.front();
     if (prefix == '?' || prefix == '>' || prefix == '<' || prefix == '=') {
         const std::vector<int> values = numbers(params.substr(1));
-        if (prefix == '?' && final == 'c') return {{TerminalEventKind::device_attributes, {}, values}};
+        if (prefix == '?' && final == 'c') return {{TerminalEventKind::device_attributes, {}, values, {}}};
+        if (prefix == '?' && final == 'S') return {{TerminalEventKind::graphics_geometry, {}, values, {}}};
         if (prefix == '?' && final == 'u') return {event(TerminalEventKind::keyboard_flags)};
         if (prefix == '<' && (final == 'M' || final == 'm') && values.size() == 3) {
-            return {{TerminalEventKind::mouse, {}, {values[0], values[1], values[2], final == 'm' ? 1 : 0}}};
+            return {{TerminalEventKind::mouse, {}, {values[0], values[1], values[2], final == 'm' ? 1 : 0}, {}}};
         }
         if (prefix == '?' && final == 'y' && params.size() > 1 && params[params.size() - 1] == '$' && values.size() == 2) {
-            return {{TerminalEventKind::mode_report, {}, values}};
+            return {{TerminalEventKind::mode_report, {}, values, {}}};
         }
         return {};
     }
@@ -223,6 +252,10 @@ Parse parse_one(std::string_view s, size_t& used, std::vector<TerminalEvent>& ou
                 const size_t semicolon = content.find(';');
                 const bool ok = semicolon != std::string_view::npos && content.substr(semicolon + 1) == "OK";
                 out.push_back(event(ok ? TerminalEventKind::graphics_ok : TerminalEventKind::graphics_error));
+            }
+            if (second == 'P') {
+                const std::vector<TerminalEvent> e = dcs_reply(content);
+                out.insert(out.end(), e.begin(), e.end());
             }
             return Parse::done;
         }

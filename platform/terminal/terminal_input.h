@@ -16,6 +16,9 @@ enum class TerminalEventKind {
     graphics_ok,        // a kitty graphics reply that says OK
     graphics_error,     // any other kitty graphics reply
     keyboard_flags,     // the reply to the kitty keyboard protocol's query
+    graphics_geometry,  // XTSMGRAPHICS's reply on sixel images: `values` its numbers (item, status, w, h)
+    terminal_name,      // XTVERSION's reply: `text` the terminal's name and version
+    capability,         // an XTGETTCAP reply: `text` the capability's name, `values` {1} when it has it
     focus_in,           // the terminal (or tmux's pane) has the focus again, with focus reporting on
     focus_out,          // it lost the focus
     mouse,              // an SGR mouse report: `values` its button code, column or x, row or y, 1 for a release
@@ -25,7 +28,8 @@ enum class TerminalEventKind {
 struct TerminalEvent {
     TerminalEventKind kind;
     std::vector<int> codes;   // for key
-    std::vector<int> values;  // for device_attributes
+    std::vector<int> values;  // for device_attributes, graphics_geometry and capability
+    std::string text;         // for terminal_name and capability
 };
 
 // How long a lone ESC byte waits for the rest of a sequence before it counts as the Esc key.

@@ -1,6 +1,8 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -11,13 +13,25 @@
 
 namespace {
 
+// The ways --terminal= names of drawing the picture.
+struct PicturesName {
+    std::string_view name;
+    TerminalPictures pictures;
+};
+constexpr PicturesName pictures_names[] = {{"cells", TerminalPictures::cells},
+                                           {"sixel", TerminalPictures::sixel},
+                                           {"kitty", TerminalPictures::kitty},
+                                           {"iterm", TerminalPictures::iterm}};
+
 const Option table[] = {
     {"[--view=A:B]", "--view=A:B",
      "start with x from A to B (the numbers the title shows),\n"
      "for example --view=-1.8:1.8; Home comes back to it",
      ".BI \\-\\-view= A : B", "Start with x from"},
-    {"[--terminal]", "--terminal", "show the picture in the terminal even where a display opens",
-     ".B \\-\\-terminal", "Show the picture in the terminal even where a display opens (a slow X forwarding)."},
+    {"[--terminal[=WAY]]", "--terminal[=WAY]",
+     "show the picture in the terminal even where a display opens,\n"
+     "the best way it offers, or WAY: cells, sixel, kitty or iterm",
+     ".BR \\-\\-terminal [ =\\fIWAY\\fP ]", "Show the picture in the terminal even where a display opens (a slow X forwarding),"},
     {"[--save=FILE.png [--scale=N] [--with-rulers]]", "--save=FILE.png",
      "write the frame of the view as a PNG and end, without any\n"
      "window or terminal; - for standard output",
@@ -54,11 +68,12 @@ std::string description() {
            "  SOURCE_DATE_EPOCH              the time --save writes into the picture, in seconds\n"
            "\n"
            "Where it shows the picture:\n"
-           "  In a window where a display opens; else, started from a terminal that shows pictures\n"
-           "  (kitty graphics: kitty, konsole; sixel: xterm -ti vt340, mlterm, foot), in the terminal,\n"
-           "  over SSH too. There F12 saves the frame on the machine krivon runs on, Ctrl-C quits as\n"
-           "  Esc does and Ctrl-Z stops it. Otherwise it prints \"gr. error\", with the reasons on\n"
-           "  standard error, and ends with status 1.\n";
+           "  In a window where a display opens; else, started from a terminal, in the terminal, over\n"
+           "  SSH too: as a picture where the terminal shows them (kitty graphics: kitty, konsole;\n"
+           "  inline images: iTerm2, WezTerm; sixel: xterm -ti vt340, mlterm, foot), else approximately\n"
+           "  in text cells. There F12 saves the frame on the machine krivon runs on, Ctrl-C quits as\n"
+           "  Esc does and Ctrl-Z stops it. Without a display and a terminal it prints \"gr. error\",\n"
+           "  with the reasons on standard error, and ends with status 1.\n";
 }
 
 CommandLine refused(const std::string& line) {
@@ -134,6 +149,16 @@ CommandLine read_command_line(int argc, const char* const* argv) {
             command_line.start = view.range;
         } else if (argument == "--terminal") {
             command_line.terminal = true;
+        } else if (argument.substr(0, 11) == "--terminal=") {
+            const std::string_view way = argument.substr(11);
+            const auto named = std::find_if(std::begin(pictures_names), std::end(pictures_names),
+                                            [&](const PicturesName& n) { return n.name == way; });
+            if (named == std::end(pictures_names)) {
+                return refused("krivon: --terminal: '" + printable(way) + "' is none of cells, sixel, kitty, iterm\n" +
+                               usage_line());
+            }
+            command_line.terminal = true;
+            command_line.pictures = named->pictures;
         } else if (option_value("--save", argc, argv, i, value)) {
             if (value.empty()) return refused("krivon: --save: a file name is missing");
             save = true;

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "back_end.h"
 #include "view_argument.h"
 
 // Every option, listed once: the usage line, --help's "Options:" and the manual's OPTIONS are
@@ -42,12 +43,14 @@ struct CommandLine {
     std::string path;        // --save's or --table's file
     int scale = 1;           // --scale=N; 2 with --with-rulers unless given
     bool with_rulers = false;
+    TerminalPictures pictures = TerminalPictures::best;  // --terminal=cells|sixel|kitty|iterm
 };
 
 // Reads the arguments. --help or -h alone prints the usage on standard output (status 0), --version
 // or -V alone "krivon <version>" (status 0). --view=A:B (or --view A:B) starts at x from A to B;
 // a view read_view_argument refuses prints "krivon: --view: <reason>" on standard error (status 2).
-// --terminal asks for the terminal's pictures. --save=FILE (or --save FILE) with --scale=N (a
+// --terminal asks for the terminal's pictures, --terminal=cells|sixel|kitty|iterm for that way of
+// drawing them. --save=FILE (or --save FILE) with --scale=N (a
 // whole number 1 to 8) and --with-rulers, or --table[=FILE], ask for a file instead of the
 // viewer; --scale or --with-rulers without --save, --save with --table, or either with
 // --terminal, are refused as "krivon: <option>: <reason>" (status 2).

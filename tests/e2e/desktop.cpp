@@ -62,6 +62,11 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     if (pid != 0) return pid;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
+    // Where the test itself runs without standard input (or output), a descriptor given here may be
+    // 0, 1 or 2 itself: each is moved above them first, so that no dup2 below overwrites another.
+    for (int* fd : {&in_fd, &out_fd, &err_fd}) {
+        if (*fd >= 0 && *fd <= 2) *fd = fcntl(*fd, F_DUPFD_CLOEXEC, 3);
+    }
     // A descriptor of -1 leaves that stream closed.
     for (const auto& [from, to] : {std::pair{in_fd, 0}, std::pair{out_fd, 1}, std::pair{err_fd, 2}}) {
         if (from >= 0) {

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -26,6 +28,8 @@
 #include "sway.h"
 #include "terminal_player.h"
 #include "terminal_pictures.h"
+#include "terminal_layout.h"
+#include "terminal_picture.h"
 #include "test_support.h"
 
 namespace {
@@ -67,8 +71,10 @@ int index_of(uint32_t rgb) {
     return -1;
 }
 
-// Whether the screen shows `frame` at one of `scales`, anywhere, every pixel of it by palette index.
-bool shows_frame(const Screenshot& shot, const std::vector<uint8_t>& frame, const std::vector<int>& scales) {
+// Whether the screen shows `frame` at one of `scales`, anywhere, every pixel of it by palette index;
+// where, in `left` and `top` when given.
+bool shows_frame(const Screenshot& shot, const std::vector<uint8_t>& frame, const std::vector<int>& scales,
+                 int* left = nullptr, int* top = nullptr) {
     std::vector<int> indices(shot.rgb.size());
     for (size_t i = 0; i < shot.rgb.size(); ++i) indices[i] = index_of(shot.rgb[i]);
     auto at = [&](int x, int y) { return indices[static_cast<size_t>(y) * static_cast<size_t>(shot.width) + static_cast<size_t>(x)]; };
@@ -86,8 +92,35 @@ bool shows_frame(const Screenshot& shot, const std::vector<uint8_t>& frame, cons
                         }
                     }
                 }
-                if (same) return true;
+                if (same) {
+                    if (left) *left = ox;
+                    if (top) *top = oy;
+                    return true;
+                }
             }
+        }
+    }
+    return false;
+}
+
+// Whether the screen shows `picture` (a picture of palette indices, as the terminal back end makes
+// it for a size) anywhere, every pixel of it by palette index.
+bool shows_picture(const Screenshot& shot, const TerminalPicture& picture) {
+    std::vector<int> indices(shot.rgb.size());
+    for (size_t i = 0; i < shot.rgb.size(); ++i) indices[i] = index_of(shot.rgb[i]);
+    auto at = [&](int x, int y) { return indices[static_cast<size_t>(y) * static_cast<size_t>(shot.width) + static_cast<size_t>(x)]; };
+    for (int oy = 0; oy + picture.height <= shot.height; ++oy) {
+        for (int ox = 0; ox + picture.width <= shot.width; ++ox) {
+            bool same = true;
+            for (int y = 0; y < picture.height && same; ++y) {
+                for (int x = 0; x < picture.width; ++x) {
+                    if (at(ox + x, oy + y) != picture.index(x, y)) {
+                        same = false;
+                        break;
+                    }
+                }
+            }
+            if (same) return true;
         }
     }
     return false;
@@ -109,11 +142,14 @@ struct ScreenAccess {
 };
 
 // The first frame, a walk of keys each showing its frame, Esc, and the terminal given back as it was.
+// `shows` says whether a screen shows a frame; by default shows_frame at `scales`.
 void walk_and_end(const ScreenAccess& screen, const char* name, const std::vector<int>& scales, const std::string& dir,
-                  Process& process, const std::function<void()>& focus = {}) {
+                  Process& process, const std::function<void()>& focus = {},
+                  std::function<bool(const Screenshot&, const std::vector<uint8_t>&)> shows = {}) {
+    if (!shows) shows = [&](const Screenshot& s, const std::vector<uint8_t>& frame) { return shows_frame(s, frame, scales); };
     Screenshot shot;
     std::vector<int> codes;
-    ASSERT_TRUE(screen.wait(60, shot, [&](const Screenshot& s) { return shows_frame(s, frame_after_keys(codes), scales); }))
+    ASSERT_TRUE(screen.wait(60, shot, [&](const Screenshot& s) { return shows(s, frame_after_keys(codes)); }))
         << name << ": the first frame; " << file_text(dir + "/terminal.err") << file_text(dir + "/err")
         << (write_ppm(dir + "/first.ppm", shot) ? " screen in " + dir + "/first.ppm" : "");
     if (focus) focus();
@@ -124,7 +160,7 @@ void walk_and_end(const ScreenAccess& screen, const char* name, const std::vecto
                                                                     : key;
         codes = codes + keys(key_name);
         const std::vector<uint8_t> expected = frame_after_keys(codes);
-        EXPECT_TRUE(screen.wait(30, shot, [&](const Screenshot& s) { return shows_frame(s, expected, scales); }))
+        EXPECT_TRUE(screen.wait(30, shot, [&](const Screenshot& s) { return shows(s, expected); }))
             << name << " after " << key << (write_ppm(dir + "/after.ppm", shot) ? " screen in " + dir + "/after.ppm" : "");
     }
     screen.key("Escape");
@@ -167,6 +203,37 @@ TEST_P(RealTerminalRun, ShowsEachFrameOfAWalkAndEscGivesTheModesBack) {
     std::filesystem::remove_all(dir);
 }
 
+// A default xterm as a VT340: 80 x 24 cells of xterm's fixed font, 6 x 13 pixels, 484 x 316 in
+// all. The picture is smaller than the frame, reduced by colour priority, with its line under it.
+TEST(DefaultXterm, ShowsThePictureAndItsLine) {
+    ASSERT_EQ(run_tool({"sh", "-c", "command -v xterm"}, "").status, 0) << "xterm is not installed (tools/install-deps --test)";
+    XServer server(700, 500);
+    ASSERT_TRUE(server.ok());
+    const std::string dir = temporary_folder();
+    ASSERT_FALSE(dir.empty());
+    Process process({"xterm", "-ti", "vt340", "-e", "sh", "-c", run_script(dir)}, {"DISPLAY=" + server.display(), "HOME=" + dir},
+                    dir + "/terminal.out", dir + "/terminal.err");
+    const std::string display = server.display();
+    const ScreenAccess screen{
+        [&](double timeout_s, Screenshot& shot, const std::function<bool(const Screenshot&)>& matches) {
+            return wait_for_screen(display, timeout_s, shot, matches);
+        },
+        [&](const char* key) { run_tool({"xdotool", "key", key}, display); }};
+    const PictureLayout layout = lay_out_picture({80, 24, 484, 316}, PictureGrain::pixels);
+    ASSERT_TRUE(layout.fits);
+    ASSERT_LT(layout.place.w, SURFACE_WIDTH);
+    walk_and_end(
+        screen, "a default xterm", {}, dir, process,
+        [&] {
+            const ToolResult window = run_tool({"xdotool", "search", "--class", "xterm"}, display);
+            ASSERT_EQ(window.status, 0);
+            run_tool({"xdotool", "windowfocus", "--sync", window.out.substr(0, window.out.find('\n'))}, display);
+        },
+        [&](const Screenshot& s, const std::vector<uint8_t>& frame) { return shows_picture(s, terminal_picture(frame.data(), layout.place)); });
+    EXPECT_EQ(file_text(dir + "/err"), "") << "a start that works says nothing";
+    std::filesystem::remove_all(dir);
+}
+
 // foot, a terminal for Wayland alone, on headless sway: sixel pictures, keys through wtype.
 TEST(FootOnSway, ShowsEachFrameOfAWalkAndEscGivesTheModesBack) {
     ASSERT_EQ(run_tool({"sh", "-c", "command -v foot"}, "").status, 0) << "foot is not installed (tools/install-deps --test)";
@@ -183,7 +250,50 @@ TEST(FootOnSway, ShowsEachFrameOfAWalkAndEscGivesTheModesBack) {
             return sway.wait_for_screen(timeout_s, shot, matches);
         },
         [&](const char* key) { sway.keys({key}); }};
-    walk_and_end(screen, "foot", {1}, dir, process);
+    // The first frame at the picture's own size, the next ones at twice it where the link is fast.
+    walk_and_end(screen, "foot", {1, 2}, dir, process);
+    std::filesystem::remove_all(dir);
+}
+
+// The mouse in xterm as a VT340 (SGR reports in pixels): a wheel notch over the picture zooms
+// about the pointer, as the title says.
+TEST(XtermMouse, TheWheelZoomsAboutThePointer) {
+    XServer server(1400, 1100);
+    ASSERT_TRUE(server.ok());
+    const std::string dir = temporary_folder();
+    ASSERT_FALSE(dir.empty());
+    const std::string display = server.display();
+    Process process({"xterm", "-ti", "vt340", "-geometry", "110x40+0+0", "-e", "sh", "-c", run_script(dir)},
+                    {"DISPLAY=" + display, "HOME=" + dir}, dir + "/terminal.out", dir + "/terminal.err");
+    Screenshot shot;
+    int left = -1, top = -1;
+    ASSERT_TRUE(wait_for_screen(display, 60, shot, [&](const Screenshot& s) {
+        return shows_frame(s, frame_after_keys({}), {1}, &left, &top);
+    })) << file_text(dir + "/err");
+    const ToolResult window = run_tool({"xdotool", "search", "--class", "xterm"}, display);
+    ASSERT_EQ(window.status, 0);
+    const std::string id = window.out.substr(0, window.out.find('\n'));
+    // The picture column of x = 3 (the frame's 639 steps from -5 to 5), and the screen pixel on it.
+    const int column = static_cast<int>((3.0 + 5) / 10 * 639);
+    run_tool({"xdotool", "mousemove", std::to_string(left + column), std::to_string(top + 240), "click", "4"}, display);
+    std::string title;
+    double from = 0, to = 0;
+    for (int i = 0; i < 200; ++i) {
+        title = run_tool({"xdotool", "getwindowname", id}, display).out;
+        if (std::sscanf(title.c_str() + std::min(title.size(), title.find("x ")), "x %lf to %lf", &from, &to) == 2 &&
+            std::abs(to - from - 6) < 1e-3) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_NEAR(to - from, 6, 1e-3) << title;
+    // The x that was under the pointer is under it still, within a picture pixel.
+    const double x_before = -5 + (column + 0.5) * 10 / 639;
+    EXPECT_NEAR((x_before - from) / (to - from) * 639, column + 0.5, 1) << title;
+    run_tool({"xdotool", "key", "Escape"}, display);
+    EXPECT_NE(process.wait_exit(30), -1);
+    EXPECT_EQ(file_text(dir + "/status"), "0\n") << file_text(dir + "/err");
+    EXPECT_EQ(file_text(dir + "/after"), file_text(dir + "/before"));
     std::filesystem::remove_all(dir);
 }
 
@@ -252,8 +362,9 @@ TEST(TmuxInXterm, WithPassthroughShowsEachFrameAndAgainWhenThePaneComesBack) {
     std::filesystem::remove_all(dir);
 }
 
-// With passthrough off, tmux passes no picture on: the program says the one setting to add.
-TEST(TmuxInXterm, WithoutPassthroughSaysTheSettingToAdd) {
+// With passthrough off, tmux passes no picture on: the frame in text cells, and the line under it
+// says the one setting to add (read back from tmux's own copy of the pane).
+TEST(TmuxInXterm, WithoutPassthroughTextCellsAndTheLineSaysTheSettingToAdd) {
     ASSERT_EQ(run_tool({"sh", "-c", "command -v tmux"}, "").status, 0) << "tmux is not installed (tools/install-deps --test)";
     XServer server(1400, 1100);
     ASSERT_TRUE(server.ok());
@@ -261,10 +372,17 @@ TEST(TmuxInXterm, WithoutPassthroughSaysTheSettingToAdd) {
     ASSERT_FALSE(dir.empty());
     {
         TmuxInXterm tmux(server.display(), dir, "set -g allow-passthrough off", run_script(dir));
+        std::string pane;
+        for (int i = 0; i < 300 && pane.find("set -g allow-passthrough on") == std::string::npos; ++i) {
+            usleep(100 * 1000);
+            pane = tmux.command({"capture-pane", "-p"}).out;
+        }
+        EXPECT_NE(pane.find("set -g allow-passthrough on"), std::string::npos) << pane;
+        EXPECT_NE(pane.find("\u2580"), std::string::npos) << "the frame in half blocks: " << pane;
+        tmux.command({"send-keys", "Escape"});
         EXPECT_NE(tmux.process().wait_exit(60), -1) << "the program did not end";
-        EXPECT_EQ(file_text(dir + "/status"), "1\n");
-        EXPECT_EQ(file_text(dir + "/out"), "gr. error\n");
-        EXPECT_NE(file_text(dir + "/err").find("set -g allow-passthrough on"), std::string::npos) << file_text(dir + "/err");
+        EXPECT_EQ(file_text(dir + "/status"), "0\n") << file_text(dir + "/err");
+        EXPECT_EQ(file_text(dir + "/err"), "");
         EXPECT_EQ(file_text(dir + "/after"), file_text(dir + "/before"));
     }
     std::filesystem::remove_all(dir);
@@ -307,13 +425,14 @@ bool same_modes(const termios& a, const termios& b) {
            std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
 }
 
-// Whether the process `pid` is gone (or no longer this program: its id taken again).
+// Whether the process `pid` is gone (or no longer this program, krivon or the viewer it becomes:
+// its id taken again).
 bool gone(pid_t pid) {
     if (kill(pid, 0) != 0) return true;
     std::ifstream status("/proc/" + std::to_string(pid) + "/stat");
     std::string id, name, state;
     status >> id >> name >> state;
-    return state == "Z" || name != "(krivon)";
+    return state == "Z" || name.rfind("(krivon", 0) != 0;
 }
 
 struct SshEnd {
