@@ -300,10 +300,25 @@ TEST(TerminalLayout, ThePlacementRuleInWholeCellsAboveTheLineOrHowManyCellsItNee
     }
 }
 
-TEST(TerminalLayout, TheLineIsCutAndCentredAndLongTextWrapped) {
-    EXPECT_EQ(centred_line("abcd", 8), "  abcd");
-    EXPECT_EQ(centred_line("abcd", 3), "abc");
-    EXPECT_EQ(centred_line("abcd", 0), "");
+TEST(TerminalLayout, TheLineIsCutAndCentredByCharacters) {
+    const struct {
+        const char* name;
+        std::string text;
+        int columns;
+        std::string line;
+    } cases[] = {
+        {"centred", "abcd", 8, "  abcd"},
+        {"the odd space on the right", "abc", 8, "  abc"},
+        {"cut", "abcd", 3, "abc"},
+        {"no columns", "abcd", 0, ""},
+        {"a UTF-8 folder's name centred by its characters", "saved as /h/\u00e9t\u00e9", 19, "  saved as /h/\u00e9t\u00e9"},
+        {"cut between characters, never inside one", "/h/\u00e9t\u00e9", 4, "/h/\u00e9"},
+        {"a three-byte character", "\u2014\u2014\u2014", 2, "\u2014\u2014"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(centred_line(c.text, c.columns), c.line) << c.name;
+}
+
+TEST(TerminalLayout, LongTextIsWrapped) {
     EXPECT_EQ(wrapped_lines("ab cd ef", 5), (std::vector<std::string>{"ab cd", "ef"}));
     EXPECT_EQ(wrapped_lines("abcdefg hi", 4), (std::vector<std::string>{"abcd", "hi"}));
     EXPECT_EQ(wrapped_lines("", 4), (std::vector<std::string>{""}));

@@ -36,8 +36,9 @@ struct PngPicture {
     std::vector<PngText> texts = {};  // tEXt chunks, written before the pixels
 };
 
-// Writes `picture` as a PNG file, 8-bit (or 4-bit palette) with the VGA colours as its palette, to
-// the open file `fd` from where it stands; the descriptor stays open. On failure the reason is the
+// Writes `picture` as a PNG file to the open file `fd` from where it stands, the descriptor left
+// open: palette indices as a palette PNG of `palette_bits` with the 16 VGA colours, RGB as 8-bit
+// RGB; `picture.scale` times its size. On failure the reason is the
 // system's (error_number its errno) or libpng's own (error_number 0); what was written stays.
 Status write_png_to(int fd, const PngPicture& picture);
 

@@ -74,9 +74,17 @@ PictureLimit link_limit(const TerminalSize& size, const LinkSample& sample, int 
 
 std::string centred_line(const std::string& text, int columns) {
     if (columns <= 0) return {};
-    std::string out = text.substr(0, static_cast<size_t>(columns));
-    out.insert(0, (static_cast<size_t>(columns) - out.size()) / 2, ' ');
-    return out;
+    // Counted and cut by characters: a UTF-8 character is its first byte and the continuation
+    // bytes after it, never split.
+    const auto continuation = [&](size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+    size_t end = 0;
+    int characters = 0;
+    while (end < text.size() && characters < columns) {
+        ++end;
+        while (end < text.size() && continuation(end)) ++end;
+        ++characters;
+    }
+    return std::string(static_cast<size_t>((columns - characters) / 2), ' ') + text.substr(0, end);
 }
 
 std::vector<std::string> wrapped_lines(const std::string& text, int columns) {

@@ -60,7 +60,8 @@ struct PictureLimit {
 PictureLimit link_limit(const TerminalSize& size, const LinkSample& sample, int frame_ms, double fractional_cost,
                         int terminal_max_w, int terminal_max_h);
 
-// `text` cut to `columns` characters and padded with spaces to centre it in them.
+// `text` cut to `columns` characters (UTF-8 ones, never inside one) and padded with spaces to centre
+// it in them, the odd space left over on the right.
 std::string centred_line(const std::string& text, int columns);
 
 // `text` broken at spaces into lines of at most `columns` characters (a word longer than that is

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "fit.h"
 #include "float_text.h"
@@ -86,13 +87,22 @@ int save_view_picture(const PictureRequest& request) {
         picture.scale = 1;
     }
     picture.texts = picture_texts(view_readout(), when);
+    // Made in memory and written in one piece: libpng's many small writes cost more than the picture.
+    std::vector<uint8_t> png;
+    if (const Status made = write_png_to_memory(picture, png); !made.ok()) {
+        return refuse("--save", to_output ? "standard output" : request.path, made.reason);
+    }
+    const auto write_picture = [&](int fd) {
+        const int error = write_all(fd, png.data(), png.size());
+        return error == 0 ? Status{} : Status::from_errno(error);
+    };
     if (to_output) {
-        const Status written = write_png_to(STDOUT_FILENO, picture);
+        const Status written = write_picture(STDOUT_FILENO);
         return written.ok() ? 0 : refuse("--save", "standard output", written.reason);
     }
     // Not synced: a document's build writes many, and wants them as quickly as cp writes a file.
     const Status written = write_file(
-        request.path, WhenTaken::replace, [&](int fd) { return write_png_to(fd, picture); }, Durability::system_writes);
+        request.path, WhenTaken::replace, write_picture, Durability::system_writes);
     return written.ok() ? 0 : refuse("--save", request.path, written.reason);
 }
 
