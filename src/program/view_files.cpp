@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "command_line.h"
 #include "fit.h"
 #include "float_text.h"
 #include "frame.h"
@@ -127,4 +128,16 @@ int write_view_table(XRange view, const std::string& path) {
         return error == 0 ? Status{} : Status::from_errno(error);
     }, Durability::system_writes);
     return written.ok() ? 0 : refuse("--table", path, written.reason);
+}
+
+std::optional<int> finish_without_a_screen(const CommandLine& command_line) {
+    switch (command_line.kind) {
+        case RunKind::answered: return standard_output_finish(command_line.status);
+        case RunKind::save:
+            return standard_output_finish(save_view_picture(
+                {command_line.start, command_line.path, command_line.scale, command_line.with_rulers}));
+        case RunKind::table: return standard_output_finish(write_view_table(command_line.start, command_line.path));
+        case RunKind::viewer: break;
+    }
+    return std::nullopt;
 }
