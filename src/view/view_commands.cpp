@@ -70,3 +70,15 @@ XRange interval_of(XRange range, float step, double from, double to) {
     const real lo = std::min(from, to), hi = std::max(from, to);
     return kept(range, range.start + lo * step, range.start + hi * step);
 }
+
+XRange pinched(XRange start, float step, double from, double to, double spread, XRange current) {
+    if (!std::isfinite(from) || !std::isfinite(to) || !std::isfinite(spread) || !(spread > 0)) return current;
+    const real new_step = static_cast<real>(step) / static_cast<real>(spread);
+    const real held = static_cast<real>(start.start) + static_cast<real>(from) * step;
+    const real width = (static_cast<real>(start.end) - start.start) / static_cast<real>(spread);
+    const real new_start = held - static_cast<real>(to) * new_step;
+    const XRange made = kept(current, new_start, new_start + width);
+    const bool narrower = static_cast<real>(made.end) - made.start < static_cast<real>(current.end) - current.start;
+    if (narrower && zoom_in(current) == current) return current;
+    return made;
+}
