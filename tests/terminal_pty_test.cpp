@@ -113,13 +113,13 @@ TEST_P(TerminalRun, AKeyWalkShowsEachFrameThenEscGivesTheTerminalBack) {
         EXPECT_EQ(shown.error, "") << "after " << i << " keys";
         EXPECT_EQ(differences(shown.frame, expected), "") << "after " << i << " keys";
         // The first picture at its own size; from the next on at twice it, which the terminal has
-        // room for and the link carries in time, unless the machine is very busy. Centred above
-        // the line either way.
+        // room for and the link carries in time, unless the machine is very busy. Centred in what
+        // the rulers leave, above the line either way.
         const int scale = shown.scale;
         EXPECT_TRUE(scale == 1 || (scale == 2 && i > 0)) << scale;
         EXPECT_EQ(shown.column, y_ruler_columns + (wide_columns - y_ruler_columns - 80 * scale) / 2);
-        EXPECT_EQ(shown.row, (wide_rows - 30 * scale - 1) / 2);
-        const std::string& line = t.lines[shown.row + 30 * scale];
+        EXPECT_EQ(shown.row, (wide_rows - 30 * scale - 1 - x_ruler_rows) / 2);
+        const std::string& line = t.lines[shown.row + 30 * scale + x_ruler_rows];
         EXPECT_NE(line.find("x "), std::string::npos) << line;
         EXPECT_EQ(t.title.rfind("Krivon v1.2 \u2014 x ", 0), 0u) << t.title;
         EXPECT_NE(t.title.find(line.substr(line.find_first_not_of(' '))), std::string::npos) << t.title << " / " << line;

@@ -45,7 +45,7 @@ struct RealTerminal {
 void PrintTo(const RealTerminal& terminal, std::ostream* out) { *out << terminal.name; }
 
 const RealTerminal terminals[] = {
-    {"xterm", "xterm", {"xterm", "-ti", "vt340", "-geometry", "110x40", "-e"}, {1}},
+    {"xterm", "xterm", {"xterm", "-ti", "vt340", "-geometry", "120x40", "-e"}, {1}},
     {"kitty", "kitty",
      {"kitty", "--config", "NONE", "-o", "initial_window_width=1340", "-o", "initial_window_height=1060", "-o",
       "remember_window_size=no", "-o", "placement_strategy=top-left"},
@@ -263,7 +263,7 @@ TEST(XtermMouse, TheWheelZoomsAboutThePointer) {
     const std::string dir = temporary_folder();
     ASSERT_FALSE(dir.empty());
     const std::string display = server.display();
-    Process process({"xterm", "-ti", "vt340", "-geometry", "110x40+0+0", "-e", "sh", "-c", run_script(dir)},
+    Process process({"xterm", "-ti", "vt340", "-geometry", "120x40+0+0", "-e", "sh", "-c", run_script(dir)},
                     {"DISPLAY=" + display, "HOME=" + dir}, dir + "/terminal.out", dir + "/terminal.err");
     Screenshot shot;
     int left = -1, top = -1;
@@ -304,7 +304,7 @@ public:
     TmuxInXterm(const std::string& display, const std::string& dir, const std::string& settings, const std::string& script)
         : socket_(dir + "/tmux.socket") {
         std::ofstream(dir + "/tmux.conf") << settings << "\nset -g status off\nset -g escape-time 50\n";
-        xterm_ = Process({"xterm", "-ti", "vt340", "-geometry", "110x40", "-e", "tmux", "-S", socket_, "-f",
+        xterm_ = Process({"xterm", "-ti", "vt340", "-geometry", "120x40", "-e", "tmux", "-S", socket_, "-f",
                           dir + "/tmux.conf", "new-session", "sh", "-c", script},
                          {"DISPLAY=" + display, "HOME=" + dir}, dir + "/terminal.out", dir + "/terminal.err");
     }
@@ -404,7 +404,7 @@ TEST(OverSsh, XtermShowsEachFrameOfAWalkAndEscGivesTheModesBack) {
     ASSERT_TRUE(server.ok());
     const std::string dir = ssh.folder();
     const std::string display = server.display();
-    Process process({"xterm", "-ti", "vt340", "-geometry", "110x40", "-e", "sh", "-c",
+    Process process({"xterm", "-ti", "vt340", "-geometry", "120x40", "-e", "sh", "-c",
                      run_script(dir, ssh.client_line(remote_program(dir, true)))},
                     {"DISPLAY=" + display, "HOME=" + dir}, dir + "/terminal.out", dir + "/terminal.err");
     const ScreenAccess screen{
