@@ -220,7 +220,8 @@ TEST_P(TerminalRun, AResizeRedrawsCentredAtTheSizeThereIsRoomForAndATerminalTooS
             EXPECT_TRUE(std::equal(picture.indices.begin(), picture.indices.end(), expected.indices.begin())) << size.columns;
         }
         const int line_row = picture.row + (picture.height + 15) / 16 + x_ruler_rows;  // the x ruler between
-        EXPECT_NE(t.lines[line_row].find("x "), std::string::npos) << t.lines[line_row];
+        // The line comes after the picture, maybe in a later read.
+        EXPECT_TRUE(t.run_until([&] { return t.lines[line_row].find("x ") != std::string::npos; })) << t.lines[line_row];
     }
     t.resize(30, 8);
     ASSERT_TRUE(t.run_until([&] { return t.lines[7].find("x 8") != std::string::npos; })) << t.lines[7];
@@ -908,7 +909,8 @@ TEST(TerminalMouse, InCellsTheWheelZoomsAboutTheCellsMiddle) {
     const ShownPicture shown = t.pictures.back();
     const double column = column_of(3, {-5, 5});
     t.type(mouse_at(shown, 65, column, false, true));
-    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2; }));
+    // The whole frame: its query, after its title, has come.
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2 && t.frame_queries == 2; }));
     const std::pair<double, double> range = title_range(t.title);
     EXPECT_NEAR(range.second - range.first, 14, 1e-4) << t.title;
     // x = 3 stays within the cell it was in (8 picture pixels at 1x).
