@@ -47,7 +47,7 @@ void PrintTo(const RealTerminal& terminal, std::ostream* out) { *out << terminal
 const RealTerminal terminals[] = {
     {"xterm", "xterm", {"xterm", "-ti", "vt340", "-geometry", "120x40", "-e"}, {1}},
     {"kitty", "kitty",
-     {"kitty", "--config", "NONE", "-o", "initial_window_width=1340", "-o", "initial_window_height=1060", "-o",
+     {"kitty", "--config", "NONE", "-o", "initial_window_width=1540", "-o", "initial_window_height=1200", "-o",
       "remember_window_size=no", "-o", "placement_strategy=top-left"},
      {2, 1}},
 };
@@ -182,7 +182,7 @@ TEST_P(RealTerminalRun, ShowsEachFrameOfAWalkAndEscGivesTheModesBack) {
     const RealTerminal& terminal = GetParam();
     ASSERT_EQ(run_tool({"sh", "-c", std::string("command -v ") + terminal.start[0]}, "").status, 0)
         << terminal.name << " is not installed (tools/install-deps --test installs it)";
-    XServer server(1400, 1100);
+    XServer server(1600, 1250);
     ASSERT_TRUE(server.ok());
     const std::string dir = temporary_folder();
     ASSERT_FALSE(dir.empty());
