@@ -29,7 +29,7 @@ namespace {
 // The shortest decimal that reads back as the same working-precision value.
 std::string shortest_real(real value) {
     char text[64];
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+    const std::to_chars_result r = working::to_chars(text, text + sizeof text, value);
     return std::string(text, r.ptr);
 }
 

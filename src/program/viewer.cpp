@@ -43,8 +43,8 @@ void set_range(XRange r) { x_start = r.start, x_end = r.end; }
 // Whether a move of an end by a fifth of the width would take it past the bounded view: else a pan
 // or a zoom out that changed nothing was too small a move for single precision.
 bool at_the_edge() {
-    const real d = std::fabs(static_cast<real>(x_vzd)) / 5;
-    return std::fabs(x_start - d) > view_limit || std::fabs(x_end + d) > view_limit;
+    const real d = working::fabs(static_cast<real>(x_vzd)) / 5;
+    return working::fabs(x_start - d) > view_limit || working::fabs(x_end + d) > view_limit;
 }
 
 // A pointer's command on the frame on the screen.
