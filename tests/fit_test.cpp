@@ -83,7 +83,7 @@ TEST_F(FitTest, TheViewsSamplesFollowEachChangeOfStartOrStep) {
     const Case cases[] = {{-5.0f, 5.0f}, {-3.0f, 7.0f}, {-3.0f, 3.0f}, {-0.0f, 6.0f}, {0.0f, 6.0f}, {1e30f, 1e30f}};
     for (const Case c : cases) {
         fit(c.start, c.end);
-        const std::span<const real> samples = view_samples();
+        const std::span<const real> samples = column_samples();
         ASSERT_EQ(samples.size(), 639u);
         int differing = 0;
         for (size_t col = 0; col < samples.size(); ++col) {
@@ -91,7 +91,7 @@ TEST_F(FitTest, TheViewsSamplesFollowEachChangeOfStartOrStep) {
             differing += !(samples[col] == expected && std::signbit(samples[col]) == std::signbit(expected));
         }
         EXPECT_EQ(differing, 0) << c.start << " .. " << c.end;
-        EXPECT_EQ(view_samples().data(), samples.data()) << "one sampling per view";
+        EXPECT_EQ(column_samples().data(), samples.data()) << "one sampling per view";
     }
 }
 

@@ -23,7 +23,7 @@ Sampled sampled;
 
 }  // namespace
 
-std::span<const real> view_samples() {
+std::span<const real> column_samples() {
     // The ends are compared bit for bit: -0 and 0 sample differently, and NaN equals itself here.
     uint32_t start_bits, step_bits;
     std::memcpy(&start_bits, &x_start, 4);
@@ -45,7 +45,7 @@ namespace {
 // f_max, strictly smaller for f_min, so that an equal sample leaves the running extreme.
 template <typename Replaces>
 float sampled_extreme(Replaces replaces) {
-    const std::span<const real> samples = view_samples();
+    const std::span<const real> samples = column_samples();
     float jx1 = static_cast<float>(samples[0]);
     for (size_t ix1 = 1; ix1 < samples.size(); ++ix1) {
         const real y = samples[ix1];

@@ -12,7 +12,7 @@ float sample_x(int column);
 // itself, column c at sample_x(c), each at working precision as krivon1 returns it. Each fit takes
 // them afresh, once; until x_start, krok_x or maxx changes they are the ones handed out, so that
 // the fit and the curve share one sampling per frame. The span stays valid until the next call.
-std::span<const real> view_samples();
+std::span<const real> column_samples();
 
 // The largest and the smallest sample of krivon1 over columns 0 .. maxx - 1.
 float f_max();

@@ -39,4 +39,4 @@ int64_t curve_height_of(const AxisMap& y, real v) {
     return trunc64(v / y.step + static_cast<real>(y.zero_at));
 }
 
-int64_t curve_height(const AxisMap& y, int column) { return curve_height_of(y, view_samples()[static_cast<size_t>(column)]); }
+int64_t curve_height(const AxisMap& y, int column) { return curve_height_of(y, column_samples()[static_cast<size_t>(column)]); }
