@@ -81,7 +81,7 @@ std::string curve_description(std::span<const CurveSample> samples, float x_step
 }
 
 std::vector<CurveSample> curve_samples() {
-    const std::span<const real> values = view_samples();
+    const std::span<const real> values = column_samples();
     std::vector<CurveSample> samples;
     samples.reserve(values.size());
     for (size_t column = 0; column < values.size(); ++column) {

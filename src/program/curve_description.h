@@ -20,7 +20,7 @@ struct CurveSample {
 // samples.
 std::string curve_description(std::span<const CurveSample> samples, float x_step, float y_step);
 
-// The fit's own samples of the current view (fit.h's view_samples), each with its column's x
+// The fit's own samples of the current view (fit.h's column_samples), each with its column's x
 // (sample_x) and its value stored as a float.
 std::vector<CurveSample> curve_samples();
 
