@@ -1,4 +1,5 @@
 // The picture with its rulers and band laid out together, and what is drawn around it.
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,6 +63,34 @@ TEST(PlaceScreen, ThePagesLayoutHasNoBand) {
     const ScreenLayout small = place_screen(1100, 750, {false});
     EXPECT_EQ(small.picture.w, 960) << "1.5x";
     EXPECT_EQ(place_screen(1100, 750).picture.w, 640) << "the band leaves 1x";
+}
+
+// In CSS pixels the rulers stay only where their text has at least a device pixel per CSS pixel to
+// each font pixel: an upright phone at 3 device pixels per CSS pixel gives the room to the picture.
+TEST(PlaceScreen, InCssPixelsRulersTooSmallToReadGiveTheirRoomToThePicture) {
+    struct Case {
+        double css_w, css_h, ratio;
+        bool rulers;
+    };
+    const Case cases[] = {
+        {1920, 1080, 1, true},   // a monitor: text at 2x
+        {1366, 768, 1, true},    // a laptop: text at 1x
+        {1920, 1080, 2, true},   // a high-density monitor: text at 4 device pixels
+        {390, 844, 3, false},    // an upright phone: text would be a third of a CSS pixel
+        {844, 390, 3, false},    // the phone on its side
+    };
+    for (const Case& c : cases) {
+        const ScreenLayout l = place_screen_css(c.css_w, c.css_h, c.ratio, {false});
+        EXPECT_EQ(l.rulers, c.rulers) << c.css_w << " x " << c.css_h << " at " << c.ratio;
+        if (l.rulers) {
+            EXPECT_GE(l.text_scale, c.ratio);
+        } else {
+            const PicturePlace alone = place_picture_css(c.css_w, c.css_h, c.ratio);
+            EXPECT_EQ(std::make_tuple(l.picture.x, l.picture.y, l.picture.w, l.picture.h),
+                      std::make_tuple(alone.x, alone.y, alone.w, alone.h));
+            EXPECT_TRUE(l.x_ruler.empty() && l.y_ruler.empty() && l.band.empty());
+        }
+    }
 }
 
 // Records what is filled, a palette index per pixel.

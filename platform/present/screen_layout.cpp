@@ -78,7 +78,15 @@ ScreenLayout place_screen(int space_w, int space_h, LayoutNeeds needs) {
 
 ScreenLayout place_screen_css(double css_w, double css_h, double device_pixel_ratio, LayoutNeeds needs) {
     const double ratio = std::isfinite(device_pixel_ratio) && device_pixel_ratio > 0 ? device_pixel_ratio : 1;
-    return place_screen(whole_pixels(css_w * ratio), whole_pixels(css_h * ratio), needs);
+    ScreenLayout layout = place_screen(whole_pixels(css_w * ratio), whole_pixels(css_h * ratio), needs);
+    // Text whose font pixel is smaller than a CSS pixel cannot be read (a phone at 3 device pixels
+    // to the CSS pixel would get rulers a third of a CSS pixel to the font pixel): the room goes to
+    // the picture instead.
+    if (layout.rulers && layout.text_scale < ratio) {
+        layout = ScreenLayout{};
+        layout.picture = place_picture_css(css_w, css_h, ratio);
+    }
+    return layout;
 }
 
 int picture_column_left(const PicturePlace& picture, int column) {

@@ -42,7 +42,9 @@ struct LayoutNeeds {
 ScreenLayout place_screen(int space_w, int space_h, LayoutNeeds needs = {});
 
 // The same for a space measured in CSS pixels at a device pixel ratio, as place_picture_css
-// counts it; the result is in device pixels.
+// counts it; the result is in device pixels. Where the rulers' text would have fewer device pixels
+// to the font pixel than the ratio (smaller than one CSS pixel, too small to read), the picture
+// alone by place_picture_css, rulers false and every box empty.
 ScreenLayout place_screen_css(double css_w, double css_h, double device_pixel_ratio, LayoutNeeds needs = {});
 
 // The drawable column where picture column `column` begins, and the first beyond it (at least one
