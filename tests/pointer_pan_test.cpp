@@ -1,4 +1,4 @@
-// Drags and the wheel's flicks, as pure functions of distances and times.
+// The wheel's flicks, as a pure function of times.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -7,41 +7,6 @@
 #include "pointer_pan.h"
 
 namespace {
-
-TEST(DragSteps, AStepForEachFifthOfThePictureAndAtLeastOneForASwipe) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double inf = std::numeric_limits<double>::infinity();
-    struct Case {
-        const char* name;
-        double dragged, width;
-        bool released;
-        int steps;
-    };
-    const Case cases[] = {
-        {"no movement", 0, 640, false, 0},
-        {"short of a fifth while dragging", 127.9, 640, false, 0},
-        {"a fifth to the right: the left arrow's step", 128, 640, false, 1},
-        {"a fifth to the left: the right arrow's step", -128, 640, false, -1},
-        {"just short of two fifths", 255.9, 640, false, 1},
-        {"a 40 px swipe on a 640 px picture, released", 40, 640, true, 1},
-        {"a 40 px swipe to the left, released", -40, 640, true, -1},
-        {"39 px released: too short to pan", 39.9, 640, true, 0},
-        {"40 px while still dragging: no step yet", 40, 640, false, 0},
-        {"a 150 px swipe on a 640 px picture", 150, 640, true, 1},
-        {"a 400 px swipe on a 640 px picture", 400, 640, true, 3},
-        {"a 400 px swipe on a 1024 px picture", 400, 1024, true, 1},
-        {"a 400 px swipe on a 213 px phone picture", 400, 213, true, 9},
-        {"a picture without width", 500, 0, true, 0},
-        {"a negative width", 500, -640, true, 0},
-        {"a width that is not a number", 500, nan, true, 0},
-        {"a drag that is not a number", nan, 640, true, 0},
-        {"an infinite drag", inf, 640, true, 0},
-        {"a drag of a million pictures is clamped", 640e6, 640, false, 1000},
-        {"and to the left", -640e6, 640, false, -1000},
-        {"a picture a hair wide", 1, 1e-300, false, 1000},
-    };
-    for (const Case& c : cases) EXPECT_EQ(drag_steps(c.dragged, c.width, c.released), c.steps) << c.name;
-}
 
 TEST(WheelFlick, NotchesWithinTheGapAreOneStepAndALongSpinOneEveryLimit) {
     struct Case {

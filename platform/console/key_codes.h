@@ -34,6 +34,5 @@ inline constexpr int insert_scan_code = 82;
 inline constexpr int delete_scan_code = 83;
 
 // What the view keys are worth: the arrows, + and - move each end of the x range by
-// 1 / view_step_parts of its width, and a drag across the picture pans one step for each
-// 1 / view_step_parts of the picture's width.
+// 1 / view_step_parts of its width.
 inline constexpr int view_step_parts = 5;

@@ -575,7 +575,7 @@ try {
     ['desktop 1920 x 1080', { viewport: { width: 1920, height: 1080 } }, 2],
     ['full-HD window 1920 x 969', { viewport: { width: 1920, height: 969 } }, 0],
     ['that window at 200 % zoom', { viewport: { width: 960, height: 484 }, deviceScaleFactor: 2 }, 0],
-    ['that window at 300 % zoom', { viewport: { width: 640, height: 323 }, deviceScaleFactor: 3 }, 1],
+    ['that window at 300 % zoom', { viewport: { width: 640, height: 323 }, deviceScaleFactor: 3 }, 0],  // rulers a third of a CSS pixel: the picture alone
     ['laptop at 150 %', { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1.5 }, 0],
     ['phone lying', phoneLying, 2],
     ['phone upright', phoneUpright, 0],
