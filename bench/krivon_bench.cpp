@@ -1,6 +1,6 @@
 // What one frame costs, for every kind of view the keys reach, against two floors: the initial
-// view's 3 x 639 samples of the function and one clear of the screen (BM_Floor), and the same work
-// for that view's own samples. Each frame benchmark times its floors in the same iterations as the
+// view's 3 x 639 samples of the function and one clear of the screen (BM_Floor; a fixed yardstick,
+// see view_floor_work), and the same work for that view's own samples. Each frame benchmark times its floors in the same iterations as the
 // frame, one right after the other, and reports the ratios as the counters per_floor and
 // per_view_floor: the machine's changing speed cancels out of them.
 #include <benchmark/benchmark.h>

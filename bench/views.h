@@ -21,6 +21,7 @@ void press_until_it_stops(ViewCommand command);
 // One frame of x_start .. x_end as the loop draws it (draw_view_frame).
 void draw_one_frame();
 
-// What no frame of the current (fitted) view can avoid: its 3 x 639 samples of the function and
-// one clear of the screen.
+// The yardstick every frame is measured against: 3 x 639 samples of the function at the current
+// (fitted) view and one clear of the screen, what a frame cost at the least when the fit and the
+// curve each sampled the function. A frame now samples it once, so it can come in under 1.
 double view_floor_work();

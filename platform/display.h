@@ -81,10 +81,13 @@ struct PointerCommand {
         zoom_out,       // one step away from it, about column `at`
         drag,           // the graph dragged `at` pixels (positive to the right) since the drag began
         show_interval,  // the x interval from column `at` to column `to` (either order) fills the picture
+        pinch,          // two fingers since they came down: the x under column `to` then now under
+                        // column `at`, the width divided by `spread` (their distance now over then)
     };
     Kind kind = Kind::drag;
     double at = 0, to = 0;
-    bool begins = false;  // drag: the first command of a new drag, whose start is the view on the screen
+    double spread = 1;    // pinch only
+    bool begins = false;  // drag, pinch: the first command of a new gesture, whose start is the view on the screen
 };
 
 // The command the last pointer_command_key stands for; each is taken once. Without one, a drag of 0.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 
 #include "fit.h"
 #include "graphics.h"
@@ -73,6 +74,25 @@ TEST_F(FitTest, EqualEndsGiveZeroSteps) {
     EXPECT_EQ(y_start, static_cast<float>(krivon1(1.5f)));
     EXPECT_EQ(y_vzd, 0.0f);
     EXPECT_EQ(krok_y, 0.0f);
+}
+
+// The fit and the curve read one sampling per view; it must follow every change of the range,
+// including one that keeps the step (a pan) or the start (a zoom about x_start).
+TEST_F(FitTest, TheViewsSamplesFollowEachChangeOfStartOrStep) {
+    struct Case { float start, end; };
+    const Case cases[] = {{-5.0f, 5.0f}, {-3.0f, 7.0f}, {-3.0f, 3.0f}, {-0.0f, 6.0f}, {0.0f, 6.0f}, {1e30f, 1e30f}};
+    for (const Case c : cases) {
+        fit(c.start, c.end);
+        const std::span<const real> samples = column_samples();
+        ASSERT_EQ(samples.size(), 639u);
+        int differing = 0;
+        for (size_t col = 0; col < samples.size(); ++col) {
+            const real expected = krivon1(col == 0 ? x_start : sample_x(static_cast<int>(col)));
+            differing += !(samples[col] == expected && std::signbit(samples[col]) == std::signbit(expected));
+        }
+        EXPECT_EQ(differing, 0) << c.start << " .. " << c.end;
+        EXPECT_EQ(column_samples().data(), samples.data()) << "one sampling per view";
+    }
 }
 
 }  // namespace

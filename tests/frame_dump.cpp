@@ -4,14 +4,22 @@
 //   krivon_frame_dump OUT.bin --golden FILE.png
 //   krivon_frame_dump OUT.txt --closing-text
 //   krivon_frame_dump OUT.txt --readout [KEY ...]   the view's readout after the keys named
+//   krivon_frame_dump OUT.txt --curve [KEY ...]     the sentence on that view's curve
+//   krivon_frame_dump OUT.json --layout CSS_W CSS_H RATIO   where the page puts its picture and
+//                                               rulers in a box of that size: place_screen_css
+//                                               without a band
 //   krivon_frame_dump OUT.json --page-facts     the palette (as 0xRRGGBB numbers), the title and
 //                                               the presses of minus after which the view stays
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "curve_description.h"
 #include "headless_display.h"
+#include "screen_layout.h"
 #include "krivon_version.h"
 #include "palette.h"
 #include "png_file.h"
@@ -29,12 +37,21 @@ int main(int argc, char** argv) {
         std::ofstream(argv[1], std::ios::binary) << run.output;
         return run.status;
     }
-    if (argc >= 3 && std::string(argv[2]) == "--readout") {
+    if (argc >= 3 && (std::string(argv[2]) == "--readout" || std::string(argv[2]) == "--curve")) {
         std::vector<int> codes;
         for (int i = 3; i < argc; ++i) codes = codes + keys(argv[i]);
         frame_after_keys(codes);
         std::ofstream out(argv[1]);
-        out << headless_shown_view();
+        out << (std::string(argv[2]) == "--curve" ? view_curve_description() : headless_shown_view());
+        return out ? 0 : 1;
+    }
+    if (argc == 6 && std::string(argv[2]) == "--layout") {
+        const double w = std::atof(argv[3]), h = std::atof(argv[4]), ratio = std::atof(argv[5]);
+        const ScreenLayout l = place_screen_css(w, h, ratio, {false});
+        std::ofstream out(argv[1]);
+        out << "{\"rulers\": " << (l.rulers ? "true" : "false") << ", \"x\": " << l.picture.x << ", \"y\": " << l.picture.y
+            << ", \"w\": " << l.picture.w << ", \"h\": " << l.picture.h << ", \"whole\": " << l.picture.whole
+            << ", \"textScale\": " << l.text_scale << "}\n";
         return out ? 0 : 1;
     }
     if (argc == 3 && std::string(argv[2]) == "--page-facts") {

@@ -55,6 +55,32 @@ TEST(LabelText, ARunsCharactersPerCellAreThoseOfEachLabel) {
     }
 }
 
+TEST(LabelText, ALabelIsTheDecimalTextOfItsWholeNumber) {
+    const struct {
+        real v;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {-7, "-7"},
+        {1234567, "1234567"},
+        {0x1p63L, "9223372036854775808"},
+        {-0x1p64L + 2048, "-18446744073709549568"},
+        {0x1p64L, "18446744073709551616"},
+        {0x1p64L + 0x1p12L, "18446744073709555712"},
+        {4e19L, "40000000000000000000"},
+        {0x1p100L + 0x1p37L, "1267650600228229401634142158848"},
+        {123456789 * 0x1p70L, "145752050614077475913031745536"},
+        {0x1p126L, "85070591730234615865843651857942052864"},
+        {-(0x1p127L - 0x1p63L), "-170141183460469231722463931679029329920"},  // the largest below the bound
+    };
+    for (const auto& c : cases) {
+        char text[label_capacity];
+        const size_t n = format_label(c.v, text);
+        EXPECT_EQ(std::string(text), c.text);
+        EXPECT_EQ(n, std::string(c.text).size());
+    }
+}
+
 TEST(LabelText, AddsToWhatTheCellsHold) {
     Cells cells;
     cells.sets[0] = 1u << label_symbol('7');

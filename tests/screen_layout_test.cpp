@@ -6,6 +6,7 @@
 
 #include "around_picture.h"
 #include "graphics.h"
+#include "report_picture.h"
 #include "screen_layout.h"
 
 namespace {
@@ -47,6 +48,20 @@ TEST(PlaceScreen, TheWholeLayoutByTheEightyFivePercentRule) {
         EXPECT_LE(l.band.y + band_height * l.text_scale, c.h) << c.name;
         EXPECT_EQ(l.band.y + l.band.h, c.h) << c.name;
     }
+}
+
+// The page's needs: no band (its lines are the document's); the same rule otherwise.
+TEST(PlaceScreen, ThePagesLayoutHasNoBand) {
+    const ScreenLayout hd = place_screen(1920, 1080, {false});
+    EXPECT_TRUE(hd.rulers);
+    EXPECT_EQ(hd.picture.whole, 2);
+    EXPECT_EQ(hd.picture.x, 320);
+    EXPECT_EQ(hd.picture.y, 60) << "centred: no band under the x ruler";
+    EXPECT_TRUE(hd.band.empty());
+    // The band's room goes to the picture.
+    const ScreenLayout small = place_screen(1100, 750, {false});
+    EXPECT_EQ(small.picture.w, 960) << "1.5x";
+    EXPECT_EQ(place_screen(1100, 750).picture.w, 640) << "the band leaves 1x";
 }
 
 // Records what is filled, a palette index per pixel.
@@ -114,6 +129,40 @@ TEST(PaintAround, APointersPartsAreTheStripsAndItsLine) {
         EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= 1920 && b.y + b.h <= 1080) << "inside the space";
     }
     EXPECT_LT(painted, 1920 * 1080 / 20) << "a twentieth of the screen at most";
+}
+
+// The picture for a report: the frame enlarged, exactly, with the rulers and the readout around it.
+TEST(ReportPicture, TheFrameAtTwiceWithItsRulersAndReadout) {
+    std::vector<uint8_t> frame(size_t(SURFACE_WIDTH) * SURFACE_HEIGHT);
+    for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint8_t((i * 7 + i / SURFACE_WIDTH) % 16);
+    AroundPicture around;
+    around.rulers.x = {{0, "-5"}, {320, "0"}, {639, "5"}};
+    around.rulers.y = {{240, "0"}};
+    around.readout = "x -5 to 5, y -5.98266 to 5.9932766";
+    around.pointer = "at x 1, f(x) 2";
+    const ReportPicture r = report_picture(frame.data(), around, 2);
+    ASSERT_EQ(r.width, 2 * (640 + y_ruler_width));
+    ASSERT_EQ(r.height, 2 * (480 + x_ruler_height + band_height));
+    struct { int picture_x, picture_y; } const place{2 * y_ruler_width, 0};  // the block fills the space
+    const auto at = [&](int x, int y) { return r.pixels[size_t(y) * size_t(r.width) + size_t(x)]; };
+    int wrong = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 1280; ++x) wrong += at(place.picture_x + x, place.picture_y + y) != frame[size_t(y / 2) * 640 + size_t(x / 2)];
+    EXPECT_EQ(wrong, 0) << "the frame, each pixel 2 x 2";
+    // A tick under column 320 and beside row 240; the labels and the readout in the ruler's colour.
+    EXPECT_EQ(at(place.picture_x + 640, 960), ruler_colour);
+    EXPECT_EQ(at(place.picture_x - 1, 480), ruler_colour);
+    int labels = 0, readout = 0;
+    for (int y = 960 + 12; y < 960 + 28; ++y)
+        for (int x = 0; x < r.width; ++x) labels += at(x, y) == ruler_colour;
+    for (int y = 992; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) readout += at(x, y) != BLACK;
+    EXPECT_GT(labels, 3 * 8) << "three labels under the picture";
+    EXPECT_GT(readout, 20 * 8) << "the readout in the band";
+    int beside = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < place.picture_x - 12; ++x) beside += at(x, y) == ruler_colour;
+    EXPECT_GT(beside, 4) << "the y ruler's label";
 }
 
 // Painted over what another frame left, with that frame's labels cleared alone, the pixels are

@@ -198,6 +198,39 @@ TEST(Steering, ADragMovesTheRangeByItsPixelsTimesTheStep) {
     EXPECT_EQ(back.back().end, 5.0f);
 }
 
+// A pinch divides the width of the view it began on by the fingers' spread, and keeps the x that
+// lay under its centre then under its centre now; moved together, the fingers pan. Backspace undoes
+// the whole pinch; past the keys' zoom-in limit it narrows no further.
+TEST(Steering, APinchZoomsAboutItsCentreByTheSpread) {
+    using K = PointerCommand::Kind;
+    const int p = pointer_command_key;
+    auto pinch = [](double from, double to, double spread, bool begins) {
+        PointerCommand c = command(K::pinch, to, from, begins);
+        c.spread = spread;
+        return c;
+    };
+    const double step = 10.0 / 639;
+    const double column_of_3 = 8 / step;  // x = 3 in the initial view
+    const std::vector<Range> shown =
+        ranges_shown({p, p, p}, {pinch(column_of_3, column_of_3, 1.25, true), pinch(column_of_3, column_of_3, 2, false),
+                                 pinch(column_of_3, column_of_3 - 100, 2, false)});
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_NEAR(shown[2].end - shown[2].start, 5, 1e-5) << "half the width for a spread of 2";
+    EXPECT_NEAR(shown[2].start + column_of_3 * (shown[2].end - shown[2].start) / 639, 3, 1e-5)
+        << "x = 3 still under the pinch's centre";
+    EXPECT_NEAR(shown[3].start + (column_of_3 - 100) * (shown[3].end - shown[3].start) / 639, 3, 1e-5)
+        << "and under the centre moved 100 columns to the left";
+    const std::vector<Range> back = ranges_shown({p, p, p, backspace_key},
+                                                 {pinch(320, 320, 1.5, true), pinch(320, 320, 3, false), pinch(320, 330, 4, false)});
+    EXPECT_EQ(back.back().start, -5.0f);
+    EXPECT_EQ(back.back().end, 5.0f);
+    // At the keys' zoom-in limit a pinch narrows no further.
+    const int narrowest = runs_until_it_stops(zoom_in);
+    const std::vector<Range> limit = ranges_shown(keys("plus", narrowest) + std::vector<int>{p}, {pinch(320, 320, 4, true)});
+    EXPECT_EQ(limit.size(), static_cast<size_t>(narrowest) + 1) << "no view after the pinch";
+    EXPECT_EQ(headless_shown_notes().notice, zoom_in_limit_notice);
+}
+
 TEST(Steering, AnIntervalFromColumnToColumnFillsThePicture) {
     using K = PointerCommand::Kind;
     // The columns of x = 1 and x = 2 in the initial view.

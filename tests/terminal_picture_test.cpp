@@ -3,11 +3,15 @@
 // above it; the picture's place in terminals of many sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "base64.h"
+#include "cell_picture.h"
 #include "golden_folder.h"
 #include "graphics.h"
 #include "kitty_image.h"
@@ -318,6 +322,104 @@ TEST(TerminalLayout, LongTextIsWrapped) {
     EXPECT_EQ(wrapped_lines("ab cd ef", 5), (std::vector<std::string>{"ab cd", "ef"}));
     EXPECT_EQ(wrapped_lines("abcdefg hi", 4), (std::vector<std::string>{"abcd", "hi"}));
     EXPECT_EQ(wrapped_lines("", 4), (std::vector<std::string>{""}));
+}
+
+}  // namespace
+
+namespace {
+
+// The half cells a cell_picture draws, as a terminal shows them: each cell's upper half block in
+// its foreground and background colours, by palette index (SGR's 16 colours by name, 24-bit
+// colours by value), one hexadecimal digit a half cell, a line of them a row; '?' for a colour
+// that is none of the palette's.
+std::vector<std::string> half_cells_shown(const std::string& bytes, int width, int rows) {
+    std::vector<std::string> out(static_cast<size_t>(2 * rows), std::string(static_cast<size_t>(width), ' '));
+    constexpr int palette_of_sgr[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    auto palette_of_rgb = [](int r, int g, int b) {
+        for (size_t i = 0; i < vga_palette.size(); ++i) {
+            if (vga_palette[i].r == r && vga_palette[i].g == g && vga_palette[i].b == b) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    int row = 0, column = 0, fg = -1, bg = -1;
+    for (size_t at = 0; at < bytes.size();) {
+        if (bytes.compare(at, 3, "\u2580") == 0) {
+            auto digit = [](int c) { return c < 0 ? '?' : "0123456789abcdef"[c]; };
+            if (2 * row + 1 < 2 * rows && column < width) {
+                out[static_cast<size_t>(2 * row)][static_cast<size_t>(column)] = digit(fg);
+                out[static_cast<size_t>(2 * row + 1)][static_cast<size_t>(column)] = digit(bg);
+            }
+            ++column;
+            at += 3;
+            continue;
+        }
+        if (bytes.compare(at, 2, "\x1b[") != 0) return {"a byte that is neither a half block nor a sequence at " + std::to_string(at)};
+        size_t end = at + 2;
+        while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+        const std::string params = bytes.substr(at + 2, end - at - 2);
+        std::vector<int> n;
+        for (size_t p = 0; p <= params.size();) {
+            const size_t semicolon = std::min(params.find(';', p), params.size());
+            n.push_back(std::atoi(params.substr(p, semicolon - p).c_str()));
+            p = semicolon + 1;
+        }
+        if (bytes[end] == 'H') {
+            row = n[0] - 1;
+            column = n.size() > 1 ? n[1] - 1 : 0;
+        } else if (bytes[end] == 'm') {
+            for (size_t i = 0; i < n.size(); ++i) {
+                const int p = n[i];
+                if (p == 0) fg = bg = -1;
+                if (p >= 30 && p <= 37) fg = palette_of_sgr[p - 30];
+                if (p >= 90 && p <= 97) fg = palette_of_sgr[p - 90 + 8];
+                if (p >= 40 && p <= 47) bg = palette_of_sgr[p - 40];
+                if (p >= 100 && p <= 107) bg = palette_of_sgr[p - 100 + 8];
+                if ((p == 38 || p == 48) && i + 4 < n.size() && n[i + 1] == 2) {
+                    (p == 38 ? fg : bg) = palette_of_rgb(n[i + 2], n[i + 3], n[i + 4]);
+                    i += 4;
+                }
+            }
+        }
+        at = end + 1;
+    }
+    return out;
+}
+
+std::vector<std::string> fixture_lines(const std::string& name) {
+    std::ifstream in(std::string(KRIVON_GOLDEN_DIR) + "/cells/" + name + ".txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Golden frames in the text cells of a 40 x 16 terminal (40 x 30 half cells), against the cell
+// images of tests/golden/cells: each half cell the colour that matters most among its pixels (the
+// curve over the axes over the labels over the grid over the background), in 16 colours and in
+// 24-bit colour alike.
+TEST(TextCells, GoldenFramesInHalfBlocksAreTheExpectedCellImages) {
+    const PictureLayout layout = lay_out_picture({40, 16, 0, 0}, PictureGrain::half_cells);
+    ASSERT_TRUE(layout.fits);
+    ASSERT_EQ(layout.place.w, 40);
+    ASSERT_EQ(layout.place.h, 30);
+    for (const std::string name : {"initial", "zoom_out_12", "zoom_in_80"}) {
+        const std::vector<std::string> expected = fixture_lines(name);
+        ASSERT_EQ(expected.size(), 30u) << name;
+        const std::vector<uint8_t> frame = golden(name);
+        for (const CellColours colours : {CellColours::sixteen, CellColours::direct}) {
+            const std::string bytes = cell_picture(terminal_picture(frame.data(), layout.place), 0, 0, colours);
+            const std::vector<std::string> shown = half_cells_shown(bytes, layout.columns, layout.rows);
+            EXPECT_EQ(shown, expected) << name << (colours == CellColours::direct ? " in 24-bit colour" : " in 16 colours");
+        }
+    }
+}
+
+TEST(TextCells, SixteenColoursByNameNotByIndex) {
+    // The palette's 1 is blue, SGR's 1 red; its light grey SGR's white (7), its white SGR's bright white.
+    const struct {
+        uint8_t index;
+        int sgr;
+    } cases[] = {{BLACK, 0}, {BLUE, 4}, {RED, 1}, {BROWN, 3}, {LIGHTGRAY, 7}, {DARKGRAY, 8}, {LIGHTBLUE, 12}, {YELLOW, 11}, {WHITE, 15}};
+    for (const auto& c : cases) EXPECT_EQ(sgr_colour(c.index), c.sgr) << int{c.index};
 }
 
 }  // namespace

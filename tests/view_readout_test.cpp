@@ -62,6 +62,11 @@ TEST(ViewReadout, SaysTheViewOfEachFrameInNumbersThatReadBack) {
         EXPECT_EQ(numbers[1], x_end) << w.name;
         EXPECT_EQ(numbers[2], y_start) << w.name;
         EXPECT_EQ(numbers[3], y_end) << w.name;
+        // The page's address: the readout's two ends, read back by --view as this very range.
+        const std::string range = view_range_text();
+        EXPECT_EQ(range, view_argument_of(shown)) << w.name;
+        const ViewArgument back = read_view_argument(range);
+        EXPECT_TRUE(back.ok() && back.range.start == x_start && back.range.end == x_end) << w.name << ": " << range;
     }
 }
 

@@ -1,6 +1,6 @@
-// Room platform/desktop: display.h for the desktop program, by whichever back end of back_end.h
-// opens; the one place a back end's reason for not opening is printed. It uses back_end.h and
-// process/.
+// Room platform/desktop: display.h for the desktop programs: here for the viewer, by whichever
+// back end of back_end.h opens, the one place a back end's reason for not opening is printed;
+// no_display.cpp for the program that draws without any screen. It uses back_end.h and process/.
 //
 // display.h by the back end that opens: the window where a display opens, else the terminal on
 // standard input. Without a terminal (a pipe, a desktop launcher) nothing is asked of one. Why no

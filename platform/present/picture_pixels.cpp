@@ -1,6 +1,7 @@
 #include "picture_pixels.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 

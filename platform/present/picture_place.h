@@ -1,8 +1,9 @@
 // Room platform/present: what every back end shares to show the picture: where it goes
 // (picture_place.h), with its rulers and band (screen_layout.h, ruler_ticks.h, around_picture.h),
 // its pixels scaled (picture_pixels.h), the text around it (view_band.h), the window's or
-// terminal's title (view_title.h), what the pointer does (pointer_pan.h), and the words of a save
-// and how long a line beside the readout stays (save_message.h). It uses the surface, display.h
+// terminal's title (view_title.h), what the pointer does (pointer_pan.h), the picture for a report
+// (report_picture.h), and the words of a save and how long a line beside the readout stays
+// (save_message.h). It uses the surface, display.h
 // and the console's key codes, files/ (what a save came to) and process/; no back end.
 //
 // Where the 640 x 480 picture goes in the space a back end has for it, in pixels: the window's

@@ -10,7 +10,7 @@ namespace {
 
 // The room the block takes beside and under the picture at text scale t, in drawable pixels.
 int64_t room_beside(int64_t t) { return y_ruler_width * t; }
-int64_t room_under(int64_t t) { return (x_ruler_height + band_height) * t; }
+int64_t room_under(int64_t t, const LayoutNeeds& needs) { return (x_ruler_height + (needs.band ? band_height : 0)) * t; }
 
 // Centred in the space where the room beside it is left, else the block centred.
 int centred(int64_t space, int64_t size, int64_t room_before, int64_t room_after) {
@@ -21,9 +21,10 @@ int centred(int64_t space, int64_t size, int64_t room_before, int64_t room_after
 
 }  // namespace
 
-ScreenLayout place_screen(int space_w, int space_h) {
+ScreenLayout place_screen(int space_w, int space_h, LayoutNeeds needs) {
     ScreenLayout layout;
     const int64_t W = space_w, H = space_h;
+    const auto room_under = [&](int64_t t) { return ::room_under(t, needs); };
     if (W <= 0 || H <= 0) {
         layout.picture = place_picture(space_w, space_h);
         return layout;
@@ -71,13 +72,13 @@ ScreenLayout place_screen(int space_w, int space_h) {
     layout.y_ruler = {p.x - beside, p.y, beside, p.h};
     layout.x_ruler = {p.x, p.y + p.h, p.w, static_cast<int>(x_ruler_height * t)};
     const int band_top = layout.x_ruler.y + layout.x_ruler.h;
-    layout.band = {0, band_top, space_w, space_h - band_top};
+    if (needs.band) layout.band = {0, band_top, space_w, space_h - band_top};
     return layout;
 }
 
-ScreenLayout place_screen_css(double css_w, double css_h, double device_pixel_ratio) {
+ScreenLayout place_screen_css(double css_w, double css_h, double device_pixel_ratio, LayoutNeeds needs) {
     const double ratio = std::isfinite(device_pixel_ratio) && device_pixel_ratio > 0 ? device_pixel_ratio : 1;
-    return place_screen(whole_pixels(css_w * ratio), whole_pixels(css_h * ratio));
+    return place_screen(whole_pixels(css_w * ratio), whole_pixels(css_h * ratio), needs);
 }
 
 int picture_column_left(const PicturePlace& picture, int column) {

@@ -33,11 +33,17 @@ struct ScreenLayout {
 // stands centred where the space leaves the rulers and band their room beside it, else the block is
 // centred. When not even f = 1 fits, the picture alone by place_picture, with no rulers and the
 // band as view_band.h places it (rulers false; x_ruler, y_ruler and band empty).
-ScreenLayout place_screen(int space_w, int space_h);
+//
+// `needs.band` false leaves the band out (the page writes its lines in the document, under the
+// space): the same rule for the picture and its rulers alone, band empty.
+struct LayoutNeeds {
+    bool band = true;
+};
+ScreenLayout place_screen(int space_w, int space_h, LayoutNeeds needs = {});
 
 // The same for a space measured in CSS pixels at a device pixel ratio, as place_picture_css
 // counts it; the result is in device pixels.
-ScreenLayout place_screen_css(double css_w, double css_h, double device_pixel_ratio);
+ScreenLayout place_screen_css(double css_w, double css_h, double device_pixel_ratio, LayoutNeeds needs = {});
 
 // The drawable column where picture column `column` begins, and the first beyond it (at least one
 // more): the pixels a tick or a mark of that column covers. The same for rows.

@@ -1,8 +1,9 @@
 // Room platform/process: the process's plumbing, beneath every other room: Status (how a failure
 // is reported), the one write loop (write_all.h), the standard streams, standard output's own stream
 // that never waits long (standard_output_stream.h) and the one place messages are printed
-// (standard_streams.h), outside text made safe to quote (message_text.h), base64, and
-// the program's name and version (krivon_version.h). It uses the system and the C++ library only.
+// (standard_streams.h), outside text made safe to quote (message_text.h), base64, the program's
+// name and version (krivon_version.h), and becoming the viewer program (viewer_program.h). It uses
+// the system and the C++ library only.
 //
 // How the program reports whether something could be done: one value, returned, that says why not.
 // Every function of the platform layer and of src/ that can fail returns a Status, or a result

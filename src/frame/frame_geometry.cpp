@@ -13,8 +13,8 @@ namespace {
 AxisMap axis_map(float start, float end, float stored_step, int max_pixel, int64_t middle) {
     AxisMap map;
     real step = stored_step;
-    if (!std::isnormal(stored_step)) step = std::fabs(static_cast<real>(end) - start) / max_pixel;
-    if (std::isnormal(step) && step > 0) {
+    if (!std::isnormal(stored_step)) step = working::fabs(static_cast<real>(end) - start) / max_pixel;
+    if (working::isnormal(step) && step > 0) {
         map.step = step;
         map.zero_at = -trunc64(start / step);
         return map;
@@ -39,4 +39,4 @@ int64_t curve_height_of(const AxisMap& y, real v) {
     return trunc64(v / y.step + static_cast<real>(y.zero_at));
 }
 
-int64_t curve_height(const AxisMap& y, int column) { return curve_height_of(y, krivon1(sample_x(column))); }
+int64_t curve_height(const AxisMap& y, int column) { return curve_height_of(y, column_samples()[static_cast<size_t>(column)]); }

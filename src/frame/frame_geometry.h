@@ -30,5 +30,6 @@ AxisMap y_axis_map(int max_row);
 // value with a fractional quotient lies one row below its grid line.
 int64_t curve_height_of(const AxisMap& y, real v);
 
-// The curve's height at pixel column `column`, whose x is sample_x(column).
+// The curve's height at pixel column `column` (0 .. maxx - 1), whose x is sample_x(column): from
+// the view's samples, shared with the fit.
 int64_t curve_height(const AxisMap& y, int column);

@@ -136,8 +136,16 @@ public:
         for (int64_t p = std::max(p_from, along_.grid_position(from)); p <= std::min(p_to, along_.grid_position(to));
              ++p) {
             const real v = dense_label_value(along_, p, from, to);
+            const int64_t at = screen_.line_at(p);
+            finish_line(at, true);
+            if (!screen_.labels_placed || working::isnan(v) || !label_reaches_screen(at)) continue;
             char text[label_capacity];
-            draw_value(p, true, text, std::isnan(v) ? 0 : format_label(v, text));
+            const size_t length = format_label(v, text);
+            if (screen_.horizontal()) {
+                column_.add_text(screen_.label_y(at), text, length);
+            } else {
+                row_.add_text(screen_.label_x(at), text, length);
+            }
         }
     }
 
@@ -161,7 +169,7 @@ private:
     // the step and then checked against grid_position itself, which alone decides.
     int64_t last_value_at(int64_t p, int64_t v, int64_t last) const {
         // With at most half a unit per pixel no two whole numbers share a position.
-        if (along_.step <= 0.5L) return v;
+        if (along_.step <= real(0.5)) return v;
         const int64_t k = p - along_.zero_at;
         const real bound = k >= 0 ? ceil_whole(static_cast<real>(k + 1) * along_.step) - 1
                                   : floor_whole(static_cast<real>(k) * along_.step);
@@ -169,6 +177,12 @@ private:
         while (end < last && along_.grid_position(static_cast<real>(end + 1)) == p) ++end;
         while (end > v && along_.grid_position(static_cast<real>(end)) != p) --end;
         return end;
+    }
+
+    // Whether a label of the line at `at` can have a pixel on the screen (its length aside).
+    bool label_reaches_screen(int64_t at) const {
+        const int64_t x = screen_.label_x(at), y = screen_.label_y(at);
+        return x < SURFACE_WIDTH && y > -FONT_CELL && y < SURFACE_HEIGHT && x > -screen_.label_reach();
     }
 
     void draw_value(int64_t p, bool has_line, const char* text, size_t length) {
@@ -241,13 +255,13 @@ void draw_grid(GridLines lines, const AxisMap& along, const AxisMap& across, flo
     const GridScreen screen{lines, getmaxx(), getmaxy(),
                             lines == GridLines::horizontal ? across.zero_at + 2 : getmaxy() - across.zero_at + 2,
                             across.places_zero};
-    const real lo = std::trunc(static_cast<real>(start));
-    const real hi = std::trunc(static_cast<real>(end));
+    const real lo = working::trunc(static_cast<real>(start));
+    const real hi = working::trunc(static_cast<real>(end));
     if (!(lo <= hi)) return;
 
     GridDrawing grid(screen, along, label_column, label_row);
     if (along.flat) {
-        if (along.flat_value == std::trunc(along.flat_value)) grid.draw_value(along.flat_at, along.flat_value);
+        if (along.flat_value == working::trunc(along.flat_value)) grid.draw_value(along.flat_at, along.flat_value);
         grid.finish();
         return;
     }
@@ -259,12 +273,12 @@ void draw_grid(GridLines lines, const AxisMap& along, const AxisMap& across, flo
     const int64_t p_a = screen.horizontal() ? screen.max_y - last_at : first_at;
     const int64_t p_b = screen.horizontal() ? screen.max_y - first_at : last_at;
     const real step = along.step;
-    const real from = std::max(lo, std::floor(static_cast<real>(p_a - along.zero_at) * step));
-    const real to = std::min(hi, std::ceil(static_cast<real>(p_b - along.zero_at) * step));
+    const real from = std::max(lo, working::floor(static_cast<real>(p_a - along.zero_at) * step));
+    const real to = std::min(hi, working::ceil(static_cast<real>(p_b - along.zero_at) * step));
     // Counting in 64 bits needs values inside ±2^62. No frame of the program shows so few whole
     // numbers that far out (float ends there are 2^39 apart), but a map set up by hand may.
-    constexpr real counting_range = 0x1p62L;
-    const bool countable = std::fabs(from) < counting_range && std::fabs(to) < counting_range;
+    const real counting_range = 0x1p62;
+    const bool countable = working::fabs(from) < counting_range && working::fabs(to) < counting_range;
     if (from <= to) {
         if (to - from + 1 <= static_cast<real>(exact_grid_limit) && countable) {
             grid.draw_each_value(from, to);

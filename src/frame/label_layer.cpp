@@ -1,6 +1,9 @@
 #include "label_layer.h"
 
 #include <algorithm>
+#include <array>
+
+#include "font8x8.h"
 #include <cstring>
 
 namespace {
@@ -50,6 +53,13 @@ PackedGlyph pack_glyph(const uint8_t rows[8]) {
     glyph.columns = transpose8(reverse_bits_of_bytes(glyph.rows));
     return glyph;
 }
+
+// The font's glyphs are constants, so this table is ready before any frame is drawn.
+const std::array<PackedGlyph, minus_symbol + 1> label_glyphs = [] {
+    std::array<PackedGlyph, minus_symbol + 1> made;
+    for (int s = 0; s <= minus_symbol; ++s) made[static_cast<size_t>(s)] = pack_glyph(font8x8_glyph(label_character(s)));
+    return made;
+}();
 
 void LabelColumn::start(int64_t x) {
     x_ = x;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <algorithm>
+#include <array>
 
 #include "graphics.h"
 #include "label_text.h"
@@ -22,6 +23,10 @@ struct PackedGlyph {
 // Packs a glyph mask given as putmask8x8 takes it.
 PackedGlyph pack_glyph(const uint8_t rows[8]);
 
+// The glyphs of a label's characters (the digits and '-', by label_symbol), packed once.
+extern const std::array<PackedGlyph, minus_symbol + 1> label_glyphs;
+inline const PackedGlyph& label_glyph(char c) { return label_glyphs[static_cast<size_t>(label_symbol(c))]; }
+
 // Glyphs whose cells stand at the columns x, x + 8, x + 16 ... of one label column, at any rows.
 class LabelColumn {
 public:
@@ -29,6 +34,8 @@ public:
     void start(int64_t x);
     // Adds a glyph in cell `cell` with its top row at y; what lies off the screen is dropped.
     void add(size_t cell, int64_t y, const PackedGlyph& glyph);
+    // Adds one label's characters, cell 0 on, with their top row at y; the same as add() for each.
+    void add_text(int64_t y, const char* text, size_t length);
     // Draws the layer in the current colour and empties it.
     void draw();
 
@@ -47,6 +54,9 @@ public:
     void start(int64_t y);
     // Adds a glyph with its leftmost column at x; what lies off the screen is dropped.
     void add(int64_t x, const PackedGlyph& glyph);
+    // Adds one label's characters, the first with its leftmost column at x; the same as add() for
+    // each cell.
+    void add_text(int64_t x, const char* text, size_t length);
     // Draws the layer in the current colour and empties it.
     void draw();
 
@@ -80,4 +90,28 @@ inline void LabelRow::add(int64_t x, const PackedGlyph& glyph) {
     if (x <= -FONT_CELL || x >= SURFACE_WIDTH || y_ <= -FONT_CELL || y_ >= SURFACE_HEIGHT || glyph.columns == 0) return;
     label_layer_detail::or_into(&columns_[x + margin], glyph.columns);
     empty_ = false;
+}
+
+// Only the cells that reach the screen are looked at: a label's cost follows its visible part.
+inline void LabelColumn::add_text(int64_t y, const char* text, size_t length) {
+    if (y <= -FONT_CELL || y >= SURFACE_HEIGHT || x_ >= SURFACE_WIDTH) return;
+    const int64_t first = x_ > -FONT_CELL ? 0 : (-FONT_CELL - x_) / FONT_CELL + 1;
+    const auto last = std::min<int64_t>(static_cast<int64_t>(length), (SURFACE_WIDTH - 1 - x_) / FONT_CELL + 1);
+    if (first >= last) return;
+    for (auto cell = static_cast<size_t>(first); cell < static_cast<size_t>(last); ++cell) {
+        label_layer_detail::or_into(&bytes_[cell][y + margin], label_glyph(text[cell]).rows);
+    }
+    cells_ = std::max(cells_, static_cast<size_t>(last));
+    first_row_ = std::min(first_row_, std::max<int64_t>(y, 0));
+    last_row_ = std::max(last_row_, std::min<int64_t>(y + FONT_CELL - 1, SURFACE_HEIGHT - 1));
+}
+
+inline void LabelRow::add_text(int64_t x, const char* text, size_t length) {
+    if (y_ <= -FONT_CELL || y_ >= SURFACE_HEIGHT || x >= SURFACE_WIDTH) return;
+    const int64_t first = x > -FONT_CELL ? 0 : (-FONT_CELL - x) / FONT_CELL + 1;
+    const auto last = std::min<int64_t>(static_cast<int64_t>(length), (SURFACE_WIDTH - 1 - x) / FONT_CELL + 1);
+    for (int64_t cell = first; cell < last; ++cell) {
+        label_layer_detail::or_into(&columns_[x + cell * FONT_CELL + margin], label_glyph(text[cell]).columns);
+        empty_ = false;
+    }
 }

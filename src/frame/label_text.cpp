@@ -5,34 +5,77 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+
+// The magnitude as four 32-bit limbs, most significant first, divided by 10^9 in place; returns
+// the remainder. Plain 64-by-32-bit steps: fast on every CPU, with or without 128-bit division.
+uint32_t divide_by_billion(uint32_t (&limbs)[4]) {
+    uint64_t remainder = 0;
+    for (uint32_t& limb : limbs) {
+        const uint64_t current = remainder << 32 | limb;
+        limb = static_cast<uint32_t>(current / 1'000'000'000u);
+        remainder = current % 1'000'000'000u;
+    }
+    return static_cast<uint32_t>(remainder);
+}
+
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// A whole number below 2^64 as an integer. Rounded to nearest, which a whole number does not
+// change: the x87's truncating conversion changes its rounding mode twice on every call.
+uint64_t whole_to_u64(real m) {
+    const real half_range = 0x1p63;
+    if (m < half_range) return static_cast<uint64_t>(working::llrint(m));
+    return static_cast<uint64_t>(working::llrint(m - half_range)) + (uint64_t{1} << 63);
+}
+
+}  // namespace
+
 size_t format_label(real v, char (&text)[label_capacity]) {
     size_t n = 0;
     if (v < 0) text[n++] = '-';
-    // Every long double beyond 2^64 is a whole number; below the view's bound of 2^127 it fits an
-    // unsigned 128-bit integer exactly, printed nineteen digits at a time.
-    __extension__ using u128 = unsigned __int128;
-    const real m = std::fabs(v);
-    u128 magnitude = m < 0x1p127L ? static_cast<u128>(m) : u128{1} << 127;
-    constexpr uint64_t chunk = 10'000'000'000'000'000'000u;
-    uint64_t parts[3];
-    int count = 0;
-    do {
-        parts[count++] = static_cast<uint64_t>(magnitude % chunk);
-        magnitude /= chunk;
-    } while (magnitude != 0 && count < 3);
-    char* out = text + n;
+    const real m = working::fabs(v);
     char* const end = text + label_capacity - 1;
-    out = std::to_chars(out, end, parts[count - 1]).ptr;
-    for (int i = count - 2; i >= 0; --i) {
-        char digits[20];
-        const char* digits_end = std::to_chars(digits, digits + sizeof digits, parts[i]).ptr;
-        const auto written = static_cast<size_t>(digits_end - digits);
-        std::memset(out, '0', 19 - written);
-        std::memcpy(out + 19 - written, digits, written);
-        out += 19;
+    if (m < real(0x1p64)) {
+        char* out = std::to_chars(text + n, end, whole_to_u64(m)).ptr;
+        *out = '\0';
+        return static_cast<size_t>(out - text);
     }
-    *out = '\0';
-    return static_cast<size_t>(out - text);
+    // Every value from 2^64 on is a whole number: its significand shifted left. Below the view's
+    // bound of 2^127 it fits 128 bits exactly, printed nine digits at a time from the right.
+    uint64_t significand = 0;
+    int exponent = 0;
+    working::decompose(m < real(0x1p127) ? m : real(0x1p127), significand, exponent);  // exponent 1 .. 64
+    const uint64_t high = exponent == 64 ? significand : significand >> (64 - exponent);
+    const uint64_t low = exponent == 64 ? 0 : significand << exponent;
+    uint32_t limbs[4] = {static_cast<uint32_t>(high >> 32), static_cast<uint32_t>(high), static_cast<uint32_t>(low >> 32),
+                         static_cast<uint32_t>(low)};
+    char digits[label_capacity];
+    char* const digits_end = digits + sizeof digits;
+    char* first = digits_end;
+    for (;;) {
+        uint32_t chunk = divide_by_billion(limbs);
+        const bool last = (limbs[0] | limbs[1] | limbs[2] | limbs[3]) == 0;
+        if (!last) {
+            // All nine digits, two at a time.
+            for (int i = 0; i < 4; ++i) {
+                first -= 2;
+                std::memcpy(first, digit_pairs + 2 * (chunk % 100), 2);
+                chunk /= 100;
+            }
+            *--first = static_cast<char>('0' + chunk);
+        } else {
+            for (; chunk != 0; chunk /= 10) *--first = static_cast<char>('0' + chunk % 10);
+        }
+        if (last) break;
+    }
+    const auto length = static_cast<size_t>(digits_end - first);
+    std::memcpy(text + n, first, length);
+    text[n + length] = '\0';
+    return n + length;
 }
 
 namespace {

@@ -41,7 +41,7 @@ const Command table[] = {
      ".B =", "Zoom in as + does: on many keyboards the key of + without Shift."},
     {"back", CommandKind::back, nullptr, CommandMove::none, {character(backspace_key), none}, {"BackSpace", ""},
      "Backspace", "back to the view before the last change (up to 100 views)",
-     "Backspace back", "", "",
+     "Backspace back", "Backspace", "Back",
      ".B Backspace", "Back to the view before the last change, through up to 100 views."},
     {"home", CommandKind::start, nullptr, CommandMove::none, {scan(home_scan_code), none}, {"Home", ""},
      "Home", "back to the view Krivon started with",

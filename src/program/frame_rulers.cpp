@@ -18,8 +18,8 @@ std::vector<RulerMark> axis_marks(const AxisMap& map, float start, float end, in
         marks.push_back({static_cast<int>(to_place(map.flat_at)), shortest_decimal(static_cast<float>(map.flat_value))});
         return marks;
     }
-    for (RulerTick& t : ruler_ticks(start, end, map.step, labels_along)) {
-        const int64_t at = to_place(map.grid_position(t.value));
+    for (RulerTick& t : ruler_ticks(start, end, working::to_long_double(map.step), labels_along)) {
+        const int64_t at = to_place(map.grid_position(working::from_long_double(t.value)));
         if (at < 0 || at > max_position) continue;
         marks.push_back({static_cast<int>(at), std::move(t.label)});
     }

@@ -13,14 +13,7 @@ int main(int argc, char** argv) {
     if (runs_without_a_screen(argc, argv)) {
         standard_streams_open();
         const CommandLine command_line = read_command_line(argc, argv);
-        switch (command_line.kind) {
-            case RunKind::answered: return standard_output_finish(command_line.status);
-            case RunKind::save:
-                return standard_output_finish(save_view_picture(
-                    {command_line.start, command_line.path, command_line.scale, command_line.with_rulers}));
-            case RunKind::table: return standard_output_finish(write_view_table(command_line.start, command_line.path));
-            case RunKind::viewer: break;
-        }
+        if (const std::optional<int> status = finish_without_a_screen(command_line)) return *status;
     }
     // The viewer's streams are its own to check: they are handed on as they came.
     const Status started = exec_viewer_program(argv);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "command_line.h"
 #include "fit.h"
 #include "float_text.h"
 #include "frame.h"
@@ -28,7 +29,7 @@ namespace {
 // The shortest decimal that reads back as the same working-precision value.
 std::string shortest_real(real value) {
     char text[64];
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+    const std::to_chars_result r = working::to_chars(text, text + sizeof text, value);
     return std::string(text, r.ptr);
 }
 
@@ -130,4 +131,16 @@ int write_view_table(XRange view, const std::string& path) {
         return error == 0 ? Status{} : Status::from_errno(error);
     }, Durability::system_writes);
     return written.ok() ? 0 : refuse("--table", path, written.reason);
+}
+
+std::optional<int> finish_without_a_screen(const CommandLine& command_line) {
+    switch (command_line.kind) {
+        case RunKind::answered: return standard_output_finish(command_line.status);
+        case RunKind::save:
+            return standard_output_finish(save_view_picture(
+                {command_line.start, command_line.path, command_line.scale, command_line.with_rulers}));
+        case RunKind::table: return standard_output_finish(write_view_table(command_line.start, command_line.path));
+        case RunKind::viewer: break;
+    }
+    return std::nullopt;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "status.h"
@@ -37,3 +38,10 @@ std::string view_table(XRange view);
 // Writes view_table to `path` ("" for standard output) as save_view_picture writes its file.
 // Returns the exit status: 0, or 2 with "krivon: --table: <path>: <reason>".
 int write_view_table(XRange view, const std::string& path);
+
+struct CommandLine;
+
+// Does what `command_line` asks when that needs no screen, and returns the exit status
+// (standard_output_finish's): the answer it holds (--help, --version, a refused argument, written
+// already), --save's picture or --table's numbers. Nothing for a run of the viewer.
+std::optional<int> finish_without_a_screen(const CommandLine& command_line);

@@ -35,6 +35,7 @@ struct Steering {
     bool drag_noted = false;  // the drag's first view is in the history
     std::string notice;
     bool help_shown = false;  // the keys are shown beside the picture until the next key
+    bool gesture = false;     // the command being run is a drag's or a pinch's
 };
 
 void set_range(XRange r) { x_start = r.start, x_end = r.end; }
@@ -42,8 +43,8 @@ void set_range(XRange r) { x_start = r.start, x_end = r.end; }
 // Whether a move of an end by a fifth of the width would take it past the bounded view: else a pan
 // or a zoom out that changed nothing was too small a move for single precision.
 bool at_the_edge() {
-    const real d = std::fabs(static_cast<real>(x_vzd)) / 5;
-    return std::fabs(x_start - d) > view_limit || std::fabs(x_end + d) > view_limit;
+    const real d = working::fabs(static_cast<real>(x_vzd)) / 5;
+    return working::fabs(x_start - d) > view_limit || working::fabs(x_end + d) > view_limit;
 }
 
 // A pointer's command on the frame on the screen.
@@ -64,7 +65,17 @@ Effect run_pointer_command(Steering& s) {
                 s.drag_noted = false;
             }
             set_range(dragged(s.drag_start, s.drag_step, c.at));
+            s.gesture = true;
             return Effect::pan;
+        case PointerCommand::Kind::pinch:
+            if (c.begins) {
+                s.drag_start = shown;
+                s.drag_step = krok_x;
+                s.drag_noted = false;
+            }
+            set_range(pinched(s.drag_start, s.drag_step, c.to, c.at, c.spread, shown));
+            s.gesture = true;
+            return c.spread > 1 ? Effect::zoom_in : c.spread < 1 ? Effect::zoom_out : Effect::pan;
         case PointerCommand::Kind::show_interval: {
             const XRange r = interval_of(shown, krok_x, c.at, c.to);
             if (std::fabs(c.to - c.at) < 2) return Effect::none;  // a click
@@ -101,8 +112,9 @@ int16_t read_key_command(Steering& s) {
     Effect effect = Effect::none;
     bool continues_drag = false;
     if (code == pointer_command_key) {
+        s.gesture = false;
         effect = run_pointer_command(s);
-        continues_drag = effect == Effect::pan && s.drag_noted;
+        continues_drag = s.gesture && s.drag_noted;
     } else {
         const Command* command = command_for_key(code, code == no_character_key ? getch() : -1);
         const CommandKind kind = command ? command->kind : CommandKind::display;
@@ -135,7 +147,7 @@ int16_t read_key_command(Steering& s) {
     }
     const bool changed = x_start != before.start || x_end != before.end;
     if (changed && !continues_drag) s.history.note(before);
-    if (changed && effect == Effect::pan && code == pointer_command_key) s.drag_noted = true;
+    if (changed && s.gesture && code == pointer_command_key) s.drag_noted = true;
     s.notice.clear();
     if (!changed && effect == Effect::zoom_in) s.notice = zoom_in_limit_notice;
     if (!changed && effect == Effect::zoom_out) s.notice = at_the_edge() ? zoom_out_limit_notice : pan_precision_notice;
@@ -156,7 +168,7 @@ int krivon_main(XRange start) {
     x_start = start.start;
     x_end = start.end;
 
-    Steering steering{start, {}, {}, 0, false, {}, false};
+    Steering steering{start, {}, {}, 0, false, {}, false, false};
     int16_t konec = 1;
     do {
         if (x_end < x_start) std::printf("ERROR - x_start < x_end\n\n");

@@ -2,8 +2,8 @@
 // command line, the readout of the view, --view's reader, the views written to files (--save,
 // --table), the rulers' and the pointer's texts, the history of views, numbers as text. It uses
 // src/frame, src/view, the console, the surface, display.h, present/ (the rulers' ticks), files/
-// (the PNG writer) and process/. main.cpp, the desktop program's start, is the one file that may
-// use every room (it chooses the back end and hands the window its icon).
+// (the PNG writer) and process/. viewer_main.cpp, the viewer program's start, is the one file that
+// may use every room (it chooses the back end and hands the window its icon).
 //
 // The whole run: graphics start-up, the frame loop until ESC, shut-down.
 #pragma once

@@ -10,14 +10,7 @@
 int main(int argc, char** argv) {
     standard_streams_open();
     const CommandLine command_line = read_command_line(argc, argv);
-    switch (command_line.kind) {
-        case RunKind::answered: return standard_output_finish(command_line.status);
-        case RunKind::save:
-            return standard_output_finish(save_view_picture(
-                {command_line.start, command_line.path, command_line.scale, command_line.with_rulers}));
-        case RunKind::table: return standard_output_finish(write_view_table(command_line.start, command_line.path));
-        case RunKind::viewer: break;
-    }
+    if (const std::optional<int> status = finish_without_a_screen(command_line)) return *status;
     if (command_line.terminal) choose_display(DisplayChoice::terminal, command_line.pictures);
     constexpr int window_icon_size = 256;  // the largest size the build draws for the icon theme
     sdl_window_use_icon(draw_icon, window_icon_size);

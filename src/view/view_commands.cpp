@@ -11,7 +11,7 @@ namespace {
 // The new ends stored in single precision, or `range` as it was when they leave the bounded view
 // or are not in increasing order.
 XRange kept(XRange range, real new_start, real new_end) {
-    const bool inside = std::fabs(new_start) <= view_limit && std::fabs(new_end) <= view_limit;
+    const bool inside = working::fabs(new_start) <= view_limit && working::fabs(new_end) <= view_limit;
     if (!inside) return range;
     const XRange made{static_cast<float>(new_start), static_cast<float>(new_end)};
     if (!(made.start < made.end)) return range;
@@ -22,10 +22,10 @@ XRange kept(XRange range, real new_start, real new_end) {
 // precision. A move that would leave the bounded view is not made: the frame is drawn again as
 // it was.
 XRange move_ends(XRange view, int start_sign, int end_sign) {
-    const real d = std::fabs(static_cast<real>(x_width(view))) / static_cast<real>(view_step_parts);
+    const real d = working::fabs(static_cast<real>(x_width(view))) / static_cast<real>(view_step_parts);
     const real new_start = static_cast<real>(view.start) + start_sign * d;
     const real new_end = static_cast<real>(view.end) + end_sign * d;
-    const bool inside = std::fabs(new_start) <= view_limit && std::fabs(new_end) <= view_limit;
+    const bool inside = working::fabs(new_start) <= view_limit && working::fabs(new_end) <= view_limit;
     if (!inside) return view;
     return {static_cast<float>(new_start), static_cast<float>(new_end)};
 }
@@ -52,8 +52,8 @@ int runs_until_it_stops(ViewCommand command, XRange from) {
 
 XRange zoom_about(XRange range, float width, double column, int max_column, bool in) {
     if (max_column <= 0 || !std::isfinite(column)) return range;
-    const real t = std::clamp<real>(column / max_column, 0, 1);
-    const real d2 = 2 * (std::fabs(static_cast<real>(width)) / static_cast<real>(view_step_parts));
+    const real t = std::clamp<real>(column / max_column, real(0), real(1));
+    const real d2 = 2 * (working::fabs(static_cast<real>(width)) / static_cast<real>(view_step_parts));
     const real start = range.start, end = range.end;
     if (in) return kept(range, start + d2 * t, end - d2 * (1 - t));
     return kept(range, start - d2 * t, end + d2 * (1 - t));
@@ -69,4 +69,16 @@ XRange interval_of(XRange range, float step, double from, double to) {
     if (!std::isfinite(from) || !std::isfinite(to) || std::fabs(to - from) < 2) return range;
     const real lo = std::min(from, to), hi = std::max(from, to);
     return kept(range, range.start + lo * step, range.start + hi * step);
+}
+
+XRange pinched(XRange start, float step, double from, double to, double spread, XRange current) {
+    if (!std::isfinite(from) || !std::isfinite(to) || !std::isfinite(spread) || !(spread > 0)) return current;
+    const real new_step = static_cast<real>(step) / static_cast<real>(spread);
+    const real held = static_cast<real>(start.start) + static_cast<real>(from) * step;
+    const real width = (static_cast<real>(start.end) - start.start) / static_cast<real>(spread);
+    const real new_start = held - static_cast<real>(to) * new_step;
+    const XRange made = kept(current, new_start, new_start + width);
+    const bool narrower = static_cast<real>(made.end) - made.start < static_cast<real>(current.end) - current.start;
+    if (narrower && zoom_in(current) == current) return current;
+    return made;
 }

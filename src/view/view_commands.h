@@ -43,3 +43,10 @@ XRange dragged(XRange start, float step, double pixels);
 // per column: its ends x_start + column x step. Narrower than two columns it is taken for a click:
 // `range` comes back as it was.
 XRange interval_of(XRange range, float step, double from, double to);
+
+// A pinch of two fingers: `start`, the range when the pinch began (`step` per column), its width
+// divided by `spread`, and the x that lay under column `from` then put under column `to`: a zoom
+// about a point and a pan in one, so that the graph stays under both fingers. Not made, `current`
+// coming back, where the keys' limits would stop it: beyond ±view_limit, ends out of order, or
+// narrower than `current` when zoom_in can narrow `current` no further.
+XRange pinched(XRange start, float step, double from, double to, double spread, XRange current);

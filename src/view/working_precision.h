@@ -1,22 +1,24 @@
-// Arithmetic on real values is carried out in extended precision (64-bit significand) and rounded
-// to single precision only where a value is stored in a float.
+// Arithmetic on real values is carried out in extended precision (64-bit significand, the x87's
+// format) and rounded to single precision only where a value is stored in a float. `real` is
+// long double where that is the x87's format and the program's own Extended elsewhere (the build
+// chooses the header real_type.h); working::fabs, working::trunc ... are the functions for it.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
-using real = long double;
+#include "real_type.h"
 
 // Truncates toward zero. The view keeps every pixel value far inside ±2^62; beyond that the
 // result saturates and NaN gives 0, so the conversion is defined whatever it is handed.
 inline int64_t trunc64(real v) {
-    constexpr real limit = 0x1p62L;
+    const real limit = 0x1p62;
     if (!(v == v)) return 0;
     if (v >= limit) return INT64_C(1) << 62;
     if (v <= -limit) return -(INT64_C(1) << 62);
     // Rounding to nearest needs no change of the x87 rounding mode, which a plain conversion makes
     // on every call; where it rounded away from zero, step back.
-    int64_t r = std::llrint(v);
+    int64_t r = working::llrint(v);
     if (v >= 0 && static_cast<real>(r) > v) --r;
     if (v < 0 && static_cast<real>(r) < v) ++r;
     return r;
@@ -27,14 +29,14 @@ inline int64_t trunc64(real v) {
 // stepped. From 2^62 on every long double with a 64-bit significand is a whole number already;
 // NaN and infinities are returned as they are.
 inline real ceil_whole(real v) {
-    if (!(std::fabs(v) < 0x1p62L)) return v;
-    const auto r = static_cast<real>(std::llrint(v));
+    if (!(working::fabs(v) < real(0x1p62))) return v;
+    const auto r = static_cast<real>(working::llrint(v));
     return r < v ? r + 1 : r;
 }
 
 inline real floor_whole(real v) {
-    if (!(std::fabs(v) < 0x1p62L)) return v;
-    const auto r = static_cast<real>(std::llrint(v));
+    if (!(working::fabs(v) < real(0x1p62))) return v;
+    const auto r = static_cast<real>(working::llrint(v));
     return r > v ? r - 1 : r;
 }
 

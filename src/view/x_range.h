@@ -17,10 +17,10 @@ inline constexpr XRange initial_view{-5.0f, 5.0f};
 // below it) start + |end|.
 inline real range_width(float start, float end) {
     const real s = start, e = end;
-    if (s >= 0 && e >= 0) return std::fabs(s - e);
-    if (s < 0 && e < 0) return std::fabs(std::fabs(s) - std::fabs(e));
-    if (s < 0 && e >= 0) return std::fabs(s) + e;
-    return s + std::fabs(e);
+    if (s >= 0 && e >= 0) return working::fabs(s - e);
+    if (s < 0 && e < 0) return working::fabs(working::fabs(s) - working::fabs(e));
+    if (s < 0 && e >= 0) return working::fabs(s) + e;
+    return s + working::fabs(e);
 }
 
 // The width the fit stores in x_vzd for `range`, in single precision.

@@ -425,13 +425,14 @@ bool same_modes(const termios& a, const termios& b) {
            std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
 }
 
-// Whether the process `pid` is gone (or no longer this program: its id taken again).
+// Whether the process `pid` is gone (or no longer this program, krivon or the viewer it becomes:
+// its id taken again).
 bool gone(pid_t pid) {
     if (kill(pid, 0) != 0) return true;
     std::ifstream status("/proc/" + std::to_string(pid) + "/stat");
     std::string id, name, state;
     status >> id >> name >> state;
-    return state == "Z" || name != "(krivon)";
+    return state == "Z" || name.rfind("(krivon", 0) != 0;
 }
 
 struct SshEnd {

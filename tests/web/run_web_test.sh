@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web page with Emscripten, installs the pinned browser driver, writes the frames the
-# desktop renderer draws, and runs the page in Debian's chromium.
+# desktop renderer draws, and runs the page in Debian's chromium (which asks the frame dump where
+# the shared layout rule puts the picture in the page's boxes).
 #   run_web_test.sh BUILD_DIR SOURCE_DIR FRAME_DUMP
 set -eu
 build=$(cd "$1" && pwd)
@@ -31,9 +32,10 @@ for key in plus minus left right; do "$dump" "$frames/$key.bin" "$key"; done
 "$dump" "$frames/plus_left.bin" plus left
 "$dump" "$frames/plus_left.txt" --readout plus left
 "$dump" "$frames/initial.txt" --readout
+"$dump" "$frames/initial_curve.txt" --curve
 "$dump" "$frames/plus.txt" --readout plus
 "$dump" "$frames/left_left.bin" left left
 "$dump" "$frames/left_left_left.bin" left left left
 
 cd "$node_dir"
-node web_test.mjs "$web/page" "$frames"
+node web_test.mjs "$web/page" "$frames" "$dump"

@@ -1,14 +1,15 @@
 // Krivon's page in a real browser: Debian's chromium driven by playwright-core, the page served on
 // 127.0.0.1 by a server this test starts and stops. The canvas is read back and compared pixel for
 // pixel with the frames the desktop renderer draws.
-//   node web_test.mjs WEB_BUILD_DIR FRAMES_DIR
+//   node web_test.mjs WEB_BUILD_DIR FRAMES_DIR FRAME_DUMP
 import { chromium } from 'playwright-core';
 import { createServer } from 'node:http';
 import { createHash } from 'node:crypto';
+import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync, existsSync, statSync } from 'node:fs';
 import { join, extname, delimiter } from 'node:path';
 
-const [webDir, framesDir] = process.argv.slice(2);
+const [webDir, framesDir, frameDump] = process.argv.slice(2);
 // The palette, the title and the presses of minus after which the view stays, as the desktop
 // build has them.
 const { palette, title, zoomOutLimit } = JSON.parse(readFileSync(join(framesDir, 'page_facts.json'), 'utf8'));
@@ -311,37 +312,44 @@ try {
     await page.context().close();
   }
 
-  // The wheel over the picture: a notch away is +, towards -; 30 notches at once zoom at most twice.
+  // The wheel over the picture: a notch away zooms in to 3/5 of the width, towards the user out to
+  // 7/5, as the keys do (about the pointer: see below); 30 notches at once zoom at most twice.
+  const widthShown = async (page) => {
+    const [, a, b] = /^x (\S+) to ([^,]+),/.exec(await page.evaluate(() => document.getElementById('readout').textContent));
+    return Number(b) - Number(a);
+  };
   {
     const { page } = await openPage();
     await framesShown(page, 1);
-    await page.mouse.move(320, 240);
+    const box = await page.locator('#krivon').boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     await page.mouse.wheel(0, -100);
     await framesShown(page, 2);
-    let diff = compare(await canvasFrame(page), 'plus.bin');
-    check('a wheel notch away zooms in as + does', diff === '', diff);
+    const zoomedIn = await widthShown(page);
     await page.waitForTimeout(200);  // a later notch, not the same flick
     await page.mouse.wheel(0, 100);
     await framesShown(page, 3);
-    diff = compare(await canvasFrame(page), 'plus_minus.bin');
-    check('a wheel notch towards the user zooms out as - does', diff === '', diff);
+    const zoomedOut = await widthShown(page);
+    check('a wheel notch away zooms in to 3/5 of the width, one towards the user out to 7/5',
+          Math.abs(zoomedIn - 6) < 1e-5 && Math.abs(zoomedOut - 8.4) < 1e-5, `${zoomedIn} ${zoomedOut}`);
     await page.context().close();
   }
   {
     const { page } = await openPage();
     await framesShown(page, 1);
-    await page.evaluate(() => {
+    const box = await page.locator('#krivon').boundingBox();
+    await page.evaluate(({ x, y }) => {
       const picture = document.getElementById('picture');
       for (let i = 0; i < 30; i++) {
-        picture.dispatchEvent(new WheelEvent('wheel', { deltaY: -100, bubbles: true, cancelable: true }));
+        picture.dispatchEvent(new WheelEvent('wheel', { deltaY: -100, clientX: x, clientY: y, bubbles: true, cancelable: true }));
       }
-    });
+    }, { x: box.x + box.width / 2, y: box.y + box.height / 2 });
     await framesShown(page, 2);
     await page.waitForTimeout(500);
     const frames = await page.evaluate(() => window.krivonFramesShown);
-    const shown = await canvasFrame(page);
-    const ok = compare(shown, 'plus.bin') === '' || compare(shown, 'plus_plus.bin') === '';
-    check('30 wheel notches at once zoom at most twice', frames <= 3 && ok, `frames ${frames}`);
+    const width = await widthShown(page);
+    check('30 wheel notches at once zoom at most twice', frames <= 3 && (Math.abs(width - 6) < 1e-5 || Math.abs(width - 3.6) < 1e-5),
+          `frames ${frames}, width ${width}`);
     await page.context().close();
   }
 
@@ -547,24 +555,32 @@ try {
     await page.context().close();
   }
 
-  // The picture as large as the page leaves it: the largest whole scale when it is at least 85 % of
-  // the largest that fits, crisp and on whole device pixels; else that fit, drawn sharp on the
-  // canvas over it; at every zoom of the browser; clear of the buttons, which every pointer gets;
-  // upright phones get a hint.
+  // The picture and its rulers as large as the page leaves them, by the shared layout rule (as the
+  // desktop build's place_screen_css gives it for the page's box, its lines the page's own): the largest whole scale when it is at
+  // least 85 % of the largest that fits, crisp and on whole device pixels; else that fit, drawn
+  // sharp on the canvas over it; at every zoom of the browser; clear of the buttons, which every
+  // pointer gets; upright phones get a hint.
   const phoneLying = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
   const phoneUpright = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
   const laptop = { viewport: { width: 1366, height: 657 } };  // a 1366 x 768 screen less the browser's bars
+  const laptopTouch = { ...laptop, hasTouch: true };  // its buttons beside the picture
+  const ruleFor = (space, ratio) => {
+    const file = join(framesDir, 'layout.json');
+    execFileSync(frameDump, [file, '--layout', String(space.width), String(space.height), String(ratio)]);
+    return JSON.parse(readFileSync(file, 'utf8'));
+  };
   for (const [name, options, whole] of [
-    ['laptop 1366 x 657', laptop, 0],
-    ['laptop 1280 x 720', { viewport: { width: 1280, height: 720 } }, 0],
+    ['laptop 1366 x 657', laptop, 1],
+    ['laptop 1280 x 720', { viewport: { width: 1280, height: 720 } }, 1],
     ['desktop 1920 x 1080', { viewport: { width: 1920, height: 1080 } }, 2],
     ['full-HD window 1920 x 969', { viewport: { width: 1920, height: 969 } }, 0],
     ['that window at 200 % zoom', { viewport: { width: 960, height: 484 }, deviceScaleFactor: 2 }, 0],
-    ['that window at 300 % zoom', { viewport: { width: 640, height: 323 }, deviceScaleFactor: 3 }, 0],
-    ['laptop at 150 %', { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1.5 }, 2],
+    ['that window at 300 % zoom', { viewport: { width: 640, height: 323 }, deviceScaleFactor: 3 }, 1],
+    ['laptop at 150 %', { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1.5 }, 0],
     ['phone lying', phoneLying, 2],
     ['phone upright', phoneUpright, 0],
     ['window of 400 x 300', { viewport: { width: 400, height: 300 } }, 0],
+    ['window of 1500 x 1120', { viewport: { width: 1500, height: 1120 } }, 2],
   ]) {
     const { page } = await openPage('index.html', options);
     await framesShown(page, 1);
@@ -575,34 +591,36 @@ try {
                width: innerWidth, height: innerHeight, sharpShown: sharp.checkVisibility(),
                sharpSize: [sharp.width, sharp.height], rendering: getComputedStyle(canvas).imageRendering,
                hint: document.getElementById('turn').checkVisibility(),
-               buttons: document.getElementById('keys').checkVisibility() };
+               buttons: document.getElementById('keys').checkVisibility(),
+               rulers: document.getElementById('rulers').checkVisibility() };
     });
     const c = s.canvas, b = s.bar, p = s.space, r = s.ratio;
+    const rule = ruleFor(p, r);
     const clear = c.left >= 0 && c.top >= 0 && c.right <= s.width && c.bottom <= s.height &&
                   (c.bottom <= b.top || c.right <= b.left);
     // Layout keeps positions in 1/64 of a CSS pixel; the browser snaps them to device pixels.
     const near = (a, b, by = r / 64) => Math.abs(a - b) <= by;
-    // Centred to the device pixel: the space may end in part of one.
-    const centred = near(c.left - p.left, p.right - c.right, 2 / r + 1 / 64) &&
-                    near(c.top - p.top, p.bottom - c.bottom, 2 / r + 1 / 64);
+    // Where the rule puts it, from the space's first whole device pixel.
+    const placed = near(c.left * r - Math.round(p.left * r), rule.x, 1) && near(c.top * r - Math.round(p.top * r), rule.y, 1) &&
+                   near(c.width * r, rule.w, 1) && near(c.height * r, rule.h, 1) && s.rulers === rule.rulers &&
+                   rule.whole === whole;
     const onDevicePixels = near(c.left * r, Math.round(c.left * r)) && near(c.top * r, Math.round(c.top * r));
-    const fills = near(c.width * r, Math.floor(p.width * r + 1 / 64), 1) || near(c.height * r, Math.floor(p.height * r + 1 / 64), 1);
     const sized = whole > 0
       ? near(c.width * r, 640 * whole) && near(c.height * r, 480 * whole) && s.rendering === 'pixelated' && !s.sharpShown
-      : fills && s.sharpShown && near(s.sharp.left, c.left) && near(s.sharp.width, c.width) &&
+      : s.sharpShown && near(s.sharp.left, c.left) && near(s.sharp.width, c.width) &&
         near(s.sharpSize[0], c.width * r, 1) && near(s.sharpSize[1], c.height * r, 1);
-    check(`${name}: ${whole ? whole + ' device pixels a pixel' : 'a fractional scale, sharp'}, centred, clear of the buttons`,
-          clear && sized && centred && onDevicePixels && s.buttons && s.hint === (options === phoneUpright),
-          JSON.stringify({ clear, sized, centred, onDevicePixels, ...s }));
+    check(`${name}: ${whole ? whole + ' device pixels a pixel' : 'a fractional scale, sharp'}, where the rule puts it, clear of the buttons`,
+          clear && sized && placed && onDevicePixels && s.buttons && s.hint === (options === phoneUpright),
+          JSON.stringify({ clear, sized, placed, onDevicePixels, rule, ...s }));
     await page.context().close();
   }
 
   // At a fractional scale every screen pixel whose centre lies in the middle half of a picture
   // pixel is exactly its colour (nothing blurred inside a pixel), and one within a fifth of the
   // edge to a pixel of another colour beside it is neither colour (smoothed, not stepped: no
-  // uneven columns).
+  // uneven columns). (A window of 1500 x 900 gives 1.5x.)
   {
-    const { page } = await openPage('index.html', { viewport: { width: 1366, height: 768 } });
+    const { page } = await openPage('index.html', { viewport: { width: 1500, height: 900 } });
     await framesShown(page, 1);
     const result = await page.evaluate(() => {
       const canvas = document.getElementById('krivon'), sharp = document.getElementById('sharp');
@@ -665,48 +683,203 @@ try {
     await page.context().close();
   }
 
-  // Swipes of a finger and drags of the mouse at the laptop's size: a step for each fifth of the
-  // picture's width (some 800 CSS pixels, the exact width read from the page), at least one for
-  // 40 CSS pixels, the graph moving with the hand. A distance given as fifths is that many fifths
-  // of the picture's width and a half.
-  const laptopTouch = { ...laptop, hasTouch: true };  // its buttons beside the picture
-  const stepFiles = { 1: 'left.bin', 2: 'left_left.bin', 3: 'left_left_left.bin', '-1': 'right.bin' };
-  for (const [how, distance, steps, options] of [
-    ['a 40 px swipe to the right', 40, 1, laptopTouch],
-    ['a 150 px swipe to the right', 150, 1, laptopTouch],
-    ['a 400 px swipe to the right', 400, 2, laptopTouch],
-    ['a swipe of three fifths and a half to the right', { fifths: 3 }, 3, laptopTouch],
-    ['a 150 px swipe to the left', -150, -1, laptopTouch],
-    ['a 30 px swipe', 30, 0, laptopTouch],
-    ['a 400 px mouse drag to the right', 400, 2, laptop],
-    ['a 150 px mouse drag to the left', -150, -1, laptop],
-    ['a 30 px mouse drag', 30, 0, laptop]]) {
+  // What the page's readout says: the x range and what a picture column stands for.
+  const xRange = async (page) => {
+    const readout = await page.evaluate(() => document.getElementById('readout').textContent);
+    const [, a, b] = /^x (\S+) to ([^,]+),/.exec(readout) || [];
+    return { start: Number(a), end: Number(b), step: Math.fround((Math.fround(Number(b)) - Math.fround(Number(a))) / 639), readout };
+  };
+  // The page's x of picture column `column` (a fraction of the canvas's width in CSS pixels).
+  const pageXOf = (box, column) => box.x + column * box.width / 640;
+  const settle = async (page) => {
+    let frames = -1;
+    for (;;) {
+      await page.waitForTimeout(150);
+      const now = await page.evaluate(() => window.krivonFramesShown);
+      if (now === frames) return now;
+      frames = now;
+    }
+  };
+
+  // Drags move the graph with the hand: d picture pixels shift the x range by exactly d x krok_x,
+  // for a finger as for the mouse, however many moves the frames take in; Backspace gives the view
+  // before the drag back.
+  for (const [how, distance, options] of [['a 150 px swipe to the right', 150, laptopTouch],
+                                          ['a 400 px mouse drag to the right', 400, laptop],
+                                          ['a 150 px mouse drag to the left', -150, laptop],
+                                          ['a 3 px mouse drag', 3, laptop]]) {
     const { page } = await openPage('index.html', options);
     await framesShown(page, 1);
     const box = await page.locator('#krivon').boundingBox();
-    const dragged = typeof distance === 'number' ? distance : (distance.fifths + 0.5) * box.width / 5;
-    const y = box.y + box.height / 2, from = box.x + box.width / 2 - dragged / 2;
-    if (box.width < 700 || box.width > 900) check(`the laptop's picture is about 800 px wide for ${how}`, false, JSON.stringify(box));
+    const y = box.y + box.height / 2, from = Math.round(box.x + box.width / 2 - distance / 2);
     const moves = 10;
     if (!options.hasTouch) {
       await page.mouse.move(from, y);
       await page.mouse.down();
-      for (let i = 1; i <= moves; i++) await page.mouse.move(from + dragged * i / moves, y);
+      for (let i = 1; i <= moves; i++) await page.mouse.move(from + distance * i / moves, y);
       await page.mouse.up();
     } else {
       const cdp = await page.context().newCDPSession(page);
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from, y }] });
       for (let i = 1; i <= moves; i++) {
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: from + dragged * i / moves, y }] });
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: from + distance * i / moves, y }] });
       }
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     }
-    if (steps) await framesShown(page, 1 + Math.abs(steps));
-    await page.waitForTimeout(300);
+    await settle(page);
+    const shown = await xRange(page);
+    const d = distance * 640 / box.width;
+    const step = Math.fround(10 / 639);
+    const expected = -5 - d * step;
+    check(`${how} moves the x range by the pixels dragged times krok_x`,
+          Math.abs(shown.start - expected) <= 1e-6 * 10 && Math.abs(shown.end - (expected + 10)) <= 1e-5,
+          `${shown.readout}: start ${shown.start} instead of ${expected}`);
+    if (distance === 400) {
+      await page.keyboard.press('Backspace');
+      await settle(page);
+      const back = compare(await canvasFrame(page), 'golden.bin');
+      check('Backspace after a drag gives the view before it', back === '', back);
+    }
+    await page.context().close();
+  }
+
+  // The wheel zooms about the pointer: over x = 3 of the start view, x = 3 stays under it within
+  // one picture column, notch by notch; at the canvas's middle column it zooms as + does.
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    const box = await page.locator('#krivon').boundingBox();
+    await page.mouse.move(pageXOf(box, 8 / Math.fround(10 / 639)), box.y + box.height / 2);  // about x = 3
+    // The column the pointer is at, as the browser places it (whole CSS or device pixels).
+    await page.evaluate(() => document.getElementById('picture').addEventListener('wheel', (event) => {
+      window.wheelAt = event.clientX;
+    }));
+    await page.mouse.wheel(0, 0);
+    const column = (await page.evaluate(() => window.wheelAt) - box.x) * 640 / box.width;
+    const x = -5 + column * Math.fround(10 / 639);
+    let kept = Math.abs(x - 3) < 0.02;
+    const seen = [];
+    for (let notch = 1; notch <= 4; notch++) {
+      await page.mouse.wheel(0, notch === 4 ? 100 : -100);
+      await framesShown(page, 1 + notch);
+      await page.waitForTimeout(200);  // a later notch, not the same flick
+      const shown = await xRange(page);
+      const under = shown.start + column * shown.step;
+      seen.push(`${shown.readout}: ${under}`);
+      if (!(Math.abs(under - x) <= shown.step)) kept = false;
+    }
+    check('the wheel zooms about the pointer: x = 3 stays under it', kept, `${x}: ${seen.join(' | ')}`);
+    const value = await page.evaluate(() => document.getElementById('pointer').textContent);
+    check('the value under the pointer is in a line of its own, out of the readout\'s live region',
+          /^at x 2\.99\d*, f\(x\) 0\.3\d*$/.test(value) &&
+          await page.evaluate(() => !document.getElementById('pointer').closest('[aria-live]')), value);
+    await page.context().close();
+  }
+
+  // Moving the mouse over the picture changes the value's line, not the picture: no frame.
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    const box = await page.locator('#krivon').boundingBox();
+    const texts = [];
+    for (const column of [0, 320, 639.5]) {
+      await page.mouse.move(pageXOf(box, column), box.y + box.height / 2);
+      texts.push(await page.evaluate(() => document.getElementById('pointer').textContent));
+    }
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height + 40);
+    texts.push(await page.evaluate(() => document.getElementById('pointer').textContent));
     const frames = await page.evaluate(() => window.krivonFramesShown);
-    const diff = compare(await canvasFrame(page), steps ? stepFiles[steps] : 'golden.bin');
-    check(`${how}: ${Math.abs(steps)} step(s)`, diff === '' && frames === 1 + Math.abs(steps),
-          `width ${box.width} frames ${frames} ${diff}`);
+    check('the pointer\'s value follows the mouse over the picture, no frame drawn for it', frames === 1 &&
+          texts[0].startsWith('at x -5, f(x) 5.99327') && texts[1].startsWith('at x 0.007824898, f(x) 1.19') &&
+          texts[2].startsWith('at x 5.0000005, f(x) -5.99') && texts[3] === '',
+          `${frames} ${JSON.stringify(texts)}`);
+    await page.context().close();
+  }
+
+  // A right-button drag from the column of x = 1 to that of x = 2 shows about 1 to 2, and Shift
+  // with the primary button does the same; a right click changes nothing and opens no menu.
+  for (const how of ['right', 'shift']) {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    const box = await page.locator('#krivon').boundingBox();
+    const y = box.y + box.height / 2, step = Math.fround(10 / 639);
+    await page.mouse.move(pageXOf(box, 6 / step), y);
+    if (how === 'shift') await page.keyboard.down('Shift');
+    await page.mouse.down({ button: how === 'right' ? 'right' : 'left' });
+    for (let i = 1; i <= 5; i++) await page.mouse.move(pageXOf(box, (6 + i / 5) / step), y);
+    const marking = await page.evaluate(() => window.krivonFramesShown);
+    await page.mouse.up({ button: how === 'right' ? 'right' : 'left' });
+    if (how === 'shift') await page.keyboard.up('Shift');
+    await settle(page);
+    const shown = await xRange(page);
+    check(`a ${how === 'right' ? 'right-button' : 'Shift+'} drag from x = 1 to x = 2 shows about 1 to 2`,
+          marking === 1 && Math.abs(shown.start - 1) < 0.02 && Math.abs(shown.end - 2) < 0.02, `${marking} ${shown.readout}`);
+    await page.context().close();
+  }
+
+  // A pinch on the picture narrows the view about its centre, continuously, and leaves the page's
+  // own zoom at 1; two fingers moved together pan; a finger that rests half a second shows the
+  // value under it.
+  {
+    const { page } = await openPage('index.html', phoneLying);
+    await framesShown(page, 1);
+    const box = await page.locator('#krivon').boundingBox();
+    const step = Math.fround(10 / 639);
+    const column = 8 / step;  // x = 3
+    const cx = pageXOf(box, column), cy = box.y + box.height / 2;
+    const cdp = await page.context().newCDPSession(page);
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const pair = (half, shift = 0) => [{ x: cx + shift - half, y: cy, id: 1 }, { x: cx + shift + half, y: cy, id: 2 }];
+    await touch('touchStart', [pair(40)[0]]);
+    await touch('touchStart', pair(40));
+    const widths = [];
+    for (const half of [50, 60, 80]) {
+      await touch('touchMove', pair(half));
+      await settle(page);
+      const shown = await xRange(page);
+      widths.push(shown.end - shown.start);
+    }
+    let shown = await xRange(page);
+    const under = shown.start + column * shown.step;
+    const scale = await page.evaluate(() => window.visualViewport.scale);
+    check('a pinch narrows the view continuously by the spread, about its centre, the page\'s zoom left at 1',
+          Math.abs(widths[0] - 8) < 0.01 && Math.abs(widths[1] - 10 * 40 / 60) < 0.01 && Math.abs(widths[2] - 5) < 0.01 &&
+          Math.abs(under - 3) <= shown.step && scale === 1, `${JSON.stringify(widths)} ${shown.readout} under ${under} zoom ${scale}`);
+    const panned = 100 * 640 / box.width;  // 100 CSS pixels in picture pixels
+    await touch('touchMove', pair(80, -100));
+    await settle(page);
+    shown = await xRange(page);
+    const underMoved = shown.start + (column - panned) * shown.step;
+    check('two fingers moved together pan: x = 3 stays under them', Math.abs(underMoved - 3) <= shown.step &&
+          Math.abs(shown.end - shown.start - 5) < 0.01, `${shown.readout} under ${underMoved}`);
+    await touch('touchEnd', []);
+    const framesBefore = await page.evaluate(() => window.krivonFramesShown);
+    await touch('touchStart', [{ x: cx, y: cy, id: 3 }]);
+    await page.waitForTimeout(300);
+    const early = await page.evaluate(() => document.getElementById('pointer').textContent);
+    await page.waitForTimeout(400);
+    const resting = await page.evaluate(() => document.getElementById('pointer').textContent);
+    await touch('touchEnd', []);
+    const frames = await page.evaluate(() => window.krivonFramesShown);
+    check('a finger resting half a second shows the value under it', early === '' && resting.startsWith('at x ') &&
+          frames === framesBefore, JSON.stringify({ early, resting, frames, framesBefore }));
+    await page.context().close();
+  }
+
+  // A command that cannot change the view says why beside the readout, announced.
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    for (let i = 0; i <= zoomOutLimit; i++) await page.keyboard.press('-');
+    await framesShown(page, zoomOutLimit + 2);
+    const notice = await page.evaluate(() => ({ text: document.getElementById('notice').textContent,
+                                                role: document.getElementById('notice').getAttribute('role') }));
+    check('the zoom-out limit is said in the status line', notice.text.startsWith('the zoom-out limit') &&
+          notice.role === 'status', JSON.stringify(notice));
+    await page.keyboard.press('+');
+    await framesShown(page, zoomOutLimit + 3);
+    const after = await page.evaluate(() => document.getElementById('notice').textContent);
+    check('and goes when the view changes', after === '', after);
     await page.context().close();
   }
 
@@ -982,9 +1155,177 @@ try {
     });
     const s = await page.evaluate(() => ({ width: document.getElementById('krivon').getBoundingClientRect().width,
                                            space: document.getElementById('picture').getBoundingClientRect().toJSON() }));
-    const expected = 640 * Math.floor(Math.min(s.space.width * 3 / 640, s.space.height * 3 / 480)) / 3;
+    const expected = ruleFor(s.space, 3).w / 3;
     check('a new device pixel ratio without a resize fits the picture again',
           Math.abs(s.width - expected) < 0.1 && Math.abs(before - expected) >= 1, `${before} then ${s.width}, not ${expected}`);
+    await page.context().close();
+  }
+
+  // The sentence on the curve, after the readout, for screen readers: from the start view's
+  // samples, as the desktop build computes it; it leaves the page with the readout after Esc.
+  const axTexts = async (page) => {
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    await cdp.detach();
+    return nodes.filter((n) => !n.ignored).map((n) => ({ role: n.role?.value, name: String(n.name?.value || ''),
+                                                          live: (n.properties || []).find((p) => p.name === 'live')?.value?.value }));
+  };
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    await page.waitForFunction(() => document.getElementById('curve').textContent !== '', null, { timeout: 5000 })
+      .catch(() => {});
+    const curve = await page.evaluate(() => {
+      const c = document.getElementById('curve');
+      return { text: c.textContent, live: c.getAttribute('aria-live'), after: c.previousElementSibling?.id };
+    });
+    const expected = readFileSync(join(framesDir, 'initial_curve.txt'), 'utf8');
+    check('after the readout a sentence on the start view\'s curve', curve.text === expected && curve.live === 'polite' &&
+          curve.after === 'readout', `${JSON.stringify(curve)} instead of ${expected}`);
+    let tree = await axTexts(page);
+    check('screen readers reach the readout and the sentence',
+          tree.some((n) => n.name.includes(readFileSync(join(framesDir, 'initial.txt'), 'utf8'))) &&
+          tree.some((n) => n.name === expected), JSON.stringify(tree));
+    await page.keyboard.press('Escape');
+    await programEnded(page);
+    tree = await axTexts(page);
+    const left = tree.filter((n) => n.name.startsWith('x -5 to 5') || n.name.startsWith('The curve') ||
+                                    n.name.startsWith('Graph of f(x)'));
+    check('after Esc neither the readout, the sentence nor the picture is in the accessibility tree', left.length === 0,
+          JSON.stringify(left));
+    await page.click('#again');
+    await page.waitForFunction(() => window.krivonExitStatus === undefined && window.krivonFramesShown >= 1, null,
+                               { timeout: 30000 });
+    tree = await axTexts(page);
+    check('"Start again" gives them back', tree.some((n) => n.name.startsWith('x -5 to 5')), JSON.stringify(tree));
+    await page.context().close();
+  }
+
+  // A refused address is said in a status, which screen readers announce; a malformed percent
+  // escape is refused as any other address is (decodeURIComponent would throw on it).
+  for (const [address, reason] of [['#x=%', "'%' is not a percent escape"],
+                                   ['#x=%E0%A4%A', "'%A' is not a percent escape"],
+                                   ['#x=%ZZ', "'%ZZ' is not a percent escape"],
+                                   ['#x=1%:2', "'%:2' is not a percent escape"]]) {
+    const { page } = await openPage('index.html' + address);
+    await framesShown(page, 1);
+    const diff = compare(await canvasFrame(page), 'golden.bin');
+    const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+    const status = (await axTexts(page)).find((n) => n.role === 'status');
+    check(`the address ${address} starts at -5 to 5 and says why in a status`, diff === '' && notice.includes(reason) &&
+          status && status.live === 'polite' && (await page.evaluate(() => location.hash)) === '#x=-5:5',
+          `${notice} ${JSON.stringify(status)} ${diff}`);
+    await page.context().close();
+  }
+
+  // A pointerdown of a pointer that is not down (made by a script) is no error.
+  {
+    const before = pageErrors.length;
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    await page.evaluate(() => document.getElementById('picture').dispatchEvent(
+      new PointerEvent('pointerdown', { pointerId: 77, pointerType: 'mouse', button: 0, bubbles: true, cancelable: true })));
+    await page.waitForTimeout(100);
+    check('a pointerdown of a pointer that is not down raises no error', pageErrors.length === before,
+          pageErrors.slice(before).join(' | '));
+    await page.context().close();
+  }
+
+  // "Copy link" and `c` put the page's address with its view on the clipboard and say so.
+  for (const how of ['the Copy link button', 'c']) {
+    const context = await browser.newContext({ ...laptop, permissions: ['clipboard-read', 'clipboard-write'] });
+    const { page } = await openPage('index.html', { context });
+    await framesShown(page, 1);
+    await page.keyboard.press('+');
+    await framesShown(page, 2);
+    if (how === 'c') await page.keyboard.press('c');
+    else await page.getByRole('button', { name: 'Copy link', exact: true }).click();
+    await page.waitForFunction(() => document.getElementById('notice').textContent !== '', null, { timeout: 5000 })
+      .catch(() => {});
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+    check(`${how} copies the address with its view`, copied === `${base}index.html#x=-3:3` && notice.includes(copied),
+          `${copied} / ${notice}`);
+    await context.close();
+  }
+
+  // "Save with rulers" downloads the picture for a report: the frame at twice its size, exactly,
+  // with the rulers beside (188 pixels) and under it (32) and the band's readout below, in the
+  // palette's colours.
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    await page.keyboard.press('+');
+    await framesShown(page, 2);
+    const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }),
+                                          page.getByRole('button', { name: 'Save with rulers', exact: true }).click()]);
+    const name = download.suggestedFilename();
+    const bytes = readFileSync(await download.path());
+    const { width, height, data } = await page.evaluate(async (b64) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + b64;
+      await image.decode();
+      const c = document.createElement('canvas');
+      c.width = image.width;
+      c.height = image.height;
+      const g = c.getContext('2d');
+      g.drawImage(image, 0, 0);
+      return { width: c.width, height: c.height, data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
+    }, bytes.toString('base64'));
+    const indices = paletteFrame(data);
+    // The frame's pixels: every second pixel of every second row from (188, 0), the y ruler's room.
+    const left = 188, frame = new Int16Array(640 * 480);
+    for (let y = 0; y < 480; y++) for (let x = 0; x < 640; x++) frame[y * 640 + x] = indices[(2 * y) * width + left + 2 * x];
+    const diff = compare(frame, 'plus.bin');
+    let doubled = true;
+    for (let y = 0; y < 960 && doubled; y += 7) {
+      for (let x = 0; x < 1280; x += 3) {
+        if (indices[y * width + left + x] !== frame[Math.floor(y / 2) * 640 + Math.floor(x / 2)]) { doubled = false; break; }
+      }
+    }
+    const lit = (x0, y0, x1, y1) => {
+      let n = 0;
+      for (let y = y0; y < y1; y++) for (let x = x0; x < x1; x++) n += indices[y * width + x] > 0 ? 1 : 0;
+      return n;
+    };
+    const beside = lit(0, 0, left, 960), under = lit(left, 960, width, 992), band = lit(0, 992, width, height);
+    const outside = indices.filter((i) => i < 0).length;
+    check(`"Save with rulers" downloads the frame at 2x with rulers around it as ${name}`,
+          /^krivon-\d{8}-\d{6}-rulers\.png$/.test(name) && width === 1468 && height > 1000 && height < 1100 && diff === '' && doubled &&
+          beside > 100 && under > 100 && band > 100 && outside === 0,
+          JSON.stringify({ width, height, beside, under, band, outside, diff }));
+    const texts = pngTexts(bytes);
+    check('with the view in its text', texts.Description === readFileSync(join(framesDir, 'plus.txt'), 'utf8'),
+          JSON.stringify(texts));
+    await page.context().close();
+  }
+
+  // The rulers stand around the picture on the page: ticks and labels in the ruler's colour left of
+  // it and under it, nothing over it; a pointer's move repaints them, never the frame.
+  {
+    const { page } = await openPage();
+    await framesShown(page, 1);
+    const state = await page.evaluate(() => {
+      const r = document.getElementById('rulers'), c = document.getElementById('krivon');
+      const rb = r.getBoundingClientRect(), cb = c.getBoundingClientRect();
+      const ratio = r.width / rb.width;
+      const data = r.getContext('2d').getImageData(0, 0, r.width, r.height).data;
+      let beside = 0, under = 0, over = 0;
+      const px = (cb.left - rb.left) * ratio, py = (cb.top - rb.top) * ratio;
+      const pw = cb.width * ratio, ph = cb.height * ratio;
+      for (let y = 0; y < r.height; y++) {
+        for (let x = 0; x < r.width; x++) {
+          const lit = data[4 * (y * r.width + x)] > 0;
+          if (!lit) continue;
+          if (x < px - 1 && y >= py - 8 * ratio && y < py + ph + 8 * ratio) beside++;
+          else if (y >= py + ph && x >= px - 80 && x < px + pw + 80) under++;
+          else if (x >= px + 1 && x < px + pw - 1 && y >= py + 1 && y < py + ph - 1) over++;
+        }
+      }
+      return { shown: r.checkVisibility(), hidden: r.getAttribute('aria-hidden'), beside, under, over };
+    });
+    check('the rulers stand beside and under the picture, not over it', state.shown && state.hidden === 'true' &&
+          state.beside > 50 && state.under > 50 && state.over === 0, JSON.stringify(state));
     await page.context().close();
   }
 
