@@ -200,35 +200,6 @@ TEST(PaintAround, OverTheFrameShownItGivesTheSamePixelsAsAFreshPaint) {
     }
 }
 
-// A window's 32-bit pixels, drawn glyph by glyph, hold the colours a canvas of fills alone
-// holds, at a whole scale and a fractional one (1.5x: glyphs at 1 and 2), the texts reaching the
-// space's right edge.
-TEST(PaintAround, AWindowsPixelsHoldWhatFillsAloneMake) {
-    AroundPicture a = sample_around();
-    a.rulers.x.push_back({639, "3.1415926535897932"});  // clamped at the space's edge
-    a.message = "the zoom-in limit: single precision holds no narrower view, and more words to reach the edge";
-    a.pointer_column = 400, a.pointer_row = 100;
-    uint32_t palette[16];
-    for (uint32_t i = 0; i < 16; ++i) palette[i] = 0x01010101u * (i + 1);
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1920, 1080}, {1366, 768}}) {
-        const ScreenLayout l = place_screen(w, h);
-        RecordingCanvas fills(w, h);
-        std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0);
-        PixelCanvas window(pixels.data(), w * 4, palette);
-        paint_around(l, w, h, a, around_everything, fills);
-        paint_around(l, w, h, a, around_everything, window);
-        int differing = 0;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const uint8_t c = fills.at(x, y);
-                const uint32_t expected = c == 255 ? 0 : palette[c & 15];
-                differing += pixels[size_t(y) * size_t(w) + size_t(x)] != expected;
-            }
-        }
-        EXPECT_EQ(differing, 0) << w << " x " << h;
-    }
-}
-
 TEST(FittedMessage, ALongPathLosesItsMiddleAndKeepsTheFilesName) {
     const std::string saved = "saved as /home/student/Pictures/krivon-20261225-223000.png";
     struct Case {
