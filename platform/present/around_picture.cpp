@@ -13,24 +13,6 @@ constexpr int band_margin = 4;
 // The characters the band keeps for the pointer's line: "at x " and "f(x) " with two long numbers.
 constexpr size_t pointer_line_room = 48;
 
-// Each row's runs of set pixels of the 8 x 8 glyph `rows` at `scale`, top-left at (x, y), as one
-// fill(x, y, w, h, colour) each.
-template <typename Fill>
-void glyph_runs(int x, int y, int scale, const uint8_t* rows, uint8_t colour, Fill fill) {
-    for (int row = 0; row < FONT_CELL; ++row) {
-        for (int col = 0; col < FONT_CELL;) {
-            if (!(rows[row] & (0x80 >> col))) {
-                ++col;
-                continue;
-            }
-            int end = col;
-            while (end < FONT_CELL && (rows[row] & (0x80 >> end))) ++end;
-            fill(x + col * scale, y + row * scale, (end - col) * scale, scale, colour);
-            col = end;
-        }
-    }
-}
-
 // Fills clipped to the space.
 class Clipped {
 public:
@@ -41,14 +23,6 @@ public:
         if (x1 > x0 && y1 > y0) canvas_.fill(x0, y0, x1 - x0, y1 - y0, colour);
     }
     void fill(const Box& b, uint8_t colour) { fill(b.x, b.y, b.w, b.h, colour); }
-    // A glyph wholly inside the space goes to the canvas in one piece, any other run by run.
-    void glyph(int x, int y, int scale, const uint8_t* rows, uint8_t colour) {
-        if (x >= 0 && y >= 0 && x + FONT_CELL * scale <= w_ && y + FONT_CELL * scale <= h_) {
-            canvas_.glyph(x, y, scale, rows, colour);
-            return;
-        }
-        glyph_runs(x, y, scale, rows, colour, [this](int rx, int ry, int rw, int rh, uint8_t c) { fill(rx, ry, rw, rh, c); });
-    }
 
 private:
     PaletteCanvas& canvas_;
@@ -57,10 +31,23 @@ private:
 
 int text_width(const std::string& text, int scale) { return static_cast<int>(text.size()) * FONT_CELL * scale; }
 
-// The text's glyphs at `scale`, top-left at (x, y).
+// The text's glyphs at `scale`, top-left at (x, y), each row's runs of set pixels one fill.
 void draw_text(Clipped& out, int x, int y, int scale, const std::string& text, uint8_t colour) {
     for (size_t c = 0; c < text.size(); ++c) {
-        out.glyph(x + static_cast<int>(c) * FONT_CELL * scale, y, scale, font8x8_glyph(text[c]), colour);
+        const uint8_t* glyph = font8x8_glyph(text[c]);
+        const int left = x + static_cast<int>(c) * FONT_CELL * scale;
+        for (int row = 0; row < FONT_CELL; ++row) {
+            for (int col = 0; col < FONT_CELL;) {
+                if (!(glyph[row] & (0x80 >> col))) {
+                    ++col;
+                    continue;
+                }
+                int end = col;
+                while (end < FONT_CELL && (glyph[row] & (0x80 >> end))) ++end;
+                out.fill(left + col * scale, y + row * scale, (end - col) * scale, scale, colour);
+                col = end;
+            }
+        }
     }
 }
 
@@ -147,31 +134,6 @@ void paint_labels(const ScreenLayout& l, int space_w, int space_h, const AroundP
 }
 
 }  // namespace
-
-void PaletteCanvas::glyph(int x, int y, int scale, const uint8_t* rows, uint8_t colour) {
-    glyph_runs(x, y, scale, rows, colour, [this](int rx, int ry, int rw, int rh, uint8_t c) { fill(rx, ry, rw, rh, c); });
-}
-
-void PixelCanvas::fill(int x, int y, int w, int h, uint8_t colour) {
-    const uint32_t value = palette_[colour & 15];
-    for (int r = y; r < y + h; ++r) std::fill_n(row(r) + x, w, value);
-}
-
-// Each glyph row is made once at the scale, its set pixels as bit masks, then written to each
-// of the scale's rows of the pixels.
-void PixelCanvas::glyph(int x, int y, int scale, const uint8_t* rows, uint8_t colour) {
-    const uint32_t value = palette_[colour & 15];
-    for (int r = 0; r < FONT_CELL; ++r) {
-        const unsigned bits = rows[r];
-        if (bits == 0) continue;
-        for (int s = 0; s < scale; ++s) {
-            uint32_t* out = row(y + r * scale + s) + x;
-            for (int col = 0; col < FONT_CELL; ++col) {
-                if (bits & (0x80u >> col)) std::fill_n(out + col * scale, scale, value);
-            }
-        }
-    }
-}
 
 Box BandLines::line_box(int line) const { return {0, y + line * line_pitch * scale, band_w, FONT_CELL * scale}; }
 

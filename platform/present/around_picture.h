@@ -4,7 +4,6 @@
 // pixels a back end has (PaletteCanvas), where place_screen puts them.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,25 +44,6 @@ class PaletteCanvas {
 public:
     virtual ~PaletteCanvas() = default;
     virtual void fill(int x, int y, int w, int h, uint8_t colour) = 0;
-    // The 8 x 8 glyph `rows` (a byte a row, its top bit the left pixel) at `scale`, its top-left at
-    // (x, y) and all of it inside the space: its set pixels in `colour`, the others as they were.
-    // This one fills each row's runs of set pixels; a canvas may do the same more quickly.
-    virtual void glyph(int x, int y, int scale, const uint8_t* rows, uint8_t colour);
-};
-
-// A canvas of 32-bit pixels, `pitch` bytes a row, each palette index as `palette` has it (a
-// window's pixels): fills and glyphs written straight into them.
-class PixelCanvas : public PaletteCanvas {
-public:
-    PixelCanvas(void* pixels, int pitch, const uint32_t (&palette)[16]) : pixels_(static_cast<uint8_t*>(pixels)), pitch_(pitch), palette_(palette) {}
-    void fill(int x, int y, int w, int h, uint8_t colour) override;
-    void glyph(int x, int y, int scale, const uint8_t* rows, uint8_t colour) override;
-
-private:
-    uint32_t* row(int y) const { return reinterpret_cast<uint32_t*>(pixels_ + static_cast<ptrdiff_t>(y) * pitch_); }
-    uint8_t* pixels_;
-    int pitch_;
-    const uint32_t (&palette_)[16];
 };
 
 // The band's two lines at the largest whole scale at which the readout and the pointer's line fit

@@ -76,9 +76,23 @@ struct Pointer {
 
 Pointer pointer;
 
-// Fills and glyphs straight into the 32-bit pixels paint_target gives: most fills are a glyph's
-// few pixels, for which SDL_FillRect's checks would cost more than the pixels.
-PixelCanvas surface_canvas(SDL_Surface* surface) { return PixelCanvas(surface->pixels, surface->pitch, win.palette.colour); }
+// Fills in the window's pixels, the palette's colours mapped to them.
+class SurfaceCanvas : public PaletteCanvas {
+public:
+    explicit SurfaceCanvas(SDL_Surface* surface) : surface_(surface) {}
+    // Straight into the 32-bit pixels paint_target gives: most fills are a glyph's few pixels,
+    // for which SDL_FillRect's checks would cost more than the pixels.
+    void fill(int x, int y, int w, int h, uint8_t colour) override {
+        const uint32_t value = win.palette.colour[colour & 15];
+        for (int r = y; r < y + h; ++r) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(r) * surface_->pitch);
+            std::fill_n(row + x, w, value);
+        }
+    }
+
+private:
+    SDL_Surface* surface_;
+};
 
 AroundPicture around_now() {
     AroundPicture a;
@@ -248,7 +262,7 @@ void paint(bool everything) {
     SDL_Rect band_now{};
     if (layout.rulers) {
         locate_pointer(layout);
-        PixelCanvas canvas = surface_canvas(target);
+        SurfaceCanvas canvas(target);
         const AroundPicture now = around_now();
         const AroundPicture* shown = everything || !painted.rulers ? nullptr : &win.around_shown;
         for (const Box& b : paint_around(layout, target->w, target->h, now, around_everything, canvas, shown)) {
@@ -282,7 +296,7 @@ void paint_around_only(unsigned parts) {
     use_palette_of(target->format);
     const ScreenLayout layout = place_screen(target->w, target->h);
     locate_pointer(layout);
-    PixelCanvas canvas = surface_canvas(target);
+    SurfaceCanvas canvas(target);
     std::vector<SDL_Rect> rects;
     const AroundPicture now = around_now();
     for (const Box& b : paint_around(layout, target->w, target->h, now, parts, canvas, &win.around_shown)) {
