@@ -316,8 +316,9 @@ protected:
         EXPECT_TRUE(shown) << "screen saved as " << save(shot);
     }
 
-    void expect_clean_exit() {
-        EXPECT_EQ(program_->process().wait_exit(10), 0) << "standard error: " << program_->standard_error();
+    // `timeout_s`: how long the end may take before it counts as a hang.
+    void expect_clean_exit(int timeout_s = 10) {
+        EXPECT_EQ(program_->process().wait_exit(timeout_s), 0) << "standard error: " << program_->standard_error();
         EXPECT_EQ(program_->standard_output(), closing_text) << "nothing but the closing text, no terminal codes";
     }
 
@@ -664,7 +665,9 @@ TEST_F(Desktop, AHugeWindowIsPaintedOnlyAtASizeItCanCarry) {
     EXPECT_EQ(g.width, 16384);
     EXPECT_EQ(g.height, 16384);
     program_->keys({"Escape"});
-    expect_clean_exit();
+    // The Escape waits for the paint of the window's gigabyte of pixels that its new size began,
+    // and the end gives that memory back: seconds on a loaded machine, more in a sanitized build.
+    expect_clean_exit(60);
 }
 
 // Arguments: --help and --version answer and end, anything else is refused with status 2; no
@@ -829,13 +832,19 @@ TEST_F(Desktop, ARightDragShowsTheIntervalItMarks) {
     ASSERT_NO_FATAL_FAILURE(start());
     const double step = 10.0 / 639;
     const int one = static_cast<int>(6 / step), two = static_cast<int>(7 / step);
+    // The start view's title, once the first frame has given it; each drag starts from that view,
+    // seen in the title, so that the title that changes next is the drag's and not Home's.
+    const auto title_when = [&](const std::function<bool(const std::string&)>& done) {
+        std::string title;
+        for (int i = 0; i < 200 && !done(title = program_->title()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return title;
+    };
+    const std::string home = title_when([](const std::string& t) { return t.find(" x ") != std::string::npos; });
     for (const bool shift : {false, true}) {
         program_->keys({"Home"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const std::string first = program_->title();
+        ASSERT_EQ(title_when([&](const std::string& t) { return t == home; }), home);
         program_->drag(one, two - one, shift ? 1 : 3, shift);
-        std::string title;
-        for (int i = 0; i < 100 && (title = program_->title()) == first; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string title = title_when([&](const std::string& t) { return t != home; });
         float start = 0, end = 0;
         ASSERT_EQ(std::sscanf(title.c_str() + title.find("x ") + 2, "%f to %f", &start, &end), 2) << title;
         EXPECT_NEAR(start, 1, 2 * step) << title << (shift ? " (Shift)" : "");
