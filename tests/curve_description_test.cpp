@@ -68,7 +68,7 @@ TEST(CurveDescription, OfTheProgramsViews) {
         reset_view_state();
         draw_view(c.start, c.end);
         EXPECT_EQ(view_curve_description(), c.sentence) << c.start << " to " << c.end;
-        const std::vector<CurveSample> samples = view_samples();
+        const std::vector<CurveSample> samples = curve_samples();
         float lowest = samples[0].y, highest = samples[0].y;
         for (const CurveSample& s : samples) lowest = std::min(lowest, s.y), highest = std::max(highest, s.y);
         EXPECT_EQ(lowest, y_start);

@@ -19,6 +19,7 @@
 #include "picture_pixels.h"
 #include "sixel_image.h"
 #include "terminal_layout.h"
+#include "terminal_rulers.h"
 #include "terminal_picture.h"
 #include "terminal_pictures.h"
 
@@ -246,7 +247,7 @@ TEST(TerminalPictures, Base64) {
     }
 }
 
-TEST(TerminalLayout, ThePlacementRuleInWholeCellsAboveTheLineOrHowManyCellsItNeeds) {
+TEST(TerminalLayout, ThePlacementRuleInWholeCellsWithTheRulersWhereTheyFitAboveTheLineOrHowManyCellsItNeeds) {
     struct Case {
         const char* name;
         TerminalSize size;
@@ -255,28 +256,33 @@ TEST(TerminalLayout, ThePlacementRuleInWholeCellsAboveTheLineOrHowManyCellsItNee
         bool fits;
         PicturePlace place;
         int column, row, columns, rows, line_row;
+        bool rulers;
+        int y_ruler_column, x_ruler_row;
         std::vector<std::string> too_small;
     };
     const PictureGrain px = PictureGrain::pixels, cells = PictureGrain::half_cells;
     const Case cases[] = {
-        // 8 x 16 cells: the picture is 80 x 30 cells, its line one more row.
-        {"exactly enough", {80, 31, 640, 496}, px, 0, 0, true, {0, 0, 640, 480, 1, 1}, 0, 0, 80, 30, 30, {}},
-        {"1x is under 85 % of the fit: 1.25x", {100, 41, 800, 656}, px, 0, 0, true, {0, 16, 800, 600, 0, 2}, 0, 1, 100, 38, 39, {}},
-        {"centred", {100, 41, 800, 656}, px, 640, 480, true, {80, 80, 640, 480, 1, 1}, 10, 5, 80, 30, 35, {}},
-        {"twice where it fits", {200, 70, 1600, 1120}, px, 0, 0, true, {160, 64, 1280, 960, 2, 2}, 20, 4, 160, 60, 64, {}},
-        {"the picture's own size at most", {200, 70, 1600, 1120}, px, 640, 480, true, {480, 304, 640, 480, 1, 1}, 60, 19, 80, 30, 49, {}},
-        {"xterm's largest sixel image: 1.56 x", {200, 70, 1600, 1120}, px, 1000, 1000, true, {296, 176, 1000, 750, 0, 2}, 37, 11, 125, 47, 58, {}},
-        {"80 x 24 of 8 x 16: smaller, whole cells", {80, 24, 640, 384}, px, 0, 0, true, {72, 0, 490, 368, 0, 1}, 9, 0, 62, 23, 23, {}},
-        {"a default xterm, 80 x 24 of 6 x 13", {80, 24, 484, 316}, px, 0, 0, true, {36, 0, 398, 299, 0, 1}, 6, 0, 67, 23, 23, {}},
-        {"an odd cell height", {80, 28, 640, 504}, px, 0, 0, true, {0, 0, 640, 480, 1, 1}, 0, 0, 80, 27, 27, {}},
-        {"one row short of 1x: the fit", {80, 30, 640, 480}, px, 0, 0, true, {8, 0, 618, 464, 0, 1}, 1, 0, 78, 29, 29, {}},
-        {"too small: the cells it needs, wrapped", {30, 8, 240, 128}, px, 0, 0, false, {0, 0, 0, 0, 0, 0}, 0, 0, 0, 0, 5,
+        // 8 x 16 cells. With the rulers: 11 columns left of the picture, a row under it, then the line.
+        {"room for 1x alone: the rulers take theirs, 0.86x", {80, 31, 640, 496}, px, 0, 0, true, {88, 16, 552, 414, 0, 1}, 11, 1, 69, 26, 28, true, 0, 27, {}},
+        {"1x with the rulers", {100, 41, 800, 656}, px, 0, 0, true, {120, 64, 640, 480, 1, 1}, 15, 4, 80, 30, 35, true, 4, 34, {}},
+        {"centred in what the rulers leave", {100, 41, 800, 656}, px, 640, 480, true, {120, 64, 640, 480, 1, 1}, 15, 4, 80, 30, 35, true, 4, 34, {}},
+        {"twice where it fits", {200, 70, 1600, 1120}, px, 0, 0, true, {200, 64, 1280, 960, 2, 2}, 25, 4, 160, 60, 65, true, 14, 64, {}},
+        {"the picture's own size at most", {200, 70, 1600, 1120}, px, 640, 480, true, {520, 304, 640, 480, 1, 1}, 65, 19, 80, 30, 50, true, 54, 49, {}},
+        {"xterm's largest sixel image: 1.56 x", {200, 70, 1600, 1120}, px, 1000, 1000, true, {344, 160, 1000, 750, 0, 2}, 43, 10, 125, 47, 58, true, 32, 57, {}},
+        {"80 x 24 of 8 x 16: smaller, whole cells", {80, 24, 640, 384}, px, 0, 0, true, {128, 0, 469, 352, 0, 1}, 16, 0, 59, 22, 23, true, 5, 22, {}},
+        {"a default xterm, 80 x 24 of 6 x 13", {80, 24, 484, 316}, px, 0, 0, true, {78, 0, 381, 286, 0, 1}, 13, 0, 64, 22, 23, true, 2, 22, {}},
+        {"160 x 50 of 6 x 13", {160, 50, 964, 654}, px, 0, 0, true, {96, 0, 832, 624, 0, 2}, 16, 0, 139, 48, 49, true, 5, 48, {}},
+        {"an odd cell height", {80, 28, 640, 504}, px, 0, 0, true, {88, 18, 552, 414, 0, 1}, 11, 1, 69, 23, 25, true, 0, 24, {}},
+        // Without room for the rulers the picture and its line are as they were without them.
+        {"no room for the rulers: the picture alone", {36, 11, 216, 143}, px, 0, 0, true, {18, 0, 173, 130, 0, 1}, 3, 0, 29, 10, 10, false, 0, 0, {}},
+        {"too small: the cells it needs, wrapped", {30, 8, 240, 128}, px, 0, 0, false, {0, 0, 0, 0, 0, 0}, 0, 0, 0, 0, 5, false, 0, 0,
          {"The picture needs at least 20", "x 9 cells; the terminal has 30", "x 8"}},
-        {"no pixel size", {200, 70, 0, 0}, px, 0, 0, false, {0, 0, 0, 0, 0, 0}, 0, 0, 0, 0, 69,
+        {"no pixel size", {200, 70, 0, 0}, px, 0, 0, false, {0, 0, 0, 0, 0, 0}, 0, 0, 0, 0, 69, false, 0, 0,
          {"The terminal does not say its size in pixels: no picture"}},
-        {"text cells in 80 x 24", {80, 24, 0, 0}, cells, 0, 0, true, {9, 0, 61, 46, 0, 1}, 9, 0, 61, 23, 23, {}},
-        {"text cells, limits unused", {200, 70, 1600, 1120}, cells, 640, 480, true, {8, 0, 184, 138, 0, 1}, 8, 0, 184, 69, 69, {}},
-        {"text cells too small", {30, 10, 0, 0}, cells, 0, 0, false, {0, 0, 0, 0, 0, 0}, 0, 0, 0, 0, 7,
+        {"text cells in 80 x 24", {80, 24, 0, 0}, cells, 0, 0, true, {16, 0, 58, 44, 0, 1}, 16, 0, 58, 22, 23, true, 5, 22, {}},
+        {"text cells, limits unused", {200, 70, 1600, 1120}, cells, 640, 480, true, {15, 0, 181, 136, 0, 1}, 15, 0, 181, 68, 69, true, 4, 68, {}},
+        {"text cells without room for the rulers", {40, 16, 0, 0}, cells, 0, 0, true, {0, 0, 40, 30, 0, 1}, 0, 0, 40, 15, 15, false, 0, 0, {}},
+        {"text cells too small", {30, 10, 0, 0}, cells, 0, 0, false, {0, 0, 0, 0, 0, 0}, 0, 0, 0, 0, 7, false, 0, 0,
          {"The picture needs at least 40", "x 16 cells; the terminal has", "30 x 10"}},
     };
     for (const Case& c : cases) {
@@ -292,12 +298,51 @@ TEST(TerminalLayout, ThePlacementRuleInWholeCellsAboveTheLineOrHowManyCellsItNee
         EXPECT_EQ(got.columns, c.columns) << c.name;
         EXPECT_EQ(got.rows, c.rows) << c.name;
         EXPECT_EQ(got.line_row, c.line_row) << c.name;
+        EXPECT_EQ(got.rulers, c.rulers) << c.name;
         EXPECT_EQ(got.too_small, c.too_small) << c.name;
         if (got.fits) {
             EXPECT_LE(got.column + got.columns, c.size.columns) << c.name;
             EXPECT_LT(got.line_row, c.size.rows) << c.name << ": the line on the screen";
         }
+        if (got.rulers) {
+            EXPECT_EQ(got.y_ruler_column, c.y_ruler_column) << c.name;
+            EXPECT_EQ(got.x_ruler_row, c.x_ruler_row) << c.name;
+            EXPECT_GE(got.y_ruler_column, 0) << c.name;
+            EXPECT_EQ(got.y_ruler_column + y_ruler_columns, got.column) << c.name << ": the y ruler right before the picture";
+            EXPECT_EQ(got.x_ruler_row, got.row + got.rows) << c.name << ": the x ruler right under it";
+            EXPECT_LT(got.x_ruler_row, got.line_row) << c.name;
+        }
     }
+}
+
+// Each label in the cell that shows its tick: the cell under the middle of the tick's picture
+// pixel, (c + 1/2) x w / 640 pixels into the picture (the same down), by the picture's scale.
+TEST(TerminalRulers, EachLabelAtItsTicksCell) {
+    const PictureLayout layout = lay_out_picture({80, 24, 484, 316}, PictureGrain::pixels);  // 381 x 286 at (78, 0)
+    ASSERT_TRUE(layout.rulers);
+    const FrameRulers rulers{{{0, "-5"}, {64, "-4"}, {320, "0"}, {330, "x"}, {639, "5"}},
+                             {{0, "6"}, {100, "12345678901"}, {240, "0"}, {479, "-6"}}};
+    const struct {
+        int row, column;
+        std::string text;
+    } want[] = {
+        {22, 12, "-5"},  // column 0: pixel 78, cell 13 (6 pixels a cell), the label one to its left
+        {22, 18, "-4"},  // column 64: pixel 78 + 129 x 381 / 1280 = 116, cell 19
+        {22, 44, "0"},   // column 320: pixel 268, cell 44; "x" at 330 (cell 45) would touch it
+        {22, 76, "5"},   // column 639: pixel 458, cell 76
+        {0, 11, "6"},    // row 0: the first cell row, ending a space before the picture's column 13
+        {11, 11, "0"},   // row 240: pixel 481 x 286 / 960 = 143, cell row 11; an 11-character label has no room
+        {21, 10, "-6"},  // row 479: pixel 285, cell row 21
+    };
+    const std::vector<RulerText> got = ruler_texts(layout, rulers, 80);
+    ASSERT_EQ(got.size(), std::size(want));
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].row, want[i].row) << want[i].text;
+        EXPECT_EQ(got[i].column, want[i].column) << want[i].text;
+        EXPECT_EQ(got[i].text, want[i].text);
+    }
+    EXPECT_TRUE(ruler_texts(lay_out_picture({36, 11, 216, 143}, PictureGrain::pixels), rulers, 36).empty())
+        << "no rulers where they have no room";
 }
 
 TEST(TerminalLayout, TheLineIsCutAndCentredByCharacters) {

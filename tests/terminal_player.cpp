@@ -1,5 +1,6 @@
 #include "terminal_player.h"
 
+#include <limits>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -466,6 +467,12 @@ size_t PlayedTerminal::take_complete(const std::string& bytes) {
     return at;
 }
 
+void PlayedTerminal::erase_placed(int row, int from, int to) {
+    for (auto it = placed.lower_bound({row, from}); it != placed.end() && it->first.first == row && it->first.second < to;) {
+        it = placed.erase(it);
+    }
+}
+
 void PlayedTerminal::sequence(const std::string& s) {
     const char kind = s[1];
     if (kind == '[') {
@@ -480,6 +487,7 @@ void PlayedTerminal::sequence(const std::string& s) {
             line_row_ = cursor_row_;
             lines[line_row_].clear();
             cells.erase(cursor_row_);
+            erase_placed(cursor_row_, 0, std::numeric_limits<int>::max());
         } else if (final == 'J' && params == "2") {
             lines.clear();
             cells.clear();
@@ -498,6 +506,7 @@ void PlayedTerminal::sequence(const std::string& s) {
                 black_cells_[cursor_row_][c] = black_background_;
                 cells[cursor_row_].erase(c);
             }
+            erase_placed(cursor_row_, cursor_column_, cursor_column_ + n);
         } else if (final == 'q' && params == ">" && (tmux_ == PlayedTmux::none || passing_through_)) {
             if (kind_ == PlayedKind::iterm) reply("\x1bP>|WezTerm 20230712-072601-f4abf8fd\x1b\\");
             if (kind_ == PlayedKind::sixel || kind_ == PlayedKind::no_pictures || kind_ == PlayedKind::sixteen_colours) {

@@ -87,7 +87,7 @@ public:
     std::map<int, std::map<int, ShownCell>> cells;  // the half blocks by row and column, since the last clear
     int cell_rows_drawn = 0;             // rows of half blocks written in all
     std::string title;
-    std::map<std::pair<int, int>, std::string> placed;  // text written at a cell (row, column) the cursor was put at
+    std::map<std::pair<int, int>, std::string> placed;  // text written at a cell (row, column) the cursor was put at, until erased
     std::string clipboard;  // the text of the last OSC 52 that set the clipboard, base64 undone
     bool alternate_screen = false, cursor_hidden = false;
     int keyboard_pushes = 0, title_pushes = 0;
@@ -116,6 +116,8 @@ public:
 
 private:
     void take(const std::string& bytes);
+    // Text placed in `row` from column `from` up to `to` is erased.
+    void erase_placed(int row, int from, int to);
     void sequence(const std::string& s);
     void reply(const std::string& bytes);
     void send_due_replies();

@@ -113,13 +113,13 @@ TEST_P(TerminalRun, AKeyWalkShowsEachFrameThenEscGivesTheTerminalBack) {
         EXPECT_EQ(shown.error, "") << "after " << i << " keys";
         EXPECT_EQ(differences(shown.frame, expected), "") << "after " << i << " keys";
         // The first picture at its own size; from the next on at twice it, which the terminal has
-        // room for and the link carries in time, unless the machine is very busy. Centred above
-        // the line either way.
+        // room for and the link carries in time, unless the machine is very busy. Centred in what
+        // the rulers leave, above the line either way.
         const int scale = shown.scale;
         EXPECT_TRUE(scale == 1 || (scale == 2 && i > 0)) << scale;
-        EXPECT_EQ(shown.column, (wide_columns - 80 * scale) / 2);
-        EXPECT_EQ(shown.row, (wide_rows - 30 * scale - 1) / 2);
-        const std::string& line = t.lines[shown.row + 30 * scale];
+        EXPECT_EQ(shown.column, y_ruler_columns + (wide_columns - y_ruler_columns - 80 * scale) / 2);
+        EXPECT_EQ(shown.row, (wide_rows - 30 * scale - 1 - x_ruler_rows) / 2);
+        const std::string& line = t.lines[shown.row + 30 * scale + x_ruler_rows];
         EXPECT_NE(line.find("x "), std::string::npos) << line;
         EXPECT_EQ(t.title.rfind("Krivon v1.2 \u2014 x ", 0), 0u) << t.title;
         EXPECT_NE(t.title.find(line.substr(line.find_first_not_of(' '))), std::string::npos) << t.title << " / " << line;
@@ -219,8 +219,9 @@ TEST_P(TerminalRun, AResizeRedrawsCentredAtTheSizeThereIsRoomForAndATerminalTooS
             ASSERT_EQ(picture.indices.size(), expected.indices.size());
             EXPECT_TRUE(std::equal(picture.indices.begin(), picture.indices.end(), expected.indices.begin())) << size.columns;
         }
-        const int line_row = picture.row + (picture.height + 15) / 16;
-        EXPECT_NE(t.lines[line_row].find("x "), std::string::npos) << t.lines[line_row];
+        const int line_row = picture.row + (picture.height + 15) / 16 + x_ruler_rows;  // the x ruler between
+        // The line comes after the picture, maybe in a later read.
+        EXPECT_TRUE(t.run_until([&] { return t.lines[line_row].find("x ") != std::string::npos; })) << t.lines[line_row];
     }
     t.resize(30, 8);
     ASSERT_TRUE(t.run_until([&] { return t.lines[7].find("x 8") != std::string::npos; })) << t.lines[7];
@@ -295,7 +296,7 @@ TEST_P(TerminalRun, F12SavesTheFrameAndTheLineSaysWhere) {
     PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
     unsetenv("XDG_PICTURES_DIR");
     ASSERT_TRUE(first_frame_in(t));
-    const int line_row = t.pictures[0].row + 30 * t.pictures[0].scale;
+    const int line_row = t.pictures[0].row + 30 * t.pictures[0].scale + x_ruler_rows;  // the x ruler between
     const std::string readout = t.lines[line_row];
     t.type("\x1b[24~");
     ASSERT_TRUE(t.run_until([&] { return t.lines[line_row].find("saved as") != std::string::npos; })) << t.lines[line_row];
@@ -325,7 +326,7 @@ TEST_P(TerminalRun, ShiftF12SavesTheReportPicture) {
     PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
     unsetenv("XDG_PICTURES_DIR");
     ASSERT_TRUE(first_frame_in(t));
-    const int line_row = t.pictures[0].row + 30 * t.pictures[0].scale;
+    const int line_row = t.pictures[0].row + 30 * t.pictures[0].scale + x_ruler_rows;  // the x ruler between
     t.type("\x1b[24;2~");
     ASSERT_TRUE(t.run_until([&] { return t.lines[line_row].find("saved as") != std::string::npos; })) << t.lines[line_row];
     std::error_code error;
@@ -354,7 +355,7 @@ TEST_P(TerminalRun, CCopiesTheViewThroughOsc52) {
     ASSERT_TRUE(first_frame_in(t));
     t.type("+");
     ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2 && t.frame_queries == 2; }));
-    const int line_row = t.pictures[1].row + 30 * t.pictures[1].scale;
+    const int line_row = t.pictures[1].row + 30 * t.pictures[1].scale + x_ruler_rows;  // the x ruler between
     t.type("c");
     ASSERT_TRUE(t.run_until([&] { return t.clipboard == "krivon --view=-3:3"; })) << t.clipboard;
     const std::string said = GetParam() == PlayedKind::kitty ? "copied" : "it may refuse it";
@@ -403,7 +404,7 @@ TEST_P(TerminalRun, F12IsReportedOnStandardErrorOnlyWhereThatIsNotTheTerminal) {
                                     (to_file ? " 2>" + dir + "/err" : "");
         PlayedTerminal t(GetParam(), "/bin/bash", {"-c", command}, wide_columns, wide_rows);
         ASSERT_TRUE(first_frame_in(t));
-        const int line_row = t.pictures[0].row + 30 * t.pictures[0].scale;
+        const int line_row = t.pictures[0].row + 30 * t.pictures[0].scale + x_ruler_rows;  // the x ruler between
         t.type("\x1b[24~");
         ASSERT_TRUE(t.run_until([&] { return t.lines[line_row].find("saved as") != std::string::npos; }));
         t.type("\x1b[27u");
@@ -574,7 +575,7 @@ TEST(TerminalChoice, KittyFarAwayGetsThePictureAtItsOwnSize) {
     ASSERT_TRUE(first_frame_in(t));
     EXPECT_EQ(t.pictures[0].scale, 1);
     EXPECT_EQ(t.pictures[0].error, "");
-    EXPECT_EQ(t.pictures[0].column, (wide_columns - 80) / 2);
+    EXPECT_EQ(t.pictures[0].column, y_ruler_columns + (wide_columns - y_ruler_columns - 80) / 2);
 }
 
 // The cells `t` shows: each half block's two colours, row by row from the picture's top-left.
@@ -750,6 +751,97 @@ double reported_column(const ShownPicture& shown, double column) {
     return (x + 0.5 - shown.column * 8) / shown.scale;
 }
 
+// The x ruler's labels in the row under `shown`: each label's text by its first cell.
+std::map<int, std::string> x_ruler_labels(const PlayedTerminal& t, const ShownPicture& shown) {
+    const int row = shown.row + (shown.height + 15) / 16;
+    std::map<int, std::string> labels;
+    for (const auto& [cell, text] : t.placed) {
+        if (cell.first == row) labels[cell.second] = text;
+    }
+    return labels;
+}
+
+// The picture column of the grid line the frame draws for x = `n` (the y axis for 0): of the
+// columns within three of where `n` falls in `range` (as the title rounds it), the one with most
+// pixels of that line's colour.
+int grid_line_column(const ShownPicture& shown, int n, std::pair<double, double> range) {
+    const uint8_t colour = n == 0 ? 7 : 8;  // LIGHTGRAY axis, DARKGRAY dotted grid
+    const int near = static_cast<int>(std::lround(column_of(n, range)));
+    int best = near, most = -1;
+    for (int c = std::max(0, near - 3); c <= std::min(639, near + 3); ++c) {
+        int count = 0;
+        for (int r = 0; r < 480; ++r) count += shown.frame[static_cast<size_t>(r * 640 + c)] == colour;
+        if (count > most) {
+            most = count;
+            best = c;
+        }
+    }
+    return best;
+}
+
+// "" when each whole-number label of the x ruler under `shown` covers the cell that shows its grid
+// line in the frame (the middle of that picture column, by the picture's scale, in cells of 8
+// pixels), and at least three do; else what is wrong.
+std::string whole_numbers_at_their_grid_lines(const PlayedTerminal& t, const ShownPicture& shown, std::pair<double, double> range) {
+    const std::map<int, std::string> labels = x_ruler_labels(t, shown);
+    std::string faults;
+    int whole = 0;
+    for (const auto& [first, text] : labels) {
+        char* end = nullptr;
+        const long n = std::strtol(text.c_str(), &end, 10);
+        if (*end != '\0') continue;  // not a whole number
+        ++whole;
+        const int column = grid_line_column(shown, static_cast<int>(n), range);
+        const int cell = (shown.column * 8 + (2 * column + 1) * shown.width / 1280) / 8;
+        if (first <= cell && cell < first + static_cast<int>(text.size())) continue;
+        faults += "label ";
+        faults += text;
+        faults += " not at cell ";
+        faults += std::to_string(cell);
+        faults += "; ";
+    }
+    if (whole < 3) faults += "fewer than three whole numbers labelled; ";
+    if (!faults.empty()) {
+        faults += "labels:";
+        for (const auto& [first, text] : labels) {
+            faults += ' ';
+            faults += std::to_string(first);
+            faults += ':';
+            faults += text;
+        }
+    }
+    return faults;
+}
+
+// The rulers in the terminal's own text: the x ruler's labels under the picture, each whole
+// number at its grid line's cell, the y ruler's ending a space before the picture; a key redraws
+// them for the new view.
+TEST_P(TerminalRun, TheRulersAreTextInTheCellsOfTheirTicks) {
+    PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows);
+    ASSERT_TRUE(first_frame_in(t)) << t.stray;
+    const ShownPicture shown = t.pictures.back();
+    const std::pair<double, double> start = title_range(t.title);
+    EXPECT_EQ(whole_numbers_at_their_grid_lines(t, shown, start), "");
+    int y_labels = 0;
+    for (const auto& [cell, text] : t.placed) {
+        if (cell.first < shown.row || cell.first >= shown.row + (shown.height + 15) / 16 || cell.second >= shown.column) continue;
+        ++y_labels;
+        EXPECT_EQ(cell.second + static_cast<int>(text.size()), shown.column - 1) << text;
+        char* end = nullptr;
+        std::strtod(text.c_str(), &end);
+        EXPECT_EQ(*end, '\0') << text << ": a number";
+    }
+    EXPECT_GE(y_labels, 3) << "the y ruler";
+    const std::map<int, std::string> before = x_ruler_labels(t, shown);
+
+    t.type("+");
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2 && t.frame_queries == 2; }));
+    const std::pair<double, double> zoomed = title_range(t.title);
+    ASSERT_LT(zoomed.second - zoomed.first, start.second - start.first) << t.title;
+    EXPECT_EQ(whole_numbers_at_their_grid_lines(t, t.pictures.back(), zoomed), "");
+    EXPECT_NE(x_ruler_labels(t, t.pictures.back()), before) << "the labels of the new view";
+}
+
 // The terminal's mouse as the window's: the wheel zooms about the pointer, a drag moves the graph
 // by its pixels, a right-drag shows the interval it marks, a motion reads the value under the
 // pointer into the line and leaves the picture alone; the reports are given back at the end.
@@ -787,7 +879,7 @@ TEST_P(TerminalRun, TheMouseZoomsAboutThePointerDragsAndReadsTheValue) {
     // A motion over the picture: the line reads the value there, the picture is not sent again.
     const size_t pictures = t.pictures.size();
     t.type(mouse_at(shown, 35, 320, false));
-    const int line_row = shown.row + 30 * shown.scale;
+    const int line_row = shown.row + 30 * shown.scale + x_ruler_rows;  // the x ruler between
     ASSERT_TRUE(t.run_until([&] { return t.lines[line_row].find("at x ") != std::string::npos; })) << t.lines[line_row];
     t.run_for(200);
     EXPECT_EQ(t.pictures.size(), pictures) << "a motion redraws the line only";
@@ -817,7 +909,8 @@ TEST(TerminalMouse, InCellsTheWheelZoomsAboutTheCellsMiddle) {
     const ShownPicture shown = t.pictures.back();
     const double column = column_of(3, {-5, 5});
     t.type(mouse_at(shown, 65, column, false, true));
-    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2; }));
+    // The whole frame: its query, after its title, has come.
+    ASSERT_TRUE(t.run_until([&] { return t.pictures.size() == 2 && t.frame_queries == 2; }));
     const std::pair<double, double> range = title_range(t.title);
     EXPECT_NEAR(range.second - range.first, 14, 1e-4) << t.title;
     // x = 3 stays within the cell it was in (8 picture pixels at 1x).

@@ -33,6 +33,7 @@
 #include "terminal_mouse.h"
 #include "terminal_offer.h"
 #include "terminal_picture.h"
+#include "terminal_rulers.h"
 #include "terminal_session.h"
 #include "tmux_passthrough.h"
 #include "view_title.h"
@@ -362,6 +363,19 @@ std::string help_text() {
     return out;
 }
 
+// The rulers' cells cleared and their labels written, for the frame's ticks.
+std::string rulers_text() {
+    const PictureLayout& layout = terminal.layout;
+    std::string out = cursor_to(layout.x_ruler_row, 0) + "\x1b[2K";
+    for (int r = 0; r < layout.rows; ++r) {
+        out += cursor_to(layout.row + r, layout.y_ruler_column) + "\x1b[" + std::to_string(y_ruler_columns) + 'X';
+    }
+    for (const RulerText& t : ruler_texts(layout, terminal.rulers, terminal.size.columns)) {
+        out += cursor_to(t.row, t.column) + t.text;
+    }
+    return out;
+}
+
 void send_frame() {
     std::string out;
     if (terminal.screen_stale) {
@@ -390,6 +404,7 @@ void send_frame() {
         picture_size = picture.size();
         out += picture;
     }
+    if (terminal.picture_stale && layout.fits && layout.rulers) out += rulers_text();
     if (terminal.picture_stale && layout.fits && !terminal.help.empty()) out += help_text();
     if (terminal.line_stale) {
         std::vector<std::string> lines = layout.too_small;

@@ -12,12 +12,17 @@ std::string cells_text(int columns, int rows) { return std::to_string(columns) +
 
 }  // namespace
 
-PictureLayout lay_out_picture(const TerminalSize& size, PictureGrain grain, int limit_w, int limit_h) {
+namespace {
+
+// The picture laid out in the terminal with `left` columns and `below` rows kept free for the
+// rulers beside it; fits false where the picture left is smaller than the least worth showing.
+PictureLayout laid_out(const TerminalSize& size, PictureGrain grain, int limit_w, int limit_h, int left, int below) {
     PictureLayout layout;
-    if (size.columns <= 0 || size.rows <= 0) return layout;
     const bool half_cells = grain == PictureGrain::half_cells;
     const int cell_w = half_cells ? 1 : size.width / size.columns;
     const int cell_h = half_cells ? 2 : size.height / size.rows;
+    layout.cell_w = cell_w;
+    layout.cell_h = cell_h;
     layout.line_row = size.rows - line_rows;
     if (cell_w <= 0 || cell_h <= 0) {
         layout.too_small = wrapped_lines("The terminal does not say its size in pixels: no picture", size.columns);
@@ -25,10 +30,12 @@ PictureLayout lay_out_picture(const TerminalSize& size, PictureGrain grain, int 
     }
     const int least_w = half_cells ? least_cells_picture_w : least_picture_w;
     const int least_h = half_cells ? least_cells_picture_h : least_picture_h;
-    const int picture_rows = size.rows - line_rows;
+    const int picture_columns = size.columns - left;
+    const int picture_rows = size.rows - line_rows - below;
     const PictureGrid grid{cell_w, cell_h, half_cells ? 0 : limit_w, half_cells ? 0 : limit_h};
-    const PicturePlace place =
-        picture_rows > 0 ? place_picture(size.columns * cell_w, picture_rows * cell_h, grid) : PicturePlace{0, 0, 0, 0, 0, 0};
+    const PicturePlace place = picture_columns > 0 && picture_rows > 0
+                                   ? place_picture(picture_columns * cell_w, picture_rows * cell_h, grid)
+                                   : PicturePlace{0, 0, 0, 0, 0, 0};
     if (place.w < least_w || place.h < least_h) {
         // The cells that give the least picture worth showing, with the line under it.
         const int columns = (least_w + cell_w - 1) / cell_w;
@@ -41,12 +48,27 @@ PictureLayout lay_out_picture(const TerminalSize& size, PictureGrain grain, int 
     }
     layout.fits = true;
     layout.place = place;
-    layout.column = place.x / cell_w;
+    layout.place.x += left * cell_w;  // in the terminal's whole space, as the mouse reports it
+    layout.column = layout.place.x / cell_w;
     layout.row = place.y / cell_h;
     layout.columns = (place.w + cell_w - 1) / cell_w;
     layout.rows = (place.h + cell_h - 1) / cell_h;
-    layout.line_row = layout.row + layout.rows;
+    layout.line_row = layout.row + layout.rows + below;
     return layout;
+}
+
+}  // namespace
+
+PictureLayout lay_out_picture(const TerminalSize& size, PictureGrain grain, int limit_w, int limit_h) {
+    if (size.columns <= 0 || size.rows <= 0) return {};
+    PictureLayout with_rulers = laid_out(size, grain, limit_w, limit_h, y_ruler_columns, x_ruler_rows);
+    if (with_rulers.fits) {
+        with_rulers.rulers = true;
+        with_rulers.y_ruler_column = with_rulers.column - y_ruler_columns;
+        with_rulers.x_ruler_row = with_rulers.row + with_rulers.rows;
+        return with_rulers;
+    }
+    return laid_out(size, grain, limit_w, limit_h, 0, 0);
 }
 
 PictureLimit link_limit(const TerminalSize& size, const LinkSample& sample, int frame_ms, double fractional_cost,

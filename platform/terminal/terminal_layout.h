@@ -1,6 +1,8 @@
 // Where the picture goes in a terminal of a given size: by place_picture, the terminal's whole
 // cells the grid, never on the last text row (a sixel image that reaches it scrolls the screen),
-// with a line of text under it.
+// with a line of text under it, and its rulers in the cells beside it where they leave the least
+// picture worth showing: the y ruler's labels in the columns left of it, the x ruler's in the row
+// under it, between the picture and the line.
 #pragma once
 
 #include <string>
@@ -23,6 +25,10 @@ struct PictureLayout {
     int column = 0, row = 0;               // the picture's top-left cell, from 0
     int columns = 0, rows = 0;             // the cells it covers (the last ones partly)
     int line_row = 0;                      // the row of the line of text under the picture
+    int cell_w = 1, cell_h = 1;            // a cell's size in the picture's space (pixels or half cells)
+    bool rulers = false;                   // whether the rulers have their cells
+    int y_ruler_column = 0;                // the y ruler's first column (y_ruler_columns of them)
+    int x_ruler_row = 0;                   // the x ruler's row, right under the picture
     // When it does not fit: why, in lines no longer than the terminal is wide, from line_row on.
     std::vector<std::string> too_small;
 };
@@ -32,7 +38,12 @@ struct PictureLayout {
 inline constexpr int least_picture_w = 160, least_picture_h = 120;
 inline constexpr int least_cells_picture_w = 40, least_cells_picture_h = 30;
 
-// The picture and the line under it, centred; `limit` caps the picture (in pixels: the terminal's
+// The rulers' cells: a y label of up to y_ruler_columns - 1 characters and a space before the
+// picture; one row of x labels.
+inline constexpr int y_ruler_columns = 11, x_ruler_rows = 1;
+
+// The picture and the line under it, centred (with the rulers where they fit, the picture centred
+// in what they leave); `limit` caps the picture (in pixels: the terminal's
 // largest image, what its link carries in time; unused for half cells). A picture smaller than
 // the least worth showing does not fit, and the lines say how many cells it needs; so does a
 // terminal that does not say its size in pixels, for pixels.

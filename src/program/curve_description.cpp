@@ -4,8 +4,6 @@
 
 #include "fit.h"
 #include "float_text.h"
-#include "graphics.h"
-#include "krivon1.h"
 #include "view_state.h"
 
 namespace {
@@ -82,14 +80,14 @@ std::string curve_description(std::span<const CurveSample> samples, float x_step
     return text + "; lowest " + point(samples[lowest]) + ", highest " + point(samples[highest]) + ".";
 }
 
-std::vector<CurveSample> view_samples() {
+std::vector<CurveSample> curve_samples() {
+    const std::span<const real> values = column_samples();
     std::vector<CurveSample> samples;
-    samples.reserve(static_cast<size_t>(getmaxx()));
-    for (int column = 0; column < getmaxx(); ++column) {
-        const float x = sample_x(column);
-        samples.push_back({x, static_cast<float>(krivon1(x))});
+    samples.reserve(values.size());
+    for (size_t column = 0; column < values.size(); ++column) {
+        samples.push_back({sample_x(static_cast<int>(column)), static_cast<float>(values[column])});
     }
     return samples;
 }
 
-std::string view_curve_description() { return curve_description(view_samples(), krok_x, krok_y); }
+std::string view_curve_description() { return curve_description(curve_samples(), krok_x, krok_y); }

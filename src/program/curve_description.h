@@ -20,8 +20,9 @@ struct CurveSample {
 // samples.
 std::string curve_description(std::span<const CurveSample> samples, float x_step, float y_step);
 
-// The samples of the current view: x = sample_x(column), y = krivon1(x), for every column.
-std::vector<CurveSample> view_samples();
+// The fit's own samples of the current view (fit.h's column_samples), each with its column's x
+// (sample_x) and its value stored as a float.
+std::vector<CurveSample> curve_samples();
 
 // curve_description of the current view, with krok_x and krok_y as the steps.
 std::string view_curve_description();

@@ -45,9 +45,9 @@ struct RealTerminal {
 void PrintTo(const RealTerminal& terminal, std::ostream* out) { *out << terminal.name; }
 
 const RealTerminal terminals[] = {
-    {"xterm", "xterm", {"xterm", "-ti", "vt340", "-geometry", "110x40", "-e"}, {1}},
+    {"xterm", "xterm", {"xterm", "-ti", "vt340", "-geometry", "120x40", "-e"}, {1}},
     {"kitty", "kitty",
-     {"kitty", "--config", "NONE", "-o", "initial_window_width=1340", "-o", "initial_window_height=1060", "-o",
+     {"kitty", "--config", "NONE", "-o", "initial_window_width=1540", "-o", "initial_window_height=1200", "-o",
       "remember_window_size=no", "-o", "placement_strategy=top-left"},
      {2, 1}},
 };
@@ -182,7 +182,7 @@ TEST_P(RealTerminalRun, ShowsEachFrameOfAWalkAndEscGivesTheModesBack) {
     const RealTerminal& terminal = GetParam();
     ASSERT_EQ(run_tool({"sh", "-c", std::string("command -v ") + terminal.start[0]}, "").status, 0)
         << terminal.name << " is not installed (tools/install-deps --test installs it)";
-    XServer server(1400, 1100);
+    XServer server(1600, 1250);
     ASSERT_TRUE(server.ok());
     const std::string dir = temporary_folder();
     ASSERT_FALSE(dir.empty());
@@ -263,7 +263,7 @@ TEST(XtermMouse, TheWheelZoomsAboutThePointer) {
     const std::string dir = temporary_folder();
     ASSERT_FALSE(dir.empty());
     const std::string display = server.display();
-    Process process({"xterm", "-ti", "vt340", "-geometry", "110x40+0+0", "-e", "sh", "-c", run_script(dir)},
+    Process process({"xterm", "-ti", "vt340", "-geometry", "120x40+0+0", "-e", "sh", "-c", run_script(dir)},
                     {"DISPLAY=" + display, "HOME=" + dir}, dir + "/terminal.out", dir + "/terminal.err");
     Screenshot shot;
     int left = -1, top = -1;
@@ -304,7 +304,7 @@ public:
     TmuxInXterm(const std::string& display, const std::string& dir, const std::string& settings, const std::string& script)
         : socket_(dir + "/tmux.socket") {
         std::ofstream(dir + "/tmux.conf") << settings << "\nset -g status off\nset -g escape-time 50\n";
-        xterm_ = Process({"xterm", "-ti", "vt340", "-geometry", "110x40", "-e", "tmux", "-S", socket_, "-f",
+        xterm_ = Process({"xterm", "-ti", "vt340", "-geometry", "120x40", "-e", "tmux", "-S", socket_, "-f",
                           dir + "/tmux.conf", "new-session", "sh", "-c", script},
                          {"DISPLAY=" + display, "HOME=" + dir}, dir + "/terminal.out", dir + "/terminal.err");
     }
@@ -404,7 +404,7 @@ TEST(OverSsh, XtermShowsEachFrameOfAWalkAndEscGivesTheModesBack) {
     ASSERT_TRUE(server.ok());
     const std::string dir = ssh.folder();
     const std::string display = server.display();
-    Process process({"xterm", "-ti", "vt340", "-geometry", "110x40", "-e", "sh", "-c",
+    Process process({"xterm", "-ti", "vt340", "-geometry", "120x40", "-e", "sh", "-c",
                      run_script(dir, ssh.client_line(remote_program(dir, true)))},
                     {"DISPLAY=" + display, "HOME=" + dir}, dir + "/terminal.out", dir + "/terminal.err");
     const ScreenAccess screen{
