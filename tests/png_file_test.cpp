@@ -132,6 +132,16 @@ TEST(PngWriter, WritesWhatReadsBack) {
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[1].text, std::string(400, 'd'));
 
+    // The quick compression: other bytes (zlib searched less), the same picture.
+    PngPicture quick = picture_of(pixels);
+    quick.compression = PngCompression::quick;
+    const std::string quick_path = folder.path() + "/quick.png";
+    ASSERT_TRUE(write_png(quick_path, quick, WhenTaken::fail).ok());
+    EXPECT_NE(bytes_of(quick_path), bytes_of(path)) << "zlib worked as for the smallest file";
+    IndexedImage quick_read;
+    ASSERT_TRUE(read_palette_png(quick_path, quick_read).ok());
+    EXPECT_EQ(quick_read.pixels, pixels);
+
     // Scaled 2 x 2 into 4-bit indices in memory, then as colours: each pixel a square of its colour.
     std::vector<uint8_t> png;
     PngPicture scaled = picture_of(pixels);

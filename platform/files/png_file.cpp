@@ -69,6 +69,7 @@ bool run_libpng(const PngPicture& picture, png_text* chunks, int chunk_count, ui
     if (palette) png_set_PLTE(png, info, plte, static_cast<int>(vga_palette.size()));
     if (chunk_count > 0) png_set_text(png, info, chunks, chunk_count);
     if (!picture.filtered) png_set_filter(png, 0, PNG_FILTER_NONE);
+    if (picture.compression == PngCompression::quick) png_set_compression_level(png, 3);
     png_write_info(png, info);
     if (palette && picture.palette_bits < 8) png_set_packing(png);  // one index a byte in, packed in the file
     const size_t source_row = static_cast<size_t>(picture.width) * (palette ? 1 : 3);

@@ -25,6 +25,12 @@ enum class PngColours {
     rgb,      // three bytes (red, green, blue) a pixel
 };
 
+// How hard zlib works on the pixels: the same pixels either way, in a larger file for `quick`.
+enum class PngCompression {
+    small,  // zlib's default level: the smallest file, in about twice the time
+    quick,  // zlib's level 3, its quickest kind of search: about half the time, a file about 1.5x as large
+};
+
 // A picture to write: its pixels, row by row, and how the file holds them.
 struct PngPicture {
     const uint8_t* pixels = nullptr;
@@ -33,6 +39,7 @@ struct PngPicture {
     int scale = 1;              // each pixel written as a scale x scale square
     int palette_bits = 8;       // 8, or 4: two indices a byte in the file, the same colours, smaller
     bool filtered = true;       // false: rows unfiltered, quicker to make and larger
+    PngCompression compression = PngCompression::small;
     std::vector<PngText> texts = {};  // tEXt chunks, written before the pixels
 };
 

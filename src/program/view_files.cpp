@@ -76,6 +76,9 @@ int save_view_picture(const PictureRequest& request) {
     picture.width = SURFACE_WIDTH;
     picture.height = SURFACE_HEIGHT;
     picture.scale = request.scale;
+    // A document's build writes many: zlib's quicker search halves its part of a run (the file is
+    // about 8 KB instead of 6 at the start view, the pixels the same).
+    picture.compression = PngCompression::quick;
     ReportPicture report;
     if (request.with_rulers) {
         AroundPicture around;
