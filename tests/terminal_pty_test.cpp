@@ -449,15 +449,9 @@ TEST_P(TerminalRun, AClosedStandardOutputIsStatusOneNotSigpipe) {
 
 TEST_P(TerminalRun, AFullStandardOutputNobodyReadsEndsItWithStatusOne) {
     for (const int sig : {0, SIGTERM}) {
-        int ends[2];
-        ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
-        const std::string block(4096, '#');
-        while (write(ends[1], block.data(), block.size()) > 0) {
-        }
-        while (write(ends[1], "#", 1) > 0) {
-        }
-        fcntl(ends[1], F_SETFL, 0);  // blocking, as a pipe the program is given is
-        PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows, 0, ends[1]);
+        const FullPipe full;
+        ASSERT_TRUE(full.ok());
+        PlayedTerminal t(GetParam(), KRIVON_BINARY, {"--terminal"}, wide_columns, wide_rows, 0, full.write_end);
         ASSERT_TRUE(first_frame_in(t));
         if (sig != 0) {
             t.signal(sig);
@@ -470,8 +464,6 @@ TEST_P(TerminalRun, AFullStandardOutputNobodyReadsEndsItWithStatusOne) {
         for (const auto& [row, line] : t.lines) text += line;
         EXPECT_NE(text.find("krivon: could not write to standard output: it took nothing for 250 ms"), std::string::npos) << text;
         expect_given_back(t, sig ? "SIGTERM" : "Esc");
-        close(ends[0]);
-        close(ends[1]);
     }
 }
 

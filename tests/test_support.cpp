@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -215,3 +216,20 @@ void PixelChecks::check(int x, int y, uint8_t colour, bool equal) {
                                          << "\n  actual frame: " << actual_path << "\n  wrong pixels: " << diff_path;
 }
 
+FullPipe::FullPipe() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    read_end = ends[0];
+    write_end = ends[1];
+    const std::string block(4096, '#');
+    while (write(write_end, block.data(), block.size()) > 0) {
+    }
+    while (write(write_end, "#", 1) > 0) {
+    }
+    fcntl(write_end, F_SETFL, 0);
+}
+
+FullPipe::~FullPipe() {
+    if (read_end >= 0) close(read_end);
+    if (write_end >= 0) close(write_end);
+}

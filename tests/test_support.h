@@ -83,3 +83,15 @@ private:
     std::vector<size_t> wrong_;
     std::ostringstream first_;
 };
+
+// A pipe nobody reads, filled before a program is given its write end: a write into it waits for
+// ever, as into a pipe whose reader has stopped. The write end blocks, as a pipe a program is given
+// does; both ends are closed when it goes.
+struct FullPipe {
+    FullPipe();
+    ~FullPipe();
+    FullPipe(const FullPipe&) = delete;
+    FullPipe& operator=(const FullPipe&) = delete;
+    bool ok() const { return write_end >= 0; }
+    int read_end = -1, write_end = -1;
+};

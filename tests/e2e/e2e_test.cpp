@@ -490,16 +490,10 @@ TEST_F(Desktop, PrintScreenSavesTheFrame) {
 // Standard error is a pipe nobody reads, full before the program starts: the saves' lines are
 // dropped instead of waited for, so the saves, the keys after them and Esc all go on.
 TEST_F(Desktop, AFullStandardErrorNeverHoldsTheProgram) {
-    int ends[2];
-    ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
-    const std::string block(4096, '#');
-    while (write(ends[1], block.data(), block.size()) > 0) {
-    }
-    while (write(ends[1], "#", 1) > 0) {
-    }
-    fcntl(ends[1], F_SETFL, 0);  // blocking, as a pipe the program is given is
+    const FullPipe full;
+    ASSERT_TRUE(full.ok());
     Streams streams;
-    streams.error_path = "/proc/self/fd/" + std::to_string(ends[1]);
+    streams.error_path = "/proc/self/fd/" + std::to_string(full.write_end);
     ASSERT_NO_FATAL_FAILURE(start(640, 480, false, {"XDG_PICTURES_DIR=@WORK@/shots"}, streams));
     expect_screen(frame_after_keys({}));
     for (int i = 0; i < 3; ++i) program_->keys({"Print"});
@@ -509,8 +503,6 @@ TEST_F(Desktop, AFullStandardErrorNeverHoldsTheProgram) {
     EXPECT_EQ(program_->process().wait_exit(10), 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work_dir_ + "/shots"), std::filesystem::directory_iterator{}), 3)
         << "every save was made";
-    close(ends[0]);
-    close(ends[1]);
 }
 
 // Standard output is a pipe nobody reads, full before the program starts: Esc, SIGTERM, and
@@ -527,16 +519,10 @@ void PrintTo(const FullOutputEnd& c, std::ostream* out) { *out << c.name; }
 class DesktopFullOutput : public Desktop, public ::testing::WithParamInterface<FullOutputEnd> {};
 
 TEST_P(DesktopFullOutput, EndsWithinTheSecondWithStatusOne) {
-    int ends[2];
-    ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
-    const std::string block(4096, '#');
-    while (write(ends[1], block.data(), block.size()) > 0) {
-    }
-    while (write(ends[1], "#", 1) > 0) {
-    }
-    fcntl(ends[1], F_SETFL, 0);  // blocking, as a pipe the program is given is
+    const FullPipe full;
+    ASSERT_TRUE(full.ok());
     Streams streams;
-    streams.output_path = "/proc/self/fd/" + std::to_string(ends[1]);
+    streams.output_path = "/proc/self/fd/" + std::to_string(full.write_end);
     ASSERT_NO_FATAL_FAILURE(start(640, 480, false, {}, streams));
     expect_screen(frame_after_keys({}));
     if (GetParam().stop_server) server_->signal(SIGSTOP);
@@ -554,8 +540,6 @@ TEST_P(DesktopFullOutput, EndsWithinTheSecondWithStatusOne) {
     if (!GetParam().stop_server) {
         EXPECT_EQ(program_->standard_error(), "krivon: could not write to standard output: it took nothing for 250 ms\n");
     }
-    close(ends[0]);
-    close(ends[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(, DesktopFullOutput,
