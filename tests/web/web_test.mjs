@@ -1112,7 +1112,8 @@ try {
   // keys stay the host's. A click gives the program the keys.
   {
     const { page } = await openPage('in_frame.html');
-    const frame = page.frames().find((f) => f.url().endsWith('/index.html'));
+    // The iframe's own frame, however far its loading has gone when the host's load ends.
+    const frame = await (await page.waitForSelector('iframe', { state: 'attached', timeout: 30000 })).contentFrame();
     await frame.waitForFunction(() => (window.krivonFramesShown || 0) >= 1, null, { timeout: 30000 });
     await page.waitForTimeout(200);
     const focused = await page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName);
