@@ -11,5 +11,5 @@ cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source/tools/aarch64-lin
   -DCMAKE_BUILD_TYPE=Release -DKRIVON_WERROR=ON -DKRIVON_FRAME_CORE_ONLY=ON -DKRIVON_EXTENDED_BOOST_TEST=ON \
   -DBoost_DIR="$boost" > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" -j 8 --target krivon_extended_boost_tests > "$build.build.log" 2>&1 || { tail -30 "$build.build.log"; exit 1; }
-KRIVON_EXTENDED_OPERATIONS=${KRIVON_EXTENDED_OPERATIONS:-40000} \
+KRIVON_EXTENDED_OPERATIONS=${KRIVON_EXTENDED_OPERATIONS:-100000} \
   exec qemu-aarch64 -L /usr/aarch64-linux-gnu "$build/krivon_extended_boost_tests" "$@"

@@ -16,6 +16,8 @@
 //   tie, which Boost's exact subtraction finds, given to the even neighbour.
 // - Conversions to whole numbers outside long long's range are left out: Boost saturates where the
 //   x87 gives INT64_MIN.
+// - Its conversions to and from a 113-bit long double (ARM64's) are not exact; there the test
+//   writes the quad's bits itself and lets Boost round the quad's exact value (see below).
 #include <gtest/gtest.h>
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
@@ -175,19 +177,34 @@ TEST(ExtendedBoost, ChosenCasesAreBoosts) {
     for (const Checked* c : {&add, &sub, &mul, &div}) expect_compared(*c, chosen_pairs().size());
 }
 
-// A long double with the sign, exponent and leading bits of `v` and, below its 64 bits, a random
-// rest, none, or exactly half a unit of `v`'s last place, where long double is IEEE quad: what
-// from_long_double rounds.
-long double quad_near(Extended v, Operands& operands) {
-    const uint64_t rest_choices[] = {operands.bits() >> 15, 0, uint64_t{1} << 48, (uint64_t{1} << 48) + 1, (uint64_t{1} << 48) - 1};
-    const uint64_t rest = rest_choices[operands.pick(std::size(rest_choices))];
-    const uint64_t hi = uint64_t{v.sign_exponent()} << 48 | (v.significand() << 1) >> 16;
-    const uint64_t lo = v.significand() << 49 | rest;
-    long double q = 0;
-    static_assert(sizeof q >= 16);
-    std::memcpy(&q, &lo, 8);
-    std::memcpy(reinterpret_cast<char*>(&q) + 8, &hi, 8);
-    return q;
+// IEEE quad's bits, as long double is on ARM64: the sign and 15-bit exponent as the x87's (the same
+// bias), then 112 bits of fraction.
+struct QuadBits {
+    uint64_t hi = 0, lo = 0;
+};
+
+// `v` exactly, with `rest` below its 64 bits (under half a unit of its last place is below 2^48).
+QuadBits quad_bits(Extended v, uint64_t rest) {
+    return {uint64_t{v.sign_exponent()} << 48 | (v.significand() << 1) >> 16, v.significand() << 49 | rest};
+}
+
+long double as_long_double(QuadBits q) {
+    long double x = 0;
+    static_assert(sizeof x >= 16);
+    std::memcpy(&x, &q.lo, 8);
+    std::memcpy(reinterpret_cast<char*>(&x) + 8, &q.hi, 8);
+    return x;
+}
+
+// A normal quad's value in Boost's 113-bit type, from its bits: exact.
+using BoostQuad = boost::multiprecision::number<
+    boost::multiprecision::backends::cpp_bin_float<113, boost::multiprecision::backends::digit_base_2, void, std::int16_t, -16382, 16383>,
+    boost::multiprecision::et_off>;
+BoostQuad boost_quad(QuadBits q) {
+    const int e = static_cast<int>(q.hi >> 48 & 0x7FFF);
+    const BoostQuad m = ldexp(BoostQuad((q.hi & ((uint64_t{1} << 48) - 1)) | uint64_t{1} << 48), 64) + BoostQuad(q.lo);
+    const BoostQuad v = ldexp(m, e - bias - 112);
+    return q.hi >> 63 ? BoostQuad(-v) : v;
 }
 
 TEST(ExtendedBoost, ConversionsAreBoostsBitForBit) {
@@ -213,11 +230,19 @@ TEST(ExtendedBoost, ConversionsAreBoostsBitForBit) {
         from_double.note(agrees(Extended(d), Boost(d)) && agrees(Extended(s), Boost(s)) &&
                              (std::isnan(d) || x87_agrees(Extended(d), static_cast<long double>(d))),
                          std::to_string(d));
-        if (long_double_is_quad) {
-            // Long double is wider here: from it rounds, to it is exact.
-            const long double q = quad_near(a, operands);
-            const Extended r = from_long_double(q);
-            if (!near_underflow(r) && !(is_zero(r) && q != 0)) long_double.note(agrees(r, Boost(q)), "from " + in + " and more");
+        if (long_double_is_quad && !isnan(a)) {
+            // Long double is wider here: to it is exact, the quad of the same bits; from it rounds.
+            // Boost 1.81 is no reference for either directly: its long double of a value near the
+            // least normal is 0, and its value of a long double drops the bits past its 64 (from
+            // 1 + 2^-64 + 2^-112 it makes 1). It is for the quad's exact value in its 113-bit
+            // type, rounded to 64 bits.
+            long_double.note(bits_equal(to_long_double(a), as_long_double(quad_bits(a, 0))), "to long double " + in);
+            const uint64_t rests[] = {operands.bits() >> 15, 0, uint64_t{1} << 48, (uint64_t{1} << 48) + 1, (uint64_t{1} << 48) - 1};
+            const QuadBits q = quad_bits(a, rests[operands.pick(std::size(rests))]);
+            const Extended r = from_long_double(as_long_double(q));
+            if (isfinite(a) && exponent_field(a) != 0 && !near_underflow(r)) {
+                long_double.note(agrees(r, Boost(boost_quad(q))), "from " + in + " and " + std::to_string(q.lo & ((uint64_t{1} << 49) - 1)));
+            }
         }
 
         const std::optional<Boost> p = to_boost(a);
@@ -228,9 +253,7 @@ TEST(ExtendedBoost, ConversionsAreBoostsBitForBit) {
         to_double.note(same_or_both_nan(static_cast<double>(a), p->convert_to<double>()) &&
                            (!has_x87 || bits_equal(static_cast<double>(a), static_cast<double>(x))),
                        in);
-        // By value and sign: the x87's long double has bytes of padding.
-        const long double l = to_long_double(a), m = p->convert_to<long double>();
-        long_double.note(std::isnan(l) ? std::isnan(m) : l == m && std::signbit(l) == std::signbit(m), "to long double " + in);
+        if (has_x87 && !isnan(a)) long_double.note(same(a, to_long_double(a)) && same(from_long_double(x), x), in);
         if (isfinite(a) && fabs(a) < Extended(0x1p63)) {
             truncated.note(static_cast<long long>(a) == p->convert_to<long long>() &&
                                (!has_x87 || static_cast<long long>(a) == static_cast<long long>(x)),
