@@ -3,6 +3,7 @@
 # run under qemu-aarch64 on fewer operations than natively (qemu is slow). Boost is header only: the
 # cross build reads the host's headers, found through the host's Boost CMake folder.
 #   arm64_extended_test.sh SOURCE_DIR BUILD_DIR BOOST_DIR [gtest arguments]
+# A longer run (about 40 s for a million): KRIVON_EXTENDED_OPERATIONS=1000000 arm64_extended_test.sh ...
 # (tools/install-deps --test installs the cross compiler, qemu-user and GoogleTest for arm64.)
 set -eu
 source=$1 build=$2 boost=$3
