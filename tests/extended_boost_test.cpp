@@ -16,6 +16,8 @@
 //   tie, which Boost's exact subtraction finds, given to the even neighbour.
 // - Conversions to whole numbers outside long long's range are left out: Boost saturates where the
 //   x87 gives INT64_MIN.
+// - Its conversions to float and double round once, to their subnormals too: compared wherever it
+//   holds the operand.
 // - Its conversions to and from a 113-bit long double (ARM64's) are not exact; there the test
 //   writes the quad's bits itself and lets Boost round the quad's exact value (see below).
 #include <gtest/gtest.h>
