@@ -1,5 +1,6 @@
 #include "next_frames.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -7,6 +8,7 @@
 #include "drawing_surface.h"
 #include "frame.h"
 #include "frame_rulers.h"
+#include "graphics.h"
 #include "view_state.h"
 
 namespace {
@@ -50,22 +52,38 @@ std::vector<XRange> next_key_views(XRange shown, const Command* first) {
     return views;
 }
 
-void plan_next_frames(const std::vector<XRange>& views) {
-    plan.count = views.size();
+void plan_next_frames(const FrameRulers& shown_rulers, const std::vector<XRange>& views) {
+    plan.count = views.size() + 1;
     plan.steps_drawn = 0;
+    while (plan.frames.size() < plan.count) plan.frames.push_back(std::make_unique<FrameAhead>());
+    // The frame on the screen is copied by the first step, not here: the key's frame is presented
+    // after the plan is made.
+    FrameAhead& shown = *plan.frames[0];
+    shown.view = {x_start, x_end};
+    shown.steps_done = 0;
+    shown.state = view_state_values();
+    shown.rulers = shown_rulers;
     for (size_t i = 0; i < views.size(); ++i) {
-        if (plan.frames.size() <= i) plan.frames.push_back(std::make_unique<FrameAhead>());
-        FrameAhead& f = *plan.frames[i];
+        FrameAhead& f = *plan.frames[i + 1];
         f.view = views[i];
         f.steps_done = 0;
     }
 }
 
 bool draw_next_frame_step() {
-    for (size_t i = 0; i < plan.count; ++i) {
+    if (plan.count == 0) return false;
+    FrameAhead& shown = *plan.frames[0];
+    if (shown.steps_done == 0) {
+        std::copy_n(surface_pixels(), shown.surface.pixels.size(), shown.surface.pixels.begin());
+        shown.surface.settings = screen_settings();
+        shown.steps_done = frame_steps;
+        ++plan.steps_drawn;
+        return true;
+    }
+    for (size_t i = 1; i < plan.count; ++i) {
         FrameAhead& f = *plan.frames[i];
         if (f.steps_done == frame_steps) continue;
-        const ViewStateValues shown = view_state_values();
+        const ViewStateValues on_screen = view_state_values();
         if (f.steps_done > 0) set_view_state_values(f.state);
         {
             const DrawingOn on(f.surface);
@@ -74,7 +92,7 @@ bool draw_next_frame_step() {
         ++f.steps_done;
         if (f.steps_done == frame_steps) f.rulers = frame_rulers();
         f.state = view_state_values();
-        set_view_state_values(shown);
+        set_view_state_values(on_screen);
         ++plan.steps_drawn;
         return true;
     }

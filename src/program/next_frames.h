@@ -21,8 +21,10 @@
 // compared bit for bit, as they decide a frame.
 std::vector<XRange> next_key_views(XRange shown, const Command* first = nullptr);
 
-// Forgets every frame drawn ahead, finished or not, and sets out to draw those of `views`, in order.
-void plan_next_frames(const std::vector<XRange>& views);
+// Forgets every frame drawn ahead, finished or not, keeps the frame on the screen (of x_start ..
+// x_end, with `shown_rulers`) as the finished frame of its view, for a key that leaves the view as
+// it is, and sets out to draw the frames of `views`, in order.
+void plan_next_frames(const FrameRulers& shown_rulers, const std::vector<XRange>& views);
 
 // Draws the next step of the frames planned; false when every one is finished (then it draws
 // nothing). A step's time is about a third of a frame's. Made to be display.h's idle work.
@@ -33,6 +35,7 @@ bool draw_next_frame_step();
 // its fit gave, and `rulers` = frame_rulers() of it.
 bool show_next_frame(XRange view, FrameRulers& rulers);
 
-// How many of the frames planned are finished, and how many steps were drawn since the last plan.
+// How many of the frames planned are finished (the one on the screen too), and how many steps were
+// drawn since the last plan.
 int next_frames_finished();
 int next_frame_steps_drawn();

@@ -182,9 +182,9 @@ int krivon_main(XRange start) {
             rulers = frame_rulers();
         }
         display_show_view(view_readout().c_str());
-        display_show_notes({std::move(rulers), pointer_text_at, steering.notice});
         // While the key is awaited, the frames of the keys that move the view are drawn ahead.
-        plan_next_frames(next_key_views({x_start, x_end}, steering.last_key));
+        plan_next_frames(rulers, next_key_views({x_start, x_end}, steering.last_key));
+        display_show_notes({std::move(rulers), pointer_text_at, steering.notice});
         display_set_idle_work(draw_next_frame_step);
         konec = read_key_command(steering);
     } while (konec == 1);
