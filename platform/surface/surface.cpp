@@ -439,10 +439,10 @@ void putbits_in_rows(const uint64_t rows[SURFACE_ROW_WORDS], const uint64_t word
             last = i;
         }
     }
-    const uint64_t color = surface.color * UINT64_C(0x0101010101010101);
+    const uint64_t color = settings_on->color * UINT64_C(0x0101010101010101);
     for (int y = 0; y <= max_y && last >= 0; ++y) {
         if (((rows[y / 64] >> (63 - y % 64)) & 1u) == 0) continue;
-        uint8_t* row = &screen_pixels[static_cast<size_t>(y * SURFACE_WIDTH)];
+        uint8_t* row = &pixels_on[static_cast<size_t>(y * SURFACE_WIDTH)];
         for (int i = first; i <= last; ++i) {
             uint64_t pixels8;
             std::memcpy(&pixels8, row + 8 * i, 8);
