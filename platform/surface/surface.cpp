@@ -413,11 +413,10 @@ void putbits(int16_t y, const uint64_t words[SURFACE_WIDTH / 64]) {
     for (int w = 0; w < SURFACE_WIDTH / 64; ++w) {
         const uint64_t bits = words[w];
         if (bits == 0) continue;
-        // Eight pixels at a time: each bit of a byte selects one byte of the colour.
+        // Eight pixels at a time: each bit of a byte selects one byte of the colour. An empty byte
+        // is blended too (it changes nothing): cheaper than a branch the CPU cannot foresee.
         for (int b = 0; b < 8; ++b) {
-            const auto byte = static_cast<uint8_t>(bits >> (56 - 8 * b));
-            if (byte == 0) continue;
-            const uint64_t mask = byte_masks[byte];
+            const uint64_t mask = byte_masks[static_cast<uint8_t>(bits >> (56 - 8 * b))];
             uint64_t pixels8;
             uint8_t* at = row + w * 64 + b * 8;
             std::memcpy(&pixels8, at, 8);
