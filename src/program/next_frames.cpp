@@ -1,8 +1,7 @@
 #include "next_frames.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "drawing_surface.h"
@@ -13,10 +12,8 @@
 
 namespace {
 
-bool same_ends(XRange a, XRange b) {
-    return std::bit_cast<uint32_t>(a.start) == std::bit_cast<uint32_t>(b.start) &&
-           std::bit_cast<uint32_t>(a.end) == std::bit_cast<uint32_t>(b.end);
-}
+// Bit for bit: -0 and 0 draw different frames, and a NaN end is the same view as itself.
+bool same_ends(XRange a, XRange b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // A frame planned: its view, how far it is drawn and, once finished, its view state and rulers.
 struct Planned {
