@@ -438,15 +438,21 @@ void putbits_in_rows(const uint64_t rows[SURFACE_ROW_WORDS], const uint64_t word
             last = i;
         }
     }
+    if (last < 0) return;
     const uint64_t color = settings_on->color * UINT64_C(0x0101010101010101);
-    for (int y = 0; y <= max_y && last >= 0; ++y) {
-        if (((rows[y / 64] >> (63 - y % 64)) & 1u) == 0) continue;
-        uint8_t* row = &pixels_on[static_cast<size_t>(y * SURFACE_WIDTH)];
-        for (int i = first; i <= last; ++i) {
-            uint64_t pixels8;
-            std::memcpy(&pixels8, row + 8 * i, 8);
-            pixels8 = (pixels8 & ~masks[i]) | (color & masks[i]);
-            std::memcpy(row + 8 * i, &pixels8, 8);
+    for (int w = 0; w < SURFACE_ROW_WORDS; ++w) {
+        for (uint64_t chosen = rows[w]; chosen != 0;) {
+            const int bit = std::countl_zero(chosen);
+            chosen &= ~(uint64_t{1} << (63 - bit));
+            const int y = 64 * w + bit;
+            if (y > max_y) break;
+            uint8_t* row = &pixels_on[static_cast<size_t>(y * SURFACE_WIDTH)];
+            for (int i = first; i <= last; ++i) {
+                uint64_t pixels8;
+                std::memcpy(&pixels8, row + 8 * i, 8);
+                pixels8 = (pixels8 & ~masks[i]) | (color & masks[i]);
+                std::memcpy(row + 8 * i, &pixels8, 8);
+            }
         }
     }
 }
