@@ -74,8 +74,8 @@ void expand_simd128(const uint8_t* indices, int count, const PixelPalette& palet
 }
 #endif
 
-#if defined(__SSE2__) || defined(__wasm_simd128__)
-// Eight 16-bit lanes, two channels of each of four pixels: GCC and Clang both take these, as SSE2 on
+#if KRIVON_X86_VECTORS || defined(__wasm_simd128__)
+// Eight 16-bit lanes, two channels of each of four pixels: GCC and Clang both take these, as SSE on
 // x86 and SIMD128 in WebAssembly. Without them the same code runs one pixel at a time.
 #define KRIVON_PIXEL_LANES 1
 typedef uint16_t Lanes __attribute__((vector_size(16)));
@@ -96,21 +96,38 @@ Lanes blend_lanes(Lanes a, Lanes b, Lanes w) {
     const Lanes high = ((a >> 8) * v + (b >> 8) * w) & 0xFF00;
     return low | high;
 }
+
+// The bytes of `four` that `mask` names, as a byte shuffle does (SSSE3, SIMD128's swizzle).
+#if KRIVON_X86_VECTORS
+#define KRIVON_PICKS __attribute__((target("ssse3")))
+KRIVON_PICKS Lanes pick(Lanes four, Lanes mask) {
+    return reinterpret_cast<Lanes>(_mm_shuffle_epi8(reinterpret_cast<__m128i>(four), reinterpret_cast<__m128i>(mask)));
+}
+#else
+#define KRIVON_PICKS
+Lanes pick(Lanes four, Lanes mask) {
+    return reinterpret_cast<Lanes>(wasm_i8x16_swizzle(reinterpret_cast<v128_t>(four), reinterpret_cast<v128_t>(mask)));
+}
+#endif
 #endif
 
 // The output pixels along an axis: for each, the two picture pixels its sample lies between and the
-// second's weight in 1/256 (0 where both are the same pixel, inside it), that weight also twice
-// over for the lanes of its pixel.
+// second's weight in 1/256 (0 where both are the same pixel, inside it). Enlarged (the outputs at
+// least as many as the picture's pixels), four outputs lie over at most four pixels side by side
+// from the first's: for each four, that pixel, which bytes of the four make each output's first
+// pixel (the next four's make its second), and the weights, each twice for the lanes of its pixel.
 struct Taps {
     std::vector<int> first, second, weight;
-    std::vector<uint16_t> lane_weight;
+    std::vector<int> four_from;
+    std::vector<uint8_t> four_bytes;
+    std::vector<uint16_t> four_weights;
 };
 
 // The taps of `out_length` output pixels over `length` picture pixels enlarged by `enlarge`: the
 // sample of output pixel o lies at (o + 1/2) * length * enlarge / out_length - 1/2 enlarged pixels.
 Taps taps(int out_length, int length, int enlarge) {
     const auto n = static_cast<size_t>(out_length);
-    Taps made{std::vector<int>(n), std::vector<int>(n), std::vector<int>(n), std::vector<uint16_t>(2 * n)};
+    Taps made{std::vector<int>(n), std::vector<int>(n), std::vector<int>(n), {}, {}, {}};
     const int64_t enlarged = int64_t{length} * enlarge;
     for (size_t o = 0; o < n; ++o) {
         const int64_t at = std::max<int64_t>((2 * int64_t(o) + 1) * enlarged * 256 / (2 * int64_t{out_length}) - 128, 0);
@@ -119,7 +136,17 @@ Taps taps(int out_length, int length, int enlarge) {
         made.first[o] = first;
         made.second[o] = second;
         made.weight[o] = first == second ? 0 : static_cast<int>(at & 255);
-        made.lane_weight[2 * o] = made.lane_weight[2 * o + 1] = static_cast<uint16_t>(made.weight[o]);
+    }
+    if (out_length < length) return made;  // made smaller: pixel by pixel
+    for (size_t o = 0; o + 4 <= n; o += 4) {
+        const int from = made.first[o];
+        made.four_from.push_back(from);
+        for (size_t k = 0; k < 4; ++k) {
+            const auto byte = static_cast<uint8_t>(4 * (made.first[o + k] - from));
+            for (uint8_t b = 0; b < 4; ++b) made.four_bytes.push_back(static_cast<uint8_t>(byte + b));
+            const auto w = static_cast<uint16_t>(made.weight[o + k]);
+            made.four_weights.insert(made.four_weights.end(), {w, w});
+        }
     }
     return made;
 }
@@ -149,25 +176,45 @@ void blend_rows(const uint32_t* a, const uint32_t* b, int weight, int count, uin
     for (; x < count; ++x) out[x] = blend(a[x], b[x], weight);
 }
 
-// A picture row scaled to the output's width.
-void scale_row(const uint32_t* expanded, const Taps& across, uint32_t* out, Scaling how) {
+// A picture row scaled to the output's width, pixel by pixel, from four at a time on.
+void scale_row_from(const uint32_t* expanded, const Taps& across, int from, uint32_t* out) {
     const int count = static_cast<int>(across.first.size());
-    const int* first = across.first.data();
-    const int* second = across.second.data();
-    int o = 0;
+    for (int o = from; o < count; ++o) {
+        const auto i = size_t(o);
+        out[o] = blend(expanded[across.first[i]], expanded[across.second[i]], across.weight[i]);
+    }
+}
+
 #if KRIVON_PIXEL_LANES
-    if (how == Scaling::vectors) {
-        for (; o + 4 <= count; o += 4) {
-            const uint32_t a[4] = {expanded[first[o]], expanded[first[o + 1]], expanded[first[o + 2]], expanded[first[o + 3]]};
-            const uint32_t b[4] = {expanded[second[o]], expanded[second[o + 1]], expanded[second[o + 2]],
-                                   expanded[second[o + 3]]};
-            Lanes w;
-            std::memcpy(&w, &across.lane_weight[2 * size_t(o)], sizeof w);
-            store_lanes(out + o, blend_lanes(load_lanes(a), load_lanes(b), w));
-        }
+// The same four pixels at a time: each four's first pixels picked from the four picture pixels
+// from its first's, their second from the four after that one (`expanded` has four pixels more).
+KRIVON_PICKS void scale_row_in_fours(const uint32_t* expanded, const Taps& across, uint32_t* out) {
+    const size_t fours = across.four_from.size();
+    for (size_t f = 0; f < fours; ++f) {
+        const uint32_t* at = expanded + across.four_from[f];
+        Lanes bytes, weights;
+        std::memcpy(&bytes, &across.four_bytes[16 * f], sizeof bytes);
+        std::memcpy(&weights, &across.four_weights[8 * f], sizeof weights);
+        store_lanes(out + 4 * f, blend_lanes(pick(load_lanes(at), bytes), pick(load_lanes(at + 1), bytes), weights));
+    }
+    scale_row_from(expanded, across, static_cast<int>(4 * fours), out);
+}
+#endif
+
+// A picture row scaled to the output's width; `expanded` has four pixels more.
+void scale_row(const uint32_t* expanded, const Taps& across, uint32_t* out, Scaling how) {
+#if KRIVON_PIXEL_LANES
+#if KRIVON_X86_VECTORS
+    const bool picks = has_ssse3;
+#else
+    const bool picks = true;
+#endif
+    if (how == Scaling::vectors && picks && !across.four_from.empty()) {
+        scale_row_in_fours(expanded, across, out);
+        return;
     }
 #endif
-    for (; o < count; ++o) out[o] = blend(expanded[first[o]], expanded[second[o]], across.weight[size_t(o)]);
+    scale_row_from(expanded, across, 0, out);
 }
 
 uint32_t* row_at(uint32_t* dst, int pitch, int y) {
@@ -224,7 +271,7 @@ void scale_fractional(const uint8_t* indices, const PixelPalette& palette, const
     // The scaled rows of the two picture rows last used, so that each is scaled once.
     std::vector<uint32_t> scaled[2] = {std::vector<uint32_t>(size_t(place.w)), std::vector<uint32_t>(size_t(place.w))};
     int held[2] = {-1, -1};
-    uint32_t expanded[SURFACE_WIDTH];
+    uint32_t expanded[SURFACE_WIDTH + 4] = {};  // four more for the last four outputs' picks
     auto scaled_row = [&](int y) -> const uint32_t* {
         for (int s = 0; s < 2; ++s) {
             if (held[s] == y) return scaled[s].data();
