@@ -373,10 +373,20 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
     // The picture and its rulers as large as the page leaves them, by place_screen (the page's lines
     // are its own, under it): the rulers on a canvas of the space's device pixels behind the
     // picture, their text at the picture's scale, as the window draws them.
+    // The resize observer's first call places them, after the browser's own layout of the page and
+    // before its first paint: the page forces no layout of its own while it starts. A resize of
+    // the window and the observer tell of the same change; it is made once.
     const rulers = document.getElementById("rulers");
+    k.fitted = null;
     k.fit = () => {
         const box = picture.getBoundingClientRect();
         const ratio = window.devicePixelRatio || 1;
+        const fitted = [box.left, box.top, box.width, box.height, ratio, canvas.hidden].join();
+        if (fitted === k.fitted) return;
+        // The canvas takes the focus once the page is laid out, where that costs no layout of its
+        // own; inside another page's frame only the user's click gives it.
+        if (k.fitted === null && window.self === window.top && canvas.focus && !canvas.hidden) canvas.focus();
+        k.fitted = fitted;
         const stack = stackSave();
         const out = stackAlloc(40);
         _web_place_screen(box.width, box.height, ratio, out);
@@ -443,9 +453,6 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
     canvas.hidden = false;
     const bar = document.getElementById("bar");
     if (bar) bar.hidden = false;
-    k.fit();
-    // Inside another page's frame the focus is taken only by the user's click.
-    if (window.self === window.top && canvas.focus) canvas.focus();
     return 1;
 });
 
