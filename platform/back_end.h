@@ -19,6 +19,7 @@ struct DisplayBackEnd {
     PointerCommand (*take_pointer_command)();          // as display_take_pointer_command
     void (*copy_text)(const char* text);
     void (*show_help)(const std::vector<std::string>& lines);
+    void (*set_idle_work)(bool (*work)());             // as display_set_idle_work
 };
 
 extern const DisplayBackEnd sdl_back_end;       // the desktop window

@@ -43,6 +43,13 @@ void display_show_help(const std::vector<std::string>& lines);
 // character gives 0 and, at the next call, its scan code. A close request arrives as ESC.
 int display_wait_key();
 
+// Work to do while display_wait_key waits: from this call on, as long as no input is pending, the
+// back end calls `work` again and again, looking for input between the calls, until it returns
+// false; then it waits as before, until the next call arms it again. Each call of `work` is short
+// (a key waits for at most one), and it must leave the program as a key expects to find it.
+// Nullptr: none. The page never calls it (its one thread answers events only between them).
+void display_set_idle_work(bool (*work)());
+
 // One tick of a ruler, placed by the frame: the picture column (x ruler) or picture row (y ruler)
 // of its value, and its label.
 struct RulerMark {

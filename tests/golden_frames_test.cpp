@@ -18,25 +18,6 @@
 
 namespace {
 
-struct GoldenCase {
-    std::string name;  // the image is tests/golden/<name>.png
-    std::vector<int> codes;
-};
-
-std::vector<GoldenCase> golden_cases() {
-    std::vector<GoldenCase> cases = {{"initial", {}}};
-    for (int n : {1, 5, 12, 13, 28, 40}) cases.push_back({"zoom_out_" + std::to_string(n), keys("minus", n)});
-    cases.push_back({"zoom_out_limit", keys("minus", runs_until_it_stops(zoom_out))});
-    for (int n : {30, 56, 67, 80}) cases.push_back({"zoom_in_" + std::to_string(n), keys("plus", n)});
-    // From 57 presses the step in single precision underflows and is taken again from the range's
-    // ends: each of these frames differs from the others (the curve's end, the x axis's row).
-    for (int n = 58; n <= 66; ++n) cases.push_back({"zoom_in_" + std::to_string(n), keys("plus", n)});
-    cases.push_back({"pan_right_40", keys("right", 40)});
-    cases.push_back({"pan_right_40_zoom_in_30", keys("right", 40) + keys("plus", 30)});
-    cases.push_back({"above_zero", keys("right", 9) + keys("plus", 3)});  // x from 16.92 to 19.08
-    return cases;
-}
-
 // Where the view's arithmetic puts things, computed here from the view state alone: a step that
 // has underflowed in single precision is taken from the range's ends at working precision.
 struct ViewArithmetic {
@@ -111,7 +92,6 @@ std::vector<real> sample_values(float start, float end) {
     return values;
 }
 
-void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
 
 class GoldenFrame : public ::testing::TestWithParam<GoldenCase> {};
 

@@ -47,6 +47,17 @@ std::vector<uint8_t> frame_after_keys(const std::vector<int>& codes);
 std::vector<int> keys(const std::string& name, int times = 1);
 std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b);
 
+// A golden frame: the image tests/golden/<name>.png, and the keys that reach its view from the
+// initial one.
+struct GoldenCase {
+    std::string name;
+    std::vector<int> codes;
+};
+
+// Every golden frame, the kinds of frame the keys reach.
+std::vector<GoldenCase> golden_cases();
+inline void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
+
 // The x ends of a readout ("x A to B, y C to D") as --view takes them: "A:B".
 std::string view_argument_of(const std::string& readout);
 

@@ -77,4 +77,8 @@ void display_show_notes(const FrameNotes& notes) {
     if (active) active->show_notes(notes);
 }
 
+void display_set_idle_work(bool (*work)()) {
+    if (active) active->set_idle_work(work);
+}
+
 PointerCommand display_take_pointer_command() { return active ? active->take_pointer_command() : PointerCommand{}; }

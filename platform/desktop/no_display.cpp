@@ -12,3 +12,4 @@ PointerCommand display_take_pointer_command() { return {}; }
 void display_copy_text(const char*) {}
 void display_show_help(const std::vector<std::string>&) {}
 int display_wait_key() { return esc_key; }
+void display_set_idle_work(bool (*)()) {}

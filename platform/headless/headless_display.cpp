@@ -20,6 +20,9 @@ struct Script {
     size_t next_command = 0;
     FrameNotes notes;
     std::vector<std::string> copied, help;
+    bool (*idle_work)() = nullptr;
+    int idle_steps = 0;
+    std::function<void()> after_idle_step;
 };
 
 Script script;
@@ -31,11 +34,20 @@ void headless_set_keys(std::vector<int> codes) {
     script.next = 0;
     script.ran_out = false;
     script.waits = 0;
+    script.idle_steps = 0;
+    script.after_idle_step = {};
     script.copied.clear();
     script.help.clear();
 }
 
 bool headless_keys_ran_out() { return script.ran_out; }
+
+void headless_run_idle_work(int steps, std::function<void()> after_step) {
+    script.idle_steps = steps;
+    script.after_idle_step = std::move(after_step);
+}
+
+void display_set_idle_work(bool (*work)()) { script.idle_work = work; }
 
 void headless_fail_next_open() { script.fail_next_open = true; }
 
@@ -84,6 +96,13 @@ void display_present(const uint8_t* pixels) { script.shown = pixels; }
 int display_wait_key() {
     ++script.waits;
     if (script.observer) script.observer(script.shown);
+    for (int i = 0; script.idle_work && (script.idle_steps < 0 || i < script.idle_steps); ++i) {
+        if (!script.idle_work()) {
+            script.idle_work = nullptr;
+            break;
+        }
+        if (script.after_idle_step) script.after_idle_step();
+    }
     if (script.next < script.codes.size()) return script.codes[script.next++];
     script.ran_out = true;
     return esc_key;

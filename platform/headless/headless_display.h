@@ -23,6 +23,11 @@ void headless_fail_next_open();
 // Called with the shown surface each time the program waits for a key, before the key is returned.
 void headless_on_key_wait(std::function<void(const uint8_t* pixels)> observer);
 
+// How much of the idle work (display_set_idle_work) runs at each wait before its key comes: up to
+// `steps` calls, -1 until the work says it is done. headless_set_keys sets 0: a script's keys are
+// all there at once. `after_step`, when given, is called after each call.
+void headless_run_idle_work(int steps, std::function<void()> after_step = {});
+
 // The readout the program last gave display_show_view ("" before the first).
 const std::string& headless_shown_view();
 

@@ -32,6 +32,7 @@ struct Keyboard {
     LineBesideReadout band_line;     // what the last save or copy did, for a while
     std::string view;                // the readout of the frame on the screen, for a saved picture
     FrameRulers rulers;              // its rulers, for the report picture
+    bool (*idle_work)() = nullptr;   // display_set_idle_work's, until it is done
 };
 
 Keyboard keyboard;
@@ -93,6 +94,15 @@ bool wait_event(SDL_Event& event) {
         sdl_window_refresh();
     }
     return SDL_WaitEvent(&event) != 0;
+}
+
+// The next event; while there is idle work, it is done a step at a time for as long as none comes.
+bool next_event(SDL_Event& event) {
+    while (keyboard.idle_work) {
+        if (SDL_PollEvent(&event)) return true;
+        if (!keyboard.idle_work()) keyboard.idle_work = nullptr;
+    }
+    return wait_event(event);
 }
 
 void push_command(const PointerCommand& c) {
@@ -254,7 +264,7 @@ int sdl_wait_key() {
     }
     SDL_Event event;
     while (keyboard.codes.empty()) {
-        if (!wait_event(event)) return esc_key;
+        if (!next_event(event)) return esc_key;
         handle(event);
         if (keyboard.quitting) return esc_key;
     }
@@ -276,6 +286,8 @@ void sdl_copy_text(const char* text) {
     }
 }
 
+void sdl_set_idle_work(bool (*work)()) { keyboard.idle_work = work; }
+
 void sdl_show_help(const std::vector<std::string>& lines) {
     sdl_window_show_help(lines);
     sdl_window_refresh();
@@ -285,4 +297,4 @@ void sdl_show_help(const std::vector<std::string>& lines) {
 
 const DisplayBackEnd sdl_back_end = {sdl_open,       sdl_close,     sdl_present,   sdl_show_view,
                                      sdl_wait_key,   sdl_show_notes, sdl_take_pointer_command,
-                                     sdl_copy_text,  sdl_show_help};
+                                     sdl_copy_text,  sdl_show_help,  sdl_set_idle_work};

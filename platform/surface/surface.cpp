@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "display.h"
+#include "drawing_surface.h"
 #include "font8x8.h"
 #include "graphics.h"
 
@@ -24,21 +25,24 @@ constexpr std::array<uint16_t, 4> style_patterns = {
 // of 300 kB of zeros in the binary.
 alignas(64) std::array<uint8_t, SURFACE_WIDTH * SURFACE_HEIGHT> screen_pixels;
 
-struct Surface {
-    uint8_t color = WHITE;
-    uint16_t line_pattern = style_patterns[SOLID_LINE];
-    int thickness = NORM_WIDTH;
-    uint8_t fill_color = WHITE;
+SurfaceSettings screen_settings_now;
+static_assert(SurfaceSettings{}.line_pattern == style_patterns[SOLID_LINE]);
+
+// What the drawing calls draw on: the screen, or a DrawingSurface while a DrawingOn lives.
+uint8_t* pixels_on = screen_pixels.data();
+SurfaceSettings* settings_on = &screen_settings_now;
+
+struct Device {
     int16_t result = grOk;
     bool open = false;
 };
 
-Surface surface;
+Device device;
 
 bool on_screen(int64_t x, int64_t y) { return x >= 0 && x <= max_x && y >= 0 && y <= max_y; }
 
 void put(int64_t x, int64_t y, uint8_t color) {
-    if (on_screen(x, y)) screen_pixels[static_cast<size_t>(y * SURFACE_WIDTH + x)] = color;
+    if (on_screen(x, y)) pixels_on[static_cast<size_t>(y * SURFACE_WIDTH + x)] = color;
 }
 
 void fill_rows(int64_t left, int64_t top, int64_t right, int64_t bottom, uint8_t color) {
@@ -48,7 +52,7 @@ void fill_rows(int64_t left, int64_t top, int64_t right, int64_t bottom, uint8_t
     bottom = std::min<int64_t>(bottom, max_y);
     if (left > right || top > bottom) return;
     for (int64_t y = top; y <= bottom; ++y) {
-        std::memset(&screen_pixels[static_cast<size_t>(y * SURFACE_WIDTH + left)], color,
+        std::memset(&pixels_on[static_cast<size_t>(y * SURFACE_WIDTH + left)], color,
                     static_cast<size_t>(right - left + 1));
     }
 }
@@ -76,29 +80,29 @@ struct Stroke {
 void plot_stroke_pixel(const Stroke& s, int64_t major, int64_t minor) {
     const int64_t x = s.x_major ? major : minor;
     const int64_t y = s.x_major ? minor : major;
-    if (surface.thickness == NORM_WIDTH) {
-        put(x, y, surface.color);
+    if (settings_on->thickness == NORM_WIDTH) {
+        put(x, y, settings_on->color);
         return;
     }
     // The thick line grows below an x-major line and to the right of a y-major one.
     const int64_t nx = s.x_major ? 0 : 1;
     const int64_t ny = s.x_major ? 1 : 0;
-    put(x, y, surface.color);
-    if (surface.thickness >= 2) put(x + nx, y + ny, surface.color);
-    if (surface.thickness >= 3) put(x - nx, y - ny, surface.color);
+    put(x, y, settings_on->color);
+    if (settings_on->thickness >= 2) put(x + nx, y + ny, settings_on->color);
+    if (settings_on->thickness >= 3) put(x - nx, y - ny, settings_on->color);
 }
 
 // An axis-aligned line: the minor coordinate is fixed, so each of its one to three rows (or
 // columns) is clipped once and walked without per-pixel checks.
 void draw_straight_stroke(const Stroke& s, int64_t k_first, int64_t k_last) {
-    const uint16_t pattern = surface.line_pattern;
-    const uint8_t color = surface.color;
-    uint8_t* pixels = screen_pixels.data();
+    const uint16_t pattern = settings_on->line_pattern;
+    const uint8_t color = settings_on->color;
+    uint8_t* pixels = pixels_on;
     const int64_t minor_max = s.x_major ? max_y : max_x;
     const int64_t step = s.major_step * (s.x_major ? 1 : SURFACE_WIDTH);
     auto on = [pattern](int64_t k) { return ((pattern >> (15 - (k & 15))) & 1u) != 0; };
     for (int64_t side : {int64_t{0}, int64_t{1}, int64_t{-1}}) {
-        if ((side == 1 && surface.thickness < 2) || (side == -1 && surface.thickness < 3)) continue;
+        if ((side == 1 && settings_on->thickness < 2) || (side == -1 && settings_on->thickness < 3)) continue;
         const int64_t minor = s.minor0 + side;
         if (minor < 0 || minor > minor_max) continue;
         const int64_t major_first = s.major0 + s.major_step * k_first;
@@ -195,11 +199,11 @@ void draw_stroke(const Stroke& s) {
         minor_offset = numerator / two_n;
         remainder = numerator % two_n;
     }
-    const uint16_t pattern = surface.line_pattern;
+    const uint16_t pattern = settings_on->line_pattern;
     const int64_t minor_end = s.minor0 + s.minor_step * s.minor_extent;
     const int64_t minor_max = s.x_major ? max_y : max_x;
     const bool minor_on_screen = s.minor0 >= 0 && s.minor0 <= minor_max && minor_end >= 0 && minor_end <= minor_max;
-    if (pattern == 0xFFFF && surface.thickness == NORM_WIDTH && minor_on_screen) {
+    if (pattern == 0xFFFF && settings_on->thickness == NORM_WIDTH && minor_on_screen) {
         // Every pixel walked is on the screen: no test per pixel (the curve's strokes).
         const int64_t major_stride = s.x_major ? 1 : SURFACE_WIDTH, minor_stride = s.x_major ? SURFACE_WIDTH : 1;
         const int64_t x = s.x_major ? s.major0 + s.major_step * k_first : s.minor0 + s.minor_step * minor_offset;
@@ -209,17 +213,18 @@ void draw_stroke(const Stroke& s) {
         if (4 * s.minor_extent <= s.steps) {
             // Steep against its major axis (a zoomed-out curve's strokes): walked in runs of equal
             // minor offset m, each ending before the first step k with steps + 2 k e >= 2 (m + 1) steps.
-            const uint8_t color = surface.color;
+            const uint8_t color = settings_on->color;
             int64_t k = k_first;
             for (int64_t m = minor_offset; k <= k_last; ++m, at += minor_move) {
                 const int64_t e2 = 2 * s.minor_extent;
                 const int64_t end = std::min(((2 * m + 1) * s.steps + e2 - 1) / e2, k_last + 1);
-                for (; k < end; ++k, at += major_move) screen_pixels[static_cast<size_t>(at)] = color;
+                for (; k < end; ++k, at += major_move) pixels_on[static_cast<size_t>(at)] = color;
             }
             return;
         }
+        const uint8_t color = settings_on->color;
         for (int64_t k = k_first; k <= k_last; ++k, at += major_move) {
-            screen_pixels[static_cast<size_t>(at)] = surface.color;
+            pixels_on[static_cast<size_t>(at)] = color;
             remainder += 2 * s.minor_extent;
             if (remainder >= two_n) {
                 remainder -= two_n;
@@ -243,55 +248,53 @@ void draw_stroke(const Stroke& s) {
 }  // namespace
 
 void initgraph(int16_t* graphdriver, int16_t* graphmode, const char* /*pathtodriver*/) {
-    if (!surface.open && !display_open()) {
-        surface.result = grNotDetected;
+    if (!device.open && !display_open()) {
+        device.result = grNotDetected;
         return;
     }
-    surface.open = true;
+    device.open = true;
     if (graphdriver) *graphdriver = VGA;
     if (graphmode) *graphmode = VGAHI;
-    surface.color = WHITE;
-    surface.line_pattern = style_patterns[SOLID_LINE];
-    surface.thickness = NORM_WIDTH;
-    surface.fill_color = WHITE;
-    cleardevice();
-    surface.result = grOk;
+    screen_settings_now = SurfaceSettings{};
+    screen_pixels.fill(BLACK);
+    device.result = grOk;
 }
 
 int16_t graphresult() {
-    const int16_t result = surface.result;
-    surface.result = grOk;
+    const int16_t result = device.result;
+    device.result = grOk;
     return result;
 }
 
 int16_t getmaxx() { return max_x; }
 int16_t getmaxy() { return max_y; }
 
-void setcolor(int16_t color) { surface.color = static_cast<uint8_t>(color & 0x0F); }
+void setcolor(int16_t color) { settings_on->color = static_cast<uint8_t>(color & 0x0F); }
 
 void setlinestyle(int16_t linestyle, uint16_t pattern, int16_t thickness) {
     if (linestyle < SOLID_LINE || linestyle > USERBIT_LINE || thickness < NORM_WIDTH ||
         thickness > THICK_WIDTH) {
-        surface.result = grError;
+        device.result = grError;
         return;
     }
-    surface.line_pattern = linestyle == USERBIT_LINE ? pattern : style_patterns[static_cast<size_t>(linestyle)];
-    surface.thickness = thickness;
+    settings_on->line_pattern = linestyle == USERBIT_LINE ? pattern : style_patterns[static_cast<size_t>(linestyle)];
+    settings_on->thickness = thickness;
 }
 
 void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     const int64_t dx = int64_t{x2} - x1;
     const int64_t dy = int64_t{y2} - y1;
-    if ((dx == 1 || dx == -1) && surface.line_pattern == 0xFFFF && surface.thickness == NORM_WIDTH &&
+    if ((dx == 1 || dx == -1) && settings_on->line_pattern == 0xFFFF && settings_on->thickness == NORM_WIDTH &&
         on_screen(x1, y1) && on_screen(x2, y2)) {
         // A stroke between neighbouring columns, as the curve is made of: its first half stays in
         // the first column (step k with 2k < |dy|), the rest lies in the second.
         const int64_t n = std::abs(dy), sy = dy < 0 ? -1 : 1;
-        uint8_t* pixels = screen_pixels.data();
+        uint8_t* pixels = pixels_on;
+        const uint8_t color = settings_on->color;
         for (int64_t k = 0; k <= std::max<int64_t>(n, 1); ++k) {
             const int64_t y = n <= 1 ? (k == 0 ? y1 : y2) : y1 + sy * k;
             const int64_t x = (n <= 1 ? k == 1 : 2 * k >= n) ? x2 : x1;
-            pixels[static_cast<size_t>(y * SURFACE_WIDTH + x)] = surface.color;
+            pixels[static_cast<size_t>(y * SURFACE_WIDTH + x)] = color;
         }
         return;
     }
@@ -311,7 +314,7 @@ void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 void column_polyline(const int16_t rows[], int count) {
     count = std::min(count, SURFACE_WIDTH);
-    if (surface.line_pattern != 0xFFFF || surface.thickness != NORM_WIDTH) {
+    if (settings_on->line_pattern != 0xFFFF || settings_on->thickness != NORM_WIDTH) {
         for (int x = 1; x < count; ++x) line(static_cast<int16_t>(x - 1), rows[x - 1], static_cast<int16_t>(x), rows[x]);
         return;
     }
@@ -340,8 +343,9 @@ void column_polyline(const int16_t rows[], int count) {
     // A short curve is cheaper drawn down its columns than a row at a time.
     constexpr int64_t fewest_by_rows = 16 * SURFACE_WIDTH;
     if (pixels < fewest_by_rows) {
+        const uint8_t color = settings_on->color;
         for (int x = 0; x < count && count > 1; ++x) {
-            for (int64_t y = top[x]; y <= bottom[x]; ++y) screen_pixels[static_cast<size_t>(y * SURFACE_WIDTH + x)] = surface.color;
+            for (int64_t y = top[x]; y <= bottom[x]; ++y) pixels_on[static_cast<size_t>(y * SURFACE_WIDTH + x)] = color;
         }
         return;
     }
@@ -375,20 +379,21 @@ void rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom) {
 }
 
 void setfillstyle(int16_t pattern, int16_t color) {
-    surface.fill_color = pattern == EMPTY_FILL ? uint8_t{BLACK} : static_cast<uint8_t>(color & 0x0F);
+    settings_on->fill_color = pattern == EMPTY_FILL ? uint8_t{BLACK} : static_cast<uint8_t>(color & 0x0F);
 }
 
 void bar(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     fill_rows(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom),
-              surface.fill_color);
+              settings_on->fill_color);
 }
 
 void putmask8x8(int16_t x, int16_t y, const uint8_t rows[8]) {
     if (x > max_x || y > max_y || x < -(FONT_CELL - 1) || y < -(FONT_CELL - 1)) return;
     if (x >= 0 && y >= 0 && x <= max_x - (FONT_CELL - 1) && y <= max_y - (FONT_CELL - 1)) {
-        uint8_t* row = &screen_pixels[static_cast<size_t>(y * SURFACE_WIDTH + x)];
+        uint8_t* row = &pixels_on[static_cast<size_t>(y * SURFACE_WIDTH + x)];
+        const uint8_t color = settings_on->color;
         for (int r = 0; r < FONT_CELL; ++r, row += SURFACE_WIDTH) {
-            for (unsigned bits = rows[r]; bits != 0; bits &= bits - 1) row[7 - std::countr_zero(bits)] = surface.color;
+            for (unsigned bits = rows[r]; bits != 0; bits &= bits - 1) row[7 - std::countr_zero(bits)] = color;
         }
         return;
     }
@@ -396,15 +401,15 @@ void putmask8x8(int16_t x, int16_t y, const uint8_t rows[8]) {
         const unsigned bits = rows[r];
         if (bits == 0) continue;
         for (int c = 0; c < FONT_CELL; ++c) {
-            if (bits & (0x80u >> c)) put(int64_t{x} + c, int64_t{y} + r, surface.color);
+            if (bits & (0x80u >> c)) put(int64_t{x} + c, int64_t{y} + r, settings_on->color);
         }
     }
 }
 
 void putbits(int16_t y, const uint64_t words[SURFACE_WIDTH / 64]) {
     if (y < 0 || y > max_y) return;
-    uint8_t* row = &screen_pixels[static_cast<size_t>(y * SURFACE_WIDTH)];
-    const uint64_t color = surface.color * UINT64_C(0x0101010101010101);
+    uint8_t* row = &pixels_on[static_cast<size_t>(y * SURFACE_WIDTH)];
+    const uint64_t color = settings_on->color * UINT64_C(0x0101010101010101);
     for (int w = 0; w < SURFACE_WIDTH / 64; ++w) {
         const uint64_t bits = words[w];
         if (bits == 0) continue;
@@ -430,17 +435,34 @@ void outtextxy(int16_t x, int16_t y, const char* textstring) {
 }
 
 void cleardevice() {
-    screen_pixels.fill(BLACK);
+    std::memset(pixels_on, BLACK, SURFACE_WIDTH * SURFACE_HEIGHT);
 }
 
 void closegraph() {
-    if (surface.open) display_close();
-    surface.open = false;
+    if (device.open) display_close();
+    device.open = false;
 }
 
 int16_t getpixel(int16_t x, int16_t y) {
     if (!on_screen(x, y)) return BLACK;
-    return screen_pixels[static_cast<size_t>(y * SURFACE_WIDTH + x)];
+    return pixels_on[static_cast<size_t>(y * SURFACE_WIDTH + x)];
 }
 
 const uint8_t* surface_pixels() { return screen_pixels.data(); }
+
+DrawingOn::DrawingOn(DrawingSurface& surface) : previous_pixels_(pixels_on), previous_settings_(settings_on) {
+    pixels_on = surface.pixels.data();
+    settings_on = &surface.settings;
+}
+
+DrawingOn::~DrawingOn() {
+    pixels_on = previous_pixels_;
+    settings_on = previous_settings_;
+}
+
+SurfaceSettings screen_settings() { return screen_settings_now; }
+
+void copy_to_screen(const DrawingSurface& surface) {
+    std::memcpy(screen_pixels.data(), surface.pixels.data(), screen_pixels.size());
+    screen_settings_now = surface.settings;
+}

@@ -116,6 +116,7 @@ struct Terminal {
     bool mouse_pixels = false;
     std::string (*pointer_text)(int column) = nullptr;  // the frame loop's reading of a column
     int pointer_column = -1;                            // the column the line reads, -1 for none
+    bool (*idle_work)() = nullptr;                      // display_set_idle_work's, until it is done
 };
 
 Terminal terminal;
@@ -656,6 +657,12 @@ int terminal_wait_key() {
             send_frame();
             continue;
         }
+        // Between steps of the idle work the terminal is read afresh, without waiting; not while a
+        // key's sequence is on its way.
+        if (terminal.idle_work && !terminal.input.waiting()) {
+            if (!terminal.idle_work()) terminal.idle_work = nullptr;
+            continue;
+        }
         const int64_t now = now_ms();
         int64_t due = terminal.input.deadline();
         if (terminal.awaiting_reply && (due < 0 || terminal.reply_due < due)) due = terminal.reply_due;
@@ -679,8 +686,11 @@ void terminal_show_notes(const FrameNotes& notes) {
 
 PointerCommand terminal_take_pointer_command() { return terminal.mouse.next(); }
 
+void terminal_set_idle_work(bool (*work)()) { terminal.idle_work = work; }
+
 }  // namespace
 
 const DisplayBackEnd terminal_back_end = {terminal_open,       terminal_close,     terminal_present,
                                           terminal_show_view,  terminal_wait_key,  terminal_show_notes,
-                                          terminal_take_pointer_command, terminal_copy_text, terminal_show_help};
+                                          terminal_take_pointer_command, terminal_copy_text, terminal_show_help,
+                                          terminal_set_idle_work};

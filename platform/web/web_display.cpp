@@ -774,6 +774,10 @@ void display_present(const uint8_t* pixels) {
     web_present();
 }
 
+// Nothing is drawn ahead in the page: its one thread would be drawing when an event comes, and
+// in WebAssembly a step of a frame takes about as long as a key's whole frame should.
+void display_set_idle_work(bool (*)()) {}
+
 int display_wait_key() {
     if (pending.next < pending.count) return pending.codes[pending.next++];
     for (;;) {

@@ -42,9 +42,16 @@ void draw_information_panel() {
     outtextxy(5, 40, sx1);
 }
 
+void draw_krivon_part(int part) {
+    if (part == 0) {
+        cleardevice();
+        draw_osy();
+    } else if (part == 1) {
+        draw_curve();
+        draw_information_panel();
+    }
+}
+
 void draw_krivon() {
-    cleardevice();
-    draw_osy();
-    draw_curve();
-    draw_information_panel();
+    for (int part = 0; part < krivon_parts; ++part) draw_krivon_part(part);
 }

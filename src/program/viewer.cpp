@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "commands.h"
 #include "console.h"
@@ -12,6 +13,7 @@
 #include "frame.h"
 #include "frame_rulers.h"
 #include "graphics.h"
+#include "next_frames.h"
 #include "pointer_reading.h"
 #include "standard_streams.h"
 #include "view_commands.h"
@@ -36,6 +38,7 @@ struct Steering {
     std::string notice;
     bool help_shown = false;  // the keys are shown beside the picture until the next key
     bool gesture = false;     // the command being run is a drag's or a pinch's
+    const Command* last_key = nullptr;  // the command of the last key, whose next view is drawn ahead first
 };
 
 void set_range(XRange r) { x_start = r.start, x_end = r.end; }
@@ -117,6 +120,7 @@ int16_t read_key_command(Steering& s) {
         continues_drag = s.gesture && s.drag_noted;
     } else {
         const Command* command = command_for_key(code, code == no_character_key ? getch() : -1);
+        s.last_key = command;
         const CommandKind kind = command ? command->kind : CommandKind::display;
         switch (kind) {
             case CommandKind::quit: return 0;
@@ -168,15 +172,23 @@ int krivon_main(XRange start) {
     x_start = start.start;
     x_end = start.end;
 
-    Steering steering{start, {}, {}, 0, false, {}, false, false};
+    Steering steering{start, {}, {}, 0, false, {}, false, false, nullptr};
     int16_t konec = 1;
     do {
         if (x_end < x_start) std::printf("ERROR - x_start < x_end\n\n");
-        draw_view_frame({x_start, x_end});
+        FrameRulers rulers;
+        if (!show_next_frame({x_start, x_end}, rulers)) {
+            draw_view_frame({x_start, x_end});
+            rulers = frame_rulers();
+        }
         display_show_view(view_readout().c_str());
-        display_show_notes({frame_rulers(), pointer_text_at, steering.notice});
+        // While the key is awaited, the frames of the keys that move the view are drawn ahead.
+        plan_next_frames(rulers, next_key_views({x_start, x_end}, steering.last_key));
+        display_show_notes({std::move(rulers), pointer_text_at, steering.notice});
+        display_set_idle_work(draw_next_frame_step);
         konec = read_key_command(steering);
     } while (konec == 1);
+    display_set_idle_work(nullptr);
 
     closegraph();
     clrscr();

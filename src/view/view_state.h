@@ -8,3 +8,11 @@
 
 extern float x_start, x_end, x_vzd, krok_x;  // x range, its width, x units per pixel column
 extern float y_start, y_end, y_vzd, krok_y;  // y range, its height, y units per pixel row
+
+// All eight values at once, to set a view aside and put it back exactly.
+struct ViewStateValues {
+    float x_start, x_end, x_vzd, krok_x;
+    float y_start, y_end, y_vzd, krok_y;
+};
+ViewStateValues view_state_values();
+void set_view_state_values(const ViewStateValues& values);

@@ -552,6 +552,10 @@ void ProgramWindow::keys(const std::vector<std::string>& names, int delay_ms) {
     run_tool(argv, display_, 120);
 }
 
+void ProgramWindow::hold_key(const std::string& name, int ms) {
+    run_tool({"xdotool", "keydown", name, "sleep", std::to_string(ms / 1000.0), "keyup", name}, display_, 60);
+}
+
 namespace {
 
 // Clicks of an X pointer button over the middle of the window, all at once.

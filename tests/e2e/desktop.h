@@ -140,6 +140,8 @@ public:
 
     // Real key events (xdotool key, to the focused window), each an xdotool key name.
     void keys(const std::vector<std::string>& names, int delay_ms = 30);
+    // One key held down for `ms` (the X server repeats it as a held key), then let go.
+    void hold_key(const std::string& name, int ms);
     // Notches of the mouse wheel over the middle of the window (X buttons 4 and 5), all at once.
     void wheel(bool away, int notches);
     // Notches of the sideways wheel over the middle of the window (X buttons 7 and 6), all at once.

@@ -448,6 +448,33 @@ TEST_F(Desktop, BurstOfKeysLeavesItResponsive) {
     EXPECT_EQ(program_->process().wait_exit(20), 0) << "ESC after a burst of keys did not end it in time";
 }
 
+// A held key repeats faster than the frames drawn ahead of it may finish: the window ends on the
+// frame of the view its title names, drawn here as --save draws it, and that view is where the
+// repeats of the key lead, each answered in turn.
+TEST_F(Desktop, AHeldKeyEndsOnTheFrameOfTheViewItsTitleNames) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    expect_screen(frame_after_keys({}));
+    const std::string first = program_->title();
+    program_->hold_key("Right", 2000);
+    std::string title = program_->title(), before;
+    for (int i = 0; i < 100 && (title != before || title == first); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        before = title;
+        title = program_->title();
+    }
+    float start = 0, end = 0;
+    ASSERT_EQ(std::sscanf(title.c_str() + title.find("x ") + 2, "%f to %f", &start, &end), 2) << title;
+    int presses = 0;
+    XRange view = initial_view;
+    while (presses < 1000 && !(view == XRange{start, end})) view = pan_right(view), ++presses;
+    EXPECT_GE(presses, 5) << "the key was not repeated: " << title;
+    EXPECT_LT(presses, 1000) << "not a view the key leads to: " << title;
+    reset_view_state();
+    draw_view_frame({start, end});
+    expect_screen(screen_now());
+    EXPECT_TRUE(program_->process().running());
+}
+
 // A screen where the picture's own size is at least 85 % of the largest that fits shows it once,
 // centred on black, also where no window manager grants full screen.
 TEST_F(Desktop, PictureIsCentredOnALargerScreenWithoutAWindowManager) {
