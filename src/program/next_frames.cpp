@@ -1,8 +1,8 @@
 #include "next_frames.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "drawing_surface.h"
@@ -13,10 +13,14 @@
 
 namespace {
 
-bool same_ends(XRange a, XRange b) {
-    return std::bit_cast<uint32_t>(a.start) == std::bit_cast<uint32_t>(b.start) &&
-           std::bit_cast<uint32_t>(a.end) == std::bit_cast<uint32_t>(b.end);
+// The page's C++ library has no std::bit_cast: the bits are copied.
+uint32_t bits(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
 }
+
+bool same_ends(XRange a, XRange b) { return bits(a.start) == bits(b.start) && bits(a.end) == bits(b.end); }
 
 struct FrameAhead {
     XRange view{};
