@@ -1,10 +1,12 @@
 // The frame core on its own, for comparing builds and CPUs: draws every golden frame (and checks
 // it against its image where the build reads PNG files) and a seeded sweep of views, and prints one
 // line per frame with a hash of its pixels. Two builds draw the same frames exactly when their
-// "golden" and "view" lines are the same text.
+// "golden" and "view" lines are the same text. On standard error it says how long the frames took
+// to draw, their hashes and images aside: the figure to compare builds by.
 //   krivon_frame_sweep GOLDEN_DIR [VIEWS]     (VIEWS: 10000 unless told; half reached by a walk of
 //                                             keys from the initial view, half random ranges
 //                                             within the view's limits, inverted ones included)
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -31,9 +33,15 @@ uint64_t frame_hash() {
     return h;
 }
 
+std::chrono::steady_clock::duration drawing{};
+long frames_drawn = 0;
+
 void draw_view() {
+    const auto start = std::chrono::steady_clock::now();
     fit_view();
     draw_krivon();
+    drawing += std::chrono::steady_clock::now() - start;
+    ++frames_drawn;
 }
 
 // A key as the frame loop handles it: after the fit of the frame before it.
@@ -196,5 +204,6 @@ int main(int argc, char** argv) {
             x_end = walked_end;
         }
     }
+    std::fprintf(stderr, "%ld frames drawn in %.3f s\n", frames_drawn, std::chrono::duration<double>(drawing).count());
     return failures == 0 ? 0 : 1;
 }

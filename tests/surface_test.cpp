@@ -5,6 +5,7 @@
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "font8x8.h"
 #include "graphics.h"
@@ -138,6 +139,38 @@ TEST_F(SurfaceTest, ColumnPolylineIsItsStrokesDrawnInTurn) {
         cleardevice();
         for (int x = 1; x < count; ++x) line(int16_t(x - 1), rows[x - 1], int16_t(x), rows[x]);
         EXPECT_EQ(gathered, lit()) << "trial " << trial;
+    }
+}
+
+// A bit row repeated down chosen rows is each of those rows drawn pixel by pixel over what lies
+// there: rows at both ends of the screen, words empty and full, bits at both ends of the row.
+TEST_F(SurfaceTest, BitsInRowsAreEachSetBitsPixelInEachChosenRow) {
+    std::mt19937_64 rng(5);
+    for (int trial = 0; trial < 6; ++trial) {
+        uint64_t rows[SURFACE_ROW_WORDS], words[SURFACE_WIDTH / 64];
+        for (uint64_t& w : rows) w = rng() & rng();
+        for (uint64_t& w : words) w = trial % 2 == 0 ? rng() : rng() & rng() & rng();
+        words[trial % 10] = trial < 3 ? 0 : ~uint64_t{0};
+        words[0] |= uint64_t{1} << 63;  // column 0
+        words[9] |= 1;                  // column 639
+        rows[0] |= uint64_t{1} << 63;   // row 0
+        rows[7] |= uint64_t{1} << 32;   // row 479
+        rows[7] |= 0xFFFFFFFFu;         // bits past the last row: no row to draw
+        cleardevice();
+        setcolor(LIGHTGRAY);
+        line(0, 0, 639, 479);  // something to draw over
+        line(0, 479, 639, 0);
+        std::vector<uint8_t> expected(size_t{SURFACE_WIDTH} * SURFACE_HEIGHT);
+        for (int y = 0; y < SURFACE_HEIGHT; ++y) {
+            for (int x = 0; x < SURFACE_WIDTH; ++x) {
+                const bool drawn = ((rows[y / 64] >> (63 - y % 64)) & 1u) && ((words[x / 64] >> (63 - x % 64)) & 1u);
+                expected[size_t(y * SURFACE_WIDTH + x)] = drawn ? uint8_t{DARKGRAY} : uint8_t(getpixel(int16_t(x), int16_t(y)));
+            }
+        }
+        setcolor(DARKGRAY);
+        putbits_in_rows(rows, words);
+        const std::vector<uint8_t> drawn(surface_pixels(), surface_pixels() + expected.size());
+        EXPECT_EQ(drawn, expected) << "trial " << trial;
     }
 }
 

@@ -10,7 +10,7 @@
 #include "view_state.h"
 #include "x_range.h"
 
-float sample_x(int column) { return static_cast<float>(static_cast<real>(column) * krok_x + x_start); }
+float sample_x(int column) { return working::product_sum_to_float(column, krok_x, x_start); }
 
 namespace {
 

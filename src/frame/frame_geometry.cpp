@@ -36,7 +36,7 @@ AxisMap y_axis_map(int max_row) { return axis_map(y_start, y_end, krok_y, max_ro
 
 int64_t curve_height_of(const AxisMap& y, real v) {
     if (y.flat) return y.flat_at;
-    return trunc64(v / y.step + static_cast<real>(y.zero_at));
+    return working::trunc_quotient_sum(v, y.step, y.zero_at);
 }
 
 int64_t curve_height(const AxisMap& y, int column) { return curve_height_of(y, column_samples()[static_cast<size_t>(column)]); }

@@ -17,7 +17,7 @@ struct AxisMap {
 
     // The grid position of a whole number v: zero_at + trunc(v / step). The quotient is truncated
     // on its own, so that values of opposite sign sit at equal distances from the axis.
-    int64_t grid_position(real v) const { return flat ? flat_at : zero_at + trunc64(v / step); }
+    int64_t grid_position(real v) const { return flat ? flat_at : zero_at + working::trunc_quotient(v, step); }
 };
 
 // The x map from x_start, x_end and krok_x, for a screen whose last column is `max_column`.

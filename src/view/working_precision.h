@@ -1,7 +1,9 @@
 // Arithmetic on real values is carried out in extended precision (64-bit significand, the x87's
 // format) and rounded to single precision only where a value is stored in a float. `real` is
 // long double where that is the x87's format and the program's own Extended elsewhere (the build
-// chooses the header real_type.h); working::fabs, working::trunc ... are the functions for it.
+// chooses the header real_type.h); working::fabs, working::trunc ... are the functions for it, and
+// rounded_results.h (the same choice) has the few results that only a rounding decides, which the
+// own type takes from double where that is proven to decide them alike.
 #pragma once
 
 #include <cmath>
@@ -48,3 +50,5 @@ constexpr int16_t to_coord16(int64_t v) {
     if (v < INT16_MIN) return INT16_MIN;
     return static_cast<int16_t>(v);
 }
+
+#include "rounded_results.h"

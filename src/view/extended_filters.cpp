@@ -1,0 +1,170 @@
+#include "extended_filters.h"
+
+#include <cmath>
+#include <cstring>
+
+// Notation for the bounds: u = 2^-53, the relative error of one rounding to double (to nearest);
+// ulp(s) the spacing of doubles at s; an Extended rounding errs by at most 2^-64 relative, and
+// its ulp is 2^-11 of double's in the same binade.
+
+namespace {
+
+// A value the arithmetic makes (its leading significand bit set, not an infinity or NaN) whose
+// double is normal: converted with a relative error of at most u.
+bool normal_in_double(Extended v, double d) {
+    return (v.significand() >> 63) != 0 && (v.sign_exponent() & 0x7FFF) != 0x7FFF && std::isnormal(d);
+}
+
+bool is_zero(Extended v) { return v.significand() == 0 && (v.sign_exponent() & 0x7FFF) != 0x7FFF; }
+
+// The largest whole number in [x - bound, x + bound], or NaN where it holds none. Rounding its ends
+// to double moves each by at most ulp(x) / 2 (a little more where bound is large, which then has
+// room to spare); every caller's bound is at least 4 ulp(x) and twice its error, so that leaves it
+// covered.
+double whole_number_within(double x, double bound) {
+    const double lo = x - bound, hi = x + bound;
+    const double n = std::floor(hi);
+    return n >= lo ? n : NAN;
+}
+
+// Whether v, of the arithmetic's making and normal in double, is a double exactly.
+bool exact_in_double(Extended v) { return (v.significand() & 0x7FF) == 0; }
+
+// Dekker's exact product of two doubles: p + e = a * b, for products without overflow or
+// underflow in their parts (here |a| < 2^47 whole, 2^-900 <= |b| <= 2^900).
+void exact_product(double a, double b, double& p, double& e) {
+    constexpr double splitter = 0x1p27 + 1;
+    const double ta = splitter * a, tb = splitter * b;
+    const double a_hi = ta - (ta - a), a_lo = a - a_hi;
+    const double b_hi = tb - (tb - b), b_lo = b - b_hi;
+    p = a * b;
+    e = ((a_hi * b_hi - p) + a_hi * b_lo + a_lo * b_hi) + a_lo * b_lo;
+}
+
+}  // namespace
+
+// x = c * a + b exactly, s = fl(x) the double sum, y = round64(x) the Extended sum; wanted float(y).
+// - c * a is exact in double: |c| < 2^29 and a has 24 significant bits, so at most 53, and the
+//   product stays far inside double's range; Extended forms it exactly as well.
+// - |s - x| <= ulp(s) / 2, and |y - x| <= ulp(s) / 2^12 (x lies in s's binade or, for s a power of
+//   two, just below it, where both spacings halve), so |y - s| < ulp(s).
+// - Rounding to float changes its result only at the midpoints between neighbouring floats. In
+//   float's normal range each midpoint has 25 significant bits, so is a double, and those in s's
+//   binade are multiples of ulp(s) (the one just below a power of two is 2^28 ulp away). So any
+//   midpoint other than s lies at least ulp(s) from s, beyond y: y and s round alike, float(y) =
+//   float(s).
+// - Where s is itself a midpoint (its 29 fraction bits below float's precision are 1 then 28
+//   zeros), the sum's exact error e = x - s (a double, by the classic two-sum) says where y lies:
+//   s is not a power of two and has 25 significant bits, so Extended holds it with an even last
+//   bit, and y = s for |e| <= ulp(s) / 2^12 (half of Extended's spacing there; a tie goes to that
+//   even s): float(y) = float(s), ties to even alike. For a larger |e|, y lies on e's side of s and
+//   within ulp(s) of it, so it rounds to the float on that side: the one s +- ulp(s) 2^27 (a
+//   quarter of float's spacing, exact in double, no midpoint) rounds to.
+// - Outside 2^-126 <= |s| < 2^127 (float's subnormals, which have other midpoints; zero; the
+//   overflow to infinity; NaN) Extended decides.
+bool filtered_product_sum_to_float(int c, float a, float b, float& result) {
+    if (c <= -(1 << 29) || c >= (1 << 29)) return false;
+    const double p = static_cast<double>(c) * static_cast<double>(a), q = static_cast<double>(b);
+    const double s = p + q;
+    if (!(std::fabs(s) >= 0x1p-126 && std::fabs(s) < 0x1p127)) return false;
+    uint64_t bits;
+    std::memcpy(&bits, &s, sizeof bits);
+    constexpr uint64_t below_float = (uint64_t{1} << 29) - 1, midpoint = uint64_t{1} << 28;
+    if ((bits & below_float) != midpoint) {
+        result = static_cast<float>(s);
+        return true;
+    }
+    const double q_part = s - p;
+    const double e = (p - (s - q_part)) + (q - q_part);
+    // ulp(s) = 2^(E - 52) for s's biased exponent E (here 897 .. 1150).
+    const uint64_t biased = (bits >> 52) & 0x7FF;
+    double extended_half_spacing, float_quarter_spacing;
+    const uint64_t half_bits = (biased - 64) << 52, quarter_bits = (biased - 25) << 52;
+    std::memcpy(&extended_half_spacing, &half_bits, sizeof half_bits);
+    std::memcpy(&float_quarter_spacing, &quarter_bits, sizeof quarter_bits);
+    if (std::fabs(e) <= extended_half_spacing) {
+        result = static_cast<float>(s);
+    } else {
+        result = static_cast<float>(e > 0 ? s + float_quarter_spacing : s - float_quarter_spacing);
+    }
+    return true;
+}
+
+// q = v / d exactly, qe = round64(q) the Extended quotient; wanted trunc(qe).
+// - vd = fl(v), dd = fl(d), both normal: relative errors of at most u each (none where v and d
+//   are doubles, as floats and whole numbers below 2^53 are). qd = fl(vd / dd) adds u more, so
+//   |qd - q| <= 3.0001 u |q|, and with |qe - q| <= 2^-64 |q|: |qd - qe| < 3.01 u |qd|.
+// - bound = 8 u |qd| covers that with room for its own roundings; a quotient qd too small for
+//   that relative bound (below 2^-1000) gets an absolute one, which holds 0 and so leaves it to
+//   Extended.
+// - trunc is constant between neighbouring whole numbers: when [qd - bound, qd + bound] holds
+//   none, qe lies between the same two as qd, and trunc(qe) = trunc(qd).
+// - |qd| < 2^52 keeps the conversion to int64_t exact and defined; beyond, Extended decides.
+// v = 0 gives 0 for any d the filter takes (finite, not zero), as Extended's ±0 truncates to 0.
+// Where the interval holds a whole number n, as the grid's values at the edges of a pixel make it
+// (often q = n exactly), for |qd| < 2^47 the bound is below 1/4 and n the only one:
+// - n = 0: |qe| < 1, trunc(qe) = 0.
+// - Otherwise, where v and d are doubles exactly (whole numbers below 2^53, floats): q lies within
+//   2^-46 |n| of n, so P = fl(n d) lies within a factor 2 of v and A = v - P is exact (Sterbenz);
+//   with P + E = n d exactly (Dekker, for 2^-900 <= |d| <= 2^900), v - n d = A - E exactly, whose
+//   sign the comparison of A and E gives. Where q = n, qe = n. Where q lies beyond n (away from
+//   zero), qe lies between n and q, as rounding is monotonic and n is an Extended: trunc(qe) = n.
+//   Only where q falls short of n can rounding take qe to n or not: Extended decides.
+bool filtered_trunc_quotient(Extended v, Extended d, int64_t& result) {
+    const double dd = static_cast<double>(d);
+    if (!normal_in_double(d, dd)) return false;
+    const double vd = static_cast<double>(v);
+    if (!normal_in_double(v, vd)) {
+        if (!is_zero(v)) return false;
+        result = 0;
+        return true;
+    }
+    const double qd = vd / dd;
+    if (!(std::fabs(qd) < 0x1p52)) return false;
+    const double n = whole_number_within(qd, 0x1p-50 * std::fabs(qd) + 0x1p-1000);
+    if (std::isnan(n)) {
+        result = static_cast<int64_t>(qd);
+        return true;
+    }
+    if (!(std::fabs(qd) < 0x1p47)) return false;
+    if (n == 0) {
+        result = 0;
+        return true;
+    }
+    if (!exact_in_double(v) || !exact_in_double(d) || !(std::fabs(dd) >= 0x1p-900 && std::fabs(dd) <= 0x1p900)) return false;
+    double p, e;
+    exact_product(n, dd, p, e);
+    const double a = vd - p;
+    const bool beyond = (a > e) == ((dd > 0) == (n > 0));  // the sign of (v - n d) / d is n's
+    if (a != e && !beyond) return false;
+    result = static_cast<int64_t>(n);
+    return true;
+}
+
+// As above, then h = qe + n, he = round64(h) the Extended sum; wanted trunc(he). n is a double
+// exactly (|n| <= 2^52).
+// - qd as above: |qd - qe| < 3.01 u |qd|.
+// - hd = fl(qd + n): |hd - (qd + n)| <= u |hd|.
+// - |he - (qe + n)| <= 2^-64 |qe + n| < 2^-63 (|hd| + |qd|).
+// - So |hd - he| < 1.01 u |hd| + 3.02 u |qd|, which bound = 8 u (|hd| + |qd|) covers twice over,
+//   with the same absolute floor for a quotient too small for relative bounds (with n = 0 it
+//   holds 0; with n != 0, hd = n, a whole number: both leave it to Extended).
+// - trunc(he) = trunc(hd) where that interval holds no whole number; |hd| < 2^52 as above.
+// v = 0 gives n: ±0 + n is n exactly, and trunc(±0) is 0 = n where n = 0.
+bool filtered_trunc_quotient_sum(Extended v, Extended d, int64_t n, int64_t& result) {
+    if (n < -(INT64_C(1) << 52) || n > (INT64_C(1) << 52)) return false;
+    const double dd = static_cast<double>(d);
+    if (!normal_in_double(d, dd)) return false;
+    const double vd = static_cast<double>(v);
+    if (!normal_in_double(v, vd)) {
+        if (!is_zero(v)) return false;
+        result = n;
+        return true;
+    }
+    const double qd = vd / dd;
+    const double hd = qd + static_cast<double>(n);
+    if (!(std::fabs(hd) < 0x1p52)) return false;
+    if (!std::isnan(whole_number_within(hd, 0x1p-50 * (std::fabs(hd) + std::fabs(qd)) + 0x1p-1000))) return false;
+    result = static_cast<int64_t>(hd);
+    return true;
+}

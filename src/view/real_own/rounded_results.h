@@ -1,0 +1,29 @@
+// Results that only one rounding decides, on the program's own type: taken from double where its
+// proven error bound decides them (extended_filters.h), else computed as written, in Extended.
+// Either way the same bits as the x87's.
+#pragma once
+
+#include <cstdint>
+
+#include "extended_filters.h"
+
+namespace working {
+// float(c * a + b), the sum at working precision.
+inline float product_sum_to_float(int c, float a, float b) {
+    float result;
+    if (filtered_product_sum_to_float(c, a, b, result)) return result;
+    return static_cast<float>(static_cast<real>(c) * a + b);
+}
+// trunc64(v / d).
+inline int64_t trunc_quotient(real v, real d) {
+    int64_t result;
+    if (filtered_trunc_quotient(v, d, result)) return result;
+    return trunc64(v / d);
+}
+// trunc64(v / d + n), the quotient not truncated on its own.
+inline int64_t trunc_quotient_sum(real v, real d, int64_t n) {
+    int64_t result;
+    if (filtered_trunc_quotient_sum(v, d, n, result)) return result;
+    return trunc64(v / d + static_cast<real>(n));
+}
+}  // namespace working

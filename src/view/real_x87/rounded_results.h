@@ -1,0 +1,14 @@
+// Results that only one rounding decides, on the x87's type: computed as written, at working
+// precision, which the hardware does at the speed of double.
+#pragma once
+
+#include <cstdint>
+
+namespace working {
+// float(c * a + b), the sum at working precision.
+inline float product_sum_to_float(int c, float a, float b) { return static_cast<float>(static_cast<real>(c) * a + b); }
+// trunc64(v / d).
+inline int64_t trunc_quotient(real v, real d) { return trunc64(v / d); }
+// trunc64(v / d + n), the quotient not truncated on its own.
+inline int64_t trunc_quotient_sum(real v, real d, int64_t n) { return trunc64(v / d + static_cast<real>(n)); }
+}  // namespace working
