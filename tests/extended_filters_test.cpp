@@ -155,6 +155,15 @@ Extended sample_of(float x) {
     return static_cast<Extended>(s) * static_cast<Extended>(p) / static_cast<Extended>(4.0f);
 }
 
+// Values at the edges of double's range and of its rounding: last bits just below, at and above
+// half of double's spacing (a tie to even either way), and all ones, which rounds into the next binade.
+const Extended special_extendeds[] = {
+    Extended::from_bits(0x3FFF, ~uint64_t{0}), Extended::from_bits(0x3FFF, 0x8000000000000400u),
+    Extended::from_bits(0x3FFF, 0x8000000000000C00u), Extended::from_bits(0xBFFF, 0x80000000000003FFu),
+    Extended::from_bits(0x3FFF, 0x8000000000000401u), Extended::from_bits(0x4030, 0xC000000000000400u),
+    ldexp(Extended(1), 1023), ldexp(Extended(1), 1024), ldexp(Extended(1), 1022), ldexp(Extended(1), -1022),
+    ldexp(Extended(1), -1023), ldexp(Extended(1), -900), ldexp(Extended(1), 900), Extended::from_bits(0x43FE, ~uint64_t{0})};
+
 const float special_floats[] = {0.0f, -0.0f, INFINITY, -INFINITY, NAN, 0x1p-149f, -0x1p-149f, 0x1p-126f,
                                 0x1.fffffep-127f, 0x1.fffffep127f, -0x1.fffffep127f, 0x1p127f, 1.0f, 2.6e19f};
 
@@ -248,6 +257,7 @@ TEST(ExtendedFilters, GridPositionIsExtendedsAtTheEdges) {
     std::vector<Extended> values = {Extended(0), -Extended(0), Extended(1), Extended(-1), Extended(0x1p52), Extended(-0x1p52),
                                     Extended(0x1p63), ldexp(Extended(1), 13000), ldexp(Extended(1), -13000)};
     for (float f : special_floats) values.push_back(f);
+    for (Extended e : special_extendeds) values.push_back(e);
     for (const Extended v : std::vector<Extended>(values)) {
         for (int steps = -2; steps <= 2; ++steps) values.push_back(nudged(v, steps));
     }
@@ -297,6 +307,7 @@ TEST(ExtendedFilters, CurveHeightIsExtendedsAtTheEdges) {
     std::vector<Extended> values = {Extended(0), -Extended(0), Extended(1), Extended(-1), Extended(0x1p52), Extended(-0x1p52),
                                     ldexp(Extended(1), 13000), ldexp(Extended(1), -13000), Extended(0x1p-1022), Extended(0x1p-1074)};
     for (float f : special_floats) values.push_back(f);
+    for (Extended e : special_extendeds) values.push_back(e);
     for (const Extended v : std::vector<Extended>(values)) {
         for (int steps = -2; steps <= 2; ++steps) values.push_back(nudged(v, steps));
     }

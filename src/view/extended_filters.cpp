@@ -9,10 +9,21 @@
 
 namespace {
 
-// A value the arithmetic makes (its leading significand bit set, not an infinity or NaN) whose
-// double is normal: converted with a relative error of at most u.
-bool normal_in_double(Extended v, double d) {
-    return (v.significand() >> 63) != 0 && (v.sign_exponent() & 0x7FFF) != 0x7FFF && std::isnormal(d);
+// A value the arithmetic makes (its leading significand bit set) within double's normal range,
+// short of its last binade: sets d to v rounded to nearest, ties to even, as Extended's own
+// conversion does, with a relative error of at most u. Other values (zero, subnormal, infinite,
+// NaN, or too large or small for a normal double) give false.
+bool normal_in_double(Extended v, double& d) {
+    const uint64_t significand = v.significand();
+    const int exponent = (v.sign_exponent() & 0x7FFF) - 16383;
+    if ((significand >> 63) == 0 || exponent < -1022 || exponent > 1022) return false;
+    const uint64_t kept = significand >> 11, rest = significand & 0x7FF;
+    const uint64_t up = rest > 0x400 || (rest == 0x400 && (kept & 1u) != 0) ? 1 : 0;
+    // The fraction's carry, where rounding up overflows it, goes into the exponent as it should.
+    const uint64_t bits = (uint64_t{v.sign_exponent() & 0x8000u} << 48) |
+                          ((static_cast<uint64_t>(exponent + 1023) << 52) + (kept - (uint64_t{1} << 52)) + up);
+    std::memcpy(&d, &bits, sizeof d);
+    return true;
 }
 
 bool is_zero(Extended v) { return v.significand() == 0 && (v.sign_exponent() & 0x7FFF) != 0x7FFF; }
@@ -111,9 +122,8 @@ bool filtered_product_sum_to_float(int c, float a, float b, float& result) {
 //   zero), qe lies between n and q, as rounding is monotonic and n is an Extended: trunc(qe) = n.
 //   Only where q falls short of n can rounding take qe to n or not: Extended decides.
 bool filtered_trunc_quotient(Extended v, Extended d, int64_t& result) {
-    const double dd = static_cast<double>(d);
+    double dd, vd;
     if (!normal_in_double(d, dd)) return false;
-    const double vd = static_cast<double>(v);
     if (!normal_in_double(v, vd)) {
         if (!is_zero(v)) return false;
         result = 0;
@@ -153,9 +163,8 @@ bool filtered_trunc_quotient(Extended v, Extended d, int64_t& result) {
 // v = 0 gives n: ±0 + n is n exactly, and trunc(±0) is 0 = n where n = 0.
 bool filtered_trunc_quotient_sum(Extended v, Extended d, int64_t n, int64_t& result) {
     if (n < -(INT64_C(1) << 52) || n > (INT64_C(1) << 52)) return false;
-    const double dd = static_cast<double>(d);
+    double dd, vd;
     if (!normal_in_double(d, dd)) return false;
-    const double vd = static_cast<double>(v);
     if (!normal_in_double(v, vd)) {
         if (!is_zero(v)) return false;
         result = n;
