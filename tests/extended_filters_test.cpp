@@ -140,6 +140,21 @@ void check_quotient_sum(Tally& tally, Extended v, Extended d, int64_t n) {
     if (working::trunc_quotient_sum(v, d, n) != exact) tally.add(true, false, [] { return std::string("the fallback"); });
 }
 
+// v against the running extreme of the fit, a float.
+void check_order(Tally& tally, Extended v, float f) {
+    int filtered = 0;
+    const bool decided = filtered_order_to_float(v, f, filtered);
+    const int exact = v > f ? 1 : v < f ? -1 : 0;
+    tally.add(decided, filtered == exact, [&] {
+        char text[120];
+        std::snprintf(text, sizeof text, ", f %a: %d, Extended %d", static_cast<double>(f), filtered, exact);
+        return "v " + shown(v) + text;
+    }, true);
+    if (working::greater_than_float(v, f) != (v > f) || working::less_than_float(v, f) != (v < f)) {
+        tally.add(true, false, [] { return std::string("the fallback"); });
+    }
+}
+
 // The view's ends as the keys and --view give them: within ±2.6e19, from 2^-30 up, or zero.
 float view_end(Random& r) { return r.one_in(40) ? 0.0f : r.binade_float(-30, 64); }
 
@@ -319,4 +334,25 @@ TEST(ExtendedFilters, CurveHeightIsExtendedsAtTheEdges) {
         }
     }
     EXPECT_EQ(tally.wrong, 0u) << tally.report();
+}
+
+TEST(ExtendedFilters, SampleOrderIsExtendedsNextToTheExtreme) {
+    Random r{8};
+    Tally tally;
+    for (uint64_t i = 0; i < cases(); ++i) {
+        // A sample against another's float, against its own, and moved a few units from that.
+        const Extended v = sample_of(r.binade_float(-30, 64));
+        const Extended w = sample_of(r.binade_float(-30, 64));
+        check_order(tally, v, static_cast<float>(w));
+        check_order(tally, v, static_cast<float>(v));
+        const float f = static_cast<float>(v);
+        check_order(tally, nudged(static_cast<Extended>(f), static_cast<int>(r.between(-3, 3))), f);
+    }
+    for (float f : special_floats) {
+        for (float g : special_floats) check_order(tally, static_cast<Extended>(g), f);
+        for (Extended e : special_extendeds) check_order(tally, e, f);
+    }
+    EXPECT_EQ(tally.wrong, 0u) << tally.report();
+    // Only a sample whose double is the extreme itself is left to Extended: a third of these.
+    EXPECT_GT(tally.decided_in_reach, tally.tried_in_reach / 100 * 60) << tally.report();
 }

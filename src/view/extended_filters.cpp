@@ -54,6 +54,18 @@ void exact_product(double a, double b, double& p, double& e) {
 
 }  // namespace
 
+// Rounding to double is monotonic and f is a double, so v <= f gives fl(v) <= f and v >= f gives
+// fl(v) >= f: where fl(v) > f, v > f; where fl(v) < f, v < f. Only fl(v) = f (or an f that is NaN)
+// leaves the order to Extended.
+bool filtered_order_to_float(Extended v, float f, int& order) {
+    double vd;
+    if (!normal_in_double(v, vd)) return false;
+    const double fd = f;
+    if (vd == fd || std::isnan(fd)) return false;
+    order = vd > fd ? 1 : -1;
+    return true;
+}
+
 // x = c * a + b exactly, s = fl(x) the double sum, y = round64(x) the Extended sum; wanted float(y).
 // - c * a is exact in double: |c| < 2^29 and a has 24 significant bits, so at most 53, and the
 //   product stays far inside double's range; Extended forms it exactly as well.

@@ -11,6 +11,9 @@
 
 #include "extended.h"
 
+// The order of v and f: -1 where v < f, 1 where v > f; decided only where v's double differs from f.
+bool filtered_order_to_float(Extended v, float f, int& order);
+
 // float(Extended(c) * a + b): the product exact, the sum rounded to 64 bits, then to float.
 bool filtered_product_sum_to_float(int c, float a, float b, float& result);
 

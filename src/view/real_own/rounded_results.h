@@ -8,6 +8,17 @@
 #include "extended_filters.h"
 
 namespace working {
+// v > f and v < f.
+inline bool greater_than_float(real v, float f) {
+    int order;
+    if (filtered_order_to_float(v, f, order)) return order > 0;
+    return v > f;
+}
+inline bool less_than_float(real v, float f) {
+    int order;
+    if (filtered_order_to_float(v, f, order)) return order < 0;
+    return v < f;
+}
 // float(c * a + b), the sum at working precision.
 inline float product_sum_to_float(int c, float a, float b) {
     float result;

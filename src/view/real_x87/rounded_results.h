@@ -5,6 +5,9 @@
 #include <cstdint>
 
 namespace working {
+// v > f and v < f, at working precision.
+inline bool greater_than_float(real v, float f) { return v > f; }
+inline bool less_than_float(real v, float f) { return v < f; }
 // float(c * a + b), the sum at working precision.
 inline float product_sum_to_float(int c, float a, float b) { return static_cast<float>(static_cast<real>(c) * a + b); }
 // trunc64(v / d).
