@@ -155,6 +155,20 @@ void check_order(Tally& tally, Extended v, float f) {
     }
 }
 
+// The product of two doubles, as the function's sine and square.
+void check_product(Tally& tally, double a, double b) {
+    Extended filtered;
+    const bool decided = filtered_product_of_doubles(a, b, filtered);
+    const Extended exact = static_cast<Extended>(a) * static_cast<Extended>(b);
+    const auto same = [](Extended x, Extended y) { return x.sign_exponent() == y.sign_exponent() && x.significand() == y.significand(); };
+    tally.add(decided, same(filtered, exact), [&] {
+        char text[120];
+        std::snprintf(text, sizeof text, "a %a, b %a: ", a, b);
+        return text + shown(filtered) + ", Extended " + shown(exact);
+    }, true);
+    if (!same(working::product_of_doubles(a, b), exact)) tally.add(true, false, [] { return std::string("the fallback"); });
+}
+
 // The view's ends as the keys and --view give them: within ±2.6e19, from 2^-30 up, or zero.
 float view_end(Random& r) { return r.one_in(40) ? 0.0f : r.binade_float(-30, 64); }
 
@@ -355,4 +369,33 @@ TEST(ExtendedFilters, SampleOrderIsExtendedsNextToTheExtreme) {
     EXPECT_EQ(tally.wrong, 0u) << tally.report();
     // Only a sample whose double is the extreme itself is left to Extended: a third of these.
     EXPECT_GT(tally.decided_in_reach, tally.tried_in_reach / 100 * 60) << tally.report();
+}
+
+TEST(ExtendedFilters, ProductOfDoublesIsExtendeds) {
+    Random r{9};
+    Tally tally;
+    for (uint64_t i = 0; i < cases(); ++i) {
+        // The function's sine and square, random doubles, and products of two whole numbers of 32
+        // or 33 bits, which often need 65: ties, and their neighbours, for rounding to 64 bits.
+        const float x = r.binade_float(-30, 64);
+        check_product(tally, std::sin(static_cast<double>(x)), static_cast<double>(x) * static_cast<double>(x));
+        const auto random_double = [&](int lo, int hi) {
+            const double m = 1 + static_cast<double>(r.next() >> 12) * 0x1p-52;
+            return std::ldexp(r.one_in(2) ? m : -m, static_cast<int>(r.between(lo, hi)));
+        };
+        check_product(tally, random_double(-500, 500), random_double(-500, 500));
+        const auto whole = [&] { return static_cast<double>((r.next() >> 31) | 1u) * (r.one_in(2) ? 1 : -1); };
+        const double c = std::ldexp(whole(), static_cast<int>(r.between(-200, 200))), d = whole();
+        check_product(tally, c, d);
+        check_product(tally, std::nextafter(c, 0.0), d);
+    }
+    // Products just below a power of two, where Extended decides, and the edges of the ranges.
+    check_product(tally, 1 + 0x1p-30, 1 - 0x1p-30);
+    const double edges[] = {0.0, -0.0, 1.0, -1.0, 0x1p-1022, 0x1p-1074, 0x1p900, 0x1p-900, 0x1.fffffffffffffp1023,
+                            0x1p-450, 0x1p450, 0x1.fffffffffffffp449, INFINITY, NAN};
+    for (double a : edges) {
+        for (double b : edges) check_product(tally, a, b);
+    }
+    EXPECT_EQ(tally.wrong, 0u) << tally.report();
+    EXPECT_GT(tally.decided_in_reach, tally.tried_in_reach / 100 * 99) << tally.report();
 }

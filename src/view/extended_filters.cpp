@@ -42,7 +42,7 @@ double whole_number_within(double x, double bound) {
 bool exact_in_double(Extended v) { return (v.significand() & 0x7FF) == 0; }
 
 // Dekker's exact product of two doubles: p + e = a * b, for products without overflow or
-// underflow in their parts (here |a| < 2^47 whole, 2^-900 <= |b| <= 2^900).
+// underflow in their parts (the callers' ranges say why there is none).
 void exact_product(double a, double b, double& p, double& e) {
     constexpr double splitter = 0x1p27 + 1;
     const double ta = splitter * a, tb = splitter * b;
@@ -53,6 +53,37 @@ void exact_product(double a, double b, double& p, double& e) {
 }
 
 }  // namespace
+
+// - P = fl(a b) and P + E = a b exactly (Dekker): |P| within 2^-900 .. 2^900 and |a|, |b| below 2^900
+//   keep every partial product clear of overflow and underflow.
+// - P = M 2^(e - 52) with 2^52 <= M < 2^53; Extended's spacing in P's binade is 2^(e - 63), and in
+//   those units a b = M 2^11 + t with t = E 2^(63 - e) (P's sign taken out), |t| <= 2^10, exact
+//   (a power of two scales E, and t stays normal: E is at least 2^-106 |P| where not zero).
+// - Where M 2^11 + t stays in [2^63, 2^64) (always, but for P a power of two and t < 0, which is
+//   left to Extended), rounding a b to 64 bits is rounding t to a whole number k, ties to even
+//   of M 2^11 + k, whose parity is k's: floor(t) and t - floor(t) are exact.
+bool filtered_product_of_doubles(double a, double b, Extended& result) {
+    if (!std::isnormal(a) || !std::isnormal(b) || !(std::fabs(a) < 0x1p900) || !(std::fabs(b) < 0x1p900)) return false;
+    double p, e;
+    exact_product(a, b, p, e);
+    if (!(std::fabs(p) >= 0x1p-900 && std::fabs(p) <= 0x1p900)) return false;
+    uint64_t bits;
+    std::memcpy(&bits, &p, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+    const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
+    double scale;
+    const uint64_t scale_bits = static_cast<uint64_t>(63 - exponent + 1023) << 52;
+    std::memcpy(&scale, &scale_bits, sizeof scale);
+    const double t = (negative ? -e : e) * scale;
+    if (t < 0 && m == uint64_t{1} << 52) return false;
+    const double whole = std::floor(t), fraction = t - whole;
+    auto k = static_cast<int64_t>(whole);
+    if (fraction > 0.5 || (fraction == 0.5 && (k & 1) != 0)) ++k;
+    const uint64_t significand = (m << 11) + static_cast<uint64_t>(k);  // k may be negative: modular
+    result = Extended::from_bits(static_cast<uint16_t>((negative ? 0x8000u : 0u) | static_cast<unsigned>(exponent + 16383)), significand);
+    return true;
+}
 
 // Rounding to double is monotonic and f is a double, so v <= f gives fl(v) <= f and v >= f gives
 // fl(v) >= f: where fl(v) > f, v > f; where fl(v) < f, v < f. Only fl(v) = f (or an f that is NaN)

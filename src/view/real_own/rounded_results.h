@@ -8,6 +8,12 @@
 #include "extended_filters.h"
 
 namespace working {
+// a * b, for doubles a and b: rounded once to 64 bits.
+inline real product_of_doubles(double a, double b) {
+    real result;
+    if (filtered_product_of_doubles(a, b, result)) return result;
+    return static_cast<real>(a) * static_cast<real>(b);
+}
 // v > f and v < f.
 inline bool greater_than_float(real v, float f) {
     int order;
