@@ -243,6 +243,18 @@ TEST(ExtendedFilters, ColumnAbscissaIsExtendedsAtTheEdges) {
             for (int c : columns) check_product_sum(tally, c, a, b);
         }
     }
+    // Sums among float's subnormals and zero, which double takes as they are.
+    for (uint64_t i = 0; i < cases() / 10; ++i) {
+        const auto subnormal = [&] {
+            const uint32_t bits = static_cast<uint32_t>(r.next()) & (0x80000000u | ((uint32_t{1} << r.between(1, 23)) - 1));
+            float v;
+            std::memcpy(&v, &bits, 4);
+            return v;
+        };
+        const float b = subnormal(), a = subnormal();
+        check_product_sum(tally, static_cast<int>(r.between(-639, 639)), a, b);
+        check_product_sum(tally, static_cast<int>(r.between(-2, 2)), a, -a);
+    }
     // Sums around float's least normal and largest values, where the midpoints change.
     for (uint64_t i = 0; i < cases() / 10; ++i) {
         const float b = r.one_in(2) ? r.binade_float(-127, -124) : r.binade_float(125, 127);

@@ -114,13 +114,19 @@ bool filtered_order_to_float(Extended v, float f, int& order) {
 //   even s): float(y) = float(s), ties to even alike. For a larger |e|, y lies on e's side of s and
 //   within ulp(s) of it, so it rounds to the float on that side: the one s +- ulp(s) 2^27 (a
 //   quarter of float's spacing, exact in double, no midpoint) rounds to.
-// - Outside 2^-126 <= |s| < 2^127 (float's subnormals, which have other midpoints; zero; the
-//   overflow to infinity; NaN) Extended decides.
+// - Below 2^-126 (float's subnormals, zero) nothing rounds: c * a and b are multiples of 2^-149,
+//   the least float, so x is one as well, and below 2^-126 it is a float: s = y = x = float(s).
+//   (|s| < 2^-126 gives |x| < 2^-126, rounding being monotonic; a zero has the same sign in both.)
+// - From 2^127 on (the overflow to infinity) and for NaN, Extended decides.
 bool filtered_product_sum_to_float(int c, float a, float b, float& result) {
     if (c <= -(1 << 29) || c >= (1 << 29)) return false;
     const double p = static_cast<double>(c) * static_cast<double>(a), q = static_cast<double>(b);
     const double s = p + q;
-    if (!(std::fabs(s) >= 0x1p-126 && std::fabs(s) < 0x1p127)) return false;
+    if (!(std::fabs(s) < 0x1p127)) return false;
+    if (std::fabs(s) < 0x1p-126) {
+        result = static_cast<float>(s);
+        return true;
+    }
     uint64_t bits;
     std::memcpy(&bits, &s, sizeof bits);
     constexpr uint64_t below_float = (uint64_t{1} << 29) - 1, midpoint = uint64_t{1} << 28;
