@@ -2,7 +2,6 @@
 // state, and drawing them changes nothing of the frame on the screen.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
+#include "drawing_surface.h"
 #include "font8x8.h"
 #include "graphics.h"
 
@@ -51,6 +54,51 @@ std::set<Pixel> reference_line(int x1, int y1, int x2, int y2, uint16_t pattern 
         if (x >= 0 && x < SURFACE_WIDTH && y >= 0 && y < SURFACE_HEIGHT) pixels.insert({int(x), int(y)});
     }
     return pixels;
+}
+
+// Drawing on a surface of its own: every call and setting goes there, the screen keeps its pixels
+// and settings, nested surfaces give back the one before, and a copy puts both on the screen.
+TEST_F(SurfaceTest, ASurfaceOfItsOwnTakesTheDrawingAndTheSettingsAndLeavesTheScreen) {
+    line(0, 0, 9, 0);
+    const std::set<Pixel> screen_before = lit();
+    const SurfaceSettings settings_before = screen_settings();
+    auto own = std::make_unique<DrawingSurface>();
+    auto inner = std::make_unique<DrawingSurface>();
+    {
+        const DrawingOn on(*own);
+        EXPECT_EQ(getpixel(0, 0), BLACK) << "a new surface is black";
+        setcolor(YELLOW);
+        setlinestyle(DOTTED_LINE, 1, THICK_WIDTH);
+        line(0, 10, 20, 10);
+        {
+            const DrawingOn on_inner(*inner);
+            setcolor(RED);
+            line(0, 20, 5, 20);
+        }
+        EXPECT_EQ(getpixel(0, 10), YELLOW);
+        EXPECT_EQ(getpixel(0, 20), BLACK) << "the inner surface's line went to the outer one";
+        setfillstyle(SOLID_FILL, GREEN);
+        bar(30, 30, 31, 31);
+        outtextxy(100, 100, "8");
+    }
+    EXPECT_EQ(lit(), screen_before) << "the screen's pixels changed";
+    EXPECT_TRUE(screen_settings() == settings_before) << "the screen's settings changed";
+    EXPECT_EQ(inner->pixels[20 * SURFACE_WIDTH], RED);
+    EXPECT_EQ(inner->settings.color, RED);
+    EXPECT_EQ(own->settings.color, YELLOW);
+    EXPECT_EQ(own->settings.thickness, THICK_WIDTH);
+    EXPECT_EQ(own->settings.fill_color, GREEN);
+    EXPECT_EQ(own->pixels[9 * SURFACE_WIDTH], YELLOW) << "the thick line's upper row";
+    EXPECT_EQ(own->pixels[31 * SURFACE_WIDTH + 31], GREEN);
+
+    copy_to_screen(*own);
+    EXPECT_EQ(getpixel(0, 0), BLACK);
+    EXPECT_EQ(getpixel(0, 11), YELLOW);
+    EXPECT_EQ(getpixel(31, 31), GREEN);
+    EXPECT_TRUE(screen_settings() == own->settings);
+    line(0, 40, 3, 40);  // in the settings copied: yellow, dotted
+    EXPECT_EQ(getpixel(1, 40), YELLOW);
+    EXPECT_EQ(getpixel(2, 40), BLACK);
 }
 
 TEST_F(SurfaceTest, ScreenIs640By480AndStartsBlack) {
@@ -138,6 +186,38 @@ TEST_F(SurfaceTest, ColumnPolylineIsItsStrokesDrawnInTurn) {
         cleardevice();
         for (int x = 1; x < count; ++x) line(int16_t(x - 1), rows[x - 1], int16_t(x), rows[x]);
         EXPECT_EQ(gathered, lit()) << "trial " << trial;
+    }
+}
+
+// A bit row repeated down chosen rows is each of those rows drawn pixel by pixel over what lies
+// there: rows at both ends of the screen, words empty and full, bits at both ends of the row.
+TEST_F(SurfaceTest, BitsInRowsAreEachSetBitsPixelInEachChosenRow) {
+    std::mt19937_64 rng(5);
+    for (int trial = 0; trial < 6; ++trial) {
+        uint64_t rows[SURFACE_ROW_WORDS], words[SURFACE_WIDTH / 64];
+        for (uint64_t& w : rows) w = rng() & rng();
+        for (uint64_t& w : words) w = trial % 2 == 0 ? rng() : rng() & rng() & rng();
+        words[trial % 10] = trial < 3 ? 0 : ~uint64_t{0};
+        words[0] |= uint64_t{1} << 63;  // column 0
+        words[9] |= 1;                  // column 639
+        rows[0] |= uint64_t{1} << 63;   // row 0
+        rows[7] |= uint64_t{1} << 32;   // row 479
+        rows[7] |= 0xFFFFFFFFu;         // bits past the last row: no row to draw
+        cleardevice();
+        setcolor(LIGHTGRAY);
+        line(0, 0, 639, 479);  // something to draw over
+        line(0, 479, 639, 0);
+        std::vector<uint8_t> expected(size_t{SURFACE_WIDTH} * SURFACE_HEIGHT);
+        for (int y = 0; y < SURFACE_HEIGHT; ++y) {
+            for (int x = 0; x < SURFACE_WIDTH; ++x) {
+                const bool drawn = ((rows[y / 64] >> (63 - y % 64)) & 1u) && ((words[x / 64] >> (63 - x % 64)) & 1u);
+                expected[size_t(y * SURFACE_WIDTH + x)] = drawn ? uint8_t{DARKGRAY} : uint8_t(getpixel(int16_t(x), int16_t(y)));
+            }
+        }
+        setcolor(DARKGRAY);
+        putbits_in_rows(rows, words);
+        const std::vector<uint8_t> drawn(surface_pixels(), surface_pixels() + expected.size());
+        EXPECT_EQ(drawn, expected) << "trial " << trial;
     }
 }
 

@@ -3,6 +3,8 @@
 // and to open and close whatever shows it.
 //
 // The pixel surface the viewer draws on: 640 x 480, one byte (a palette index 0..15) per pixel.
+// Every call below draws on the screen's surface, or on another while drawing_surface.h's
+// DrawingOn says so.
 //
 // Coordinates are 16-bit signed, (0, 0) top-left, x to the right, y down. Every drawing call clips
 // to the screen; end points may lie anywhere in the 16-bit range, and the cost of a call depends
@@ -91,5 +93,10 @@ void putmask8x8(int16_t x, int16_t y, const uint8_t rows[8]);
 // row of a one-bit layer, such as text gathered from many labels.
 void putbits(int16_t y, const uint64_t words[SURFACE_WIDTH / 64]);
 
-// The surface's pixels, row by row, SURFACE_WIDTH bytes a row.
+// The same bit row drawn as putbits draws it in every row y whose bit 63 - y % 64 of rows[y / 64] is
+// set: a layer that repeats down the screen, such as a dotted grid's rows or columns.
+constexpr int SURFACE_ROW_WORDS = (SURFACE_HEIGHT + 63) / 64;
+void putbits_in_rows(const uint64_t rows[SURFACE_ROW_WORDS], const uint64_t words[SURFACE_WIDTH / 64]);
+
+// The screen surface's pixels, row by row, SURFACE_WIDTH bytes a row.
 const uint8_t* surface_pixels();

@@ -427,6 +427,31 @@ void putbits(int16_t y, const uint64_t words[SURFACE_WIDTH / 64]) {
     }
 }
 
+void putbits_in_rows(const uint64_t rows[SURFACE_ROW_WORDS], const uint64_t words[SURFACE_WIDTH / 64]) {
+    // The row's byte masks are made once; each row is then one blend over the span they cover,
+    // eight pixels at a time with no test per byte.
+    uint64_t masks[SURFACE_WIDTH / 8];
+    int first = SURFACE_WIDTH / 8, last = -1;
+    for (int i = 0; i < SURFACE_WIDTH / 8; ++i) {
+        masks[i] = byte_masks[static_cast<uint8_t>(words[i / 8] >> (56 - 8 * (i % 8)))];
+        if (masks[i] != 0) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    const uint64_t color = settings_on->color * UINT64_C(0x0101010101010101);
+    for (int y = 0; y <= max_y && last >= 0; ++y) {
+        if (((rows[y / 64] >> (63 - y % 64)) & 1u) == 0) continue;
+        uint8_t* row = &pixels_on[static_cast<size_t>(y * SURFACE_WIDTH)];
+        for (int i = first; i <= last; ++i) {
+            uint64_t pixels8;
+            std::memcpy(&pixels8, row + 8 * i, 8);
+            pixels8 = (pixels8 & ~masks[i]) | (color & masks[i]);
+            std::memcpy(row + 8 * i, &pixels8, 8);
+        }
+    }
+}
+
 void outtextxy(int16_t x, int16_t y, const char* textstring) {
     int64_t cell_x = x;
     for (const char* p = textstring; *p != '\0' && cell_x <= max_x; ++p, cell_x += FONT_CELL) {

@@ -30,26 +30,20 @@ struct GridScreen {
     int64_t max_x, max_y;
     int64_t label_offset;  // B + 2 for horizontal labels, maxy - A + 2 for vertical ones
     bool labels_placed;    // labels stand beside the other axis's 0: false when it gives 0 no position
+    int64_t label_cells;   // the most characters a label of the range has
 
     bool horizontal() const { return lines == GridLines::horizontal; }
     int64_t line_at(int64_t p) const { return horizontal() ? max_y - p : p; }
     int64_t line_max() const { return horizontal() ? max_y : max_x; }
 
     // How far before the screen's first row or column a line may lie and still have its label reach
-    // the screen: a horizontal label covers the 8 rows from 2 below its line, a vertical one up to
-    // label_capacity cells from 2 right of it.
-    int64_t label_reach() const {
-        return horizontal() ? FONT_CELL + 1 : 2 + static_cast<int64_t>(label_capacity) * FONT_CELL;
-    }
+    // the screen: a horizontal label covers the 8 rows from 2 below its line, a vertical one its
+    // cells from 2 right of it.
+    int64_t label_reach() const { return horizontal() ? FONT_CELL + 1 : 2 + label_cells * FONT_CELL; }
 
-    void draw_line(int64_t at) const {
-        if (at < 0 || at > line_max()) return;
-        const auto a = static_cast<int16_t>(at);
-        if (horizontal()) {
-            line(1, a, static_cast<int16_t>(max_x), a);
-        } else {
-            line(a, 1, a, static_cast<int16_t>(max_y));
-        }
+    // The vertical line of column `at`, dotted from row 1.
+    void draw_column(int64_t at) const {
+        if (at >= 0 && at <= max_x) line(static_cast<int16_t>(at), 1, static_cast<int16_t>(at), static_cast<int16_t>(max_y));
     }
 
     int64_t label_x(int64_t at) const { return horizontal() ? label_offset : at + 2; }
@@ -133,8 +127,9 @@ public:
     // Denser than the screen can show value by value: every position from the first value's to the
     // last's holds whole numbers; each gets its line and the label of its value nearest zero.
     void draw_each_position(real from, real to, int64_t p_from, int64_t p_to) {
-        for (int64_t p = std::max(p_from, along_.grid_position(from)); p <= std::min(p_to, along_.grid_position(to));
-             ++p) {
+        const int64_t first = std::max(p_from, along_.grid_position(from));
+        const int64_t last = std::min(p_to, along_.grid_position(to));
+        for (int64_t p = first; p <= last; ++p) {
             const real v = dense_label_value(along_, p, from, to);
             const int64_t at = screen_.line_at(p);
             finish_line(at, true);
@@ -157,6 +152,7 @@ public:
 
     void finish() {
         if (screen_.horizontal()) {
+            draw_rows();
             column_.draw();
         } else {
             draw_columns();
@@ -191,7 +187,7 @@ private:
     }
 
     void finish_line(int64_t at, bool has_line) {
-        if (has_line && screen_.horizontal()) screen_.draw_line(at);
+        if (has_line && screen_.horizontal() && at >= 0 && at <= screen_.max_y) add_row(at);
         if (has_line && !screen_.horizontal() && at >= 0 && at <= screen_.max_x) add_column(at);
         if (screen_.labels_placed && screen_.horizontal()) {
             const int64_t y = screen_.label_y(at);
@@ -206,30 +202,48 @@ private:
         }
     }
 
-    // The vertical lines are gathered as one row of bits and drawn at the end, row by dotted row:
-    // the same pixels as a dotted line from row 1 in each column, at a cost that does not grow with
-    // the number of lines.
-    void add_column(int64_t column) { columns_[column / 64] |= uint64_t{1} << (63 - column % 64); }
+    // The lines are gathered as sets of rows or columns and drawn at the end, all at once: one dotted
+    // row of bits put into every row that has a line, or the row of the columns that have one put
+    // into every dotted row. The same pixels as a dotted line in each, at a cost that follows the
+    // rows of the screen rather than the lines.
+    static void add_bit(uint64_t* words, int64_t i) { words[i / 64] |= uint64_t{1} << (63 - i % 64); }
+    void add_row(int64_t row) { add_bit(rows_, row); }
+    void add_column(int64_t column) { add_bit(columns_, column); }
 
-    void draw_columns() {
+    // Each row holds the pixels of a line from column 1 to maxx.
+    void draw_rows() const {
+        if (std::all_of(std::begin(rows_), std::end(rows_), [](uint64_t word) { return word == 0; })) return;
+        uint64_t dotted[SURFACE_WIDTH / 64] = {};
+        for (int64_t c = 1; c <= screen_.max_x; ++c) {
+            // Column c is step c - 1 of a line drawn from column 1.
+            if ((DOTTED_PATTERN >> (15 - ((c - 1) & 15))) & 1u) add_bit(dotted, c);
+        }
+        putbits_in_rows(rows_, dotted);
+    }
+
+    // Each column holds the pixels of a line from row 1 to maxy.
+    void draw_columns() const {
         int lines = 0;
         for (uint64_t word : columns_) lines += std::popcount(word);
         // A few lines are cheaper drawn one by one.
         constexpr int fewest_gathered = 48;
         if (lines < fewest_gathered) {
             for (int64_t c = 0; c < SURFACE_WIDTH; ++c) {
-                if ((columns_[c / 64] >> (63 - c % 64)) & 1u) screen_.draw_line(c);
+                if ((columns_[c / 64] >> (63 - c % 64)) & 1u) screen_.draw_column(c);
             }
             return;
         }
+        uint64_t dotted[SURFACE_ROW_WORDS] = {};
         for (int64_t r = 1; r <= screen_.max_y; ++r) {
             // Row r is step r - 1 of a line drawn from row 1.
-            if ((DOTTED_PATTERN >> (15 - ((r - 1) & 15))) & 1u) putbits(static_cast<int16_t>(r), columns_);
+            if ((DOTTED_PATTERN >> (15 - ((r - 1) & 15))) & 1u) add_bit(dotted, r);
         }
+        putbits_in_rows(dotted, columns_);
     }
 
     const GridScreen& screen_;
     const AxisMap& along_;
+    uint64_t rows_[SURFACE_ROW_WORDS] = {};
     uint64_t columns_[SURFACE_WIDTH / 64] = {};
     SharedLabels labels_;
     LabelColumn& column_;
@@ -252,12 +266,16 @@ real dense_label_value(const AxisMap& along, int64_t p, real from, real to) {
 }
 
 void draw_grid(GridLines lines, const AxisMap& along, const AxisMap& across, float start, float end) {
-    const GridScreen screen{lines, getmaxx(), getmaxy(),
-                            lines == GridLines::horizontal ? across.zero_at + 2 : getmaxy() - across.zero_at + 2,
-                            across.places_zero};
     const real lo = working::trunc(static_cast<real>(start));
     const real hi = working::trunc(static_cast<real>(end));
     if (!(lo <= hi)) return;
+    // No label of the range is longer than those of its ends: the longer magnitude, with the sign
+    // where it is negative.
+    char text[label_capacity];
+    const auto longest = static_cast<int64_t>(std::max(format_label(lo, text), format_label(hi, text)));
+    const GridScreen screen{lines, getmaxx(), getmaxy(),
+                            lines == GridLines::horizontal ? across.zero_at + 2 : getmaxy() - across.zero_at + 2,
+                            across.places_zero, longest};
 
     GridDrawing grid(screen, along, label_column, label_row);
     if (along.flat) {

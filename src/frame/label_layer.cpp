@@ -31,16 +31,17 @@ void or_byte_at(uint64_t (&words)[SURFACE_WIDTH / 64], int64_t x, uint8_t byte) 
     words[x / 64] |= uint64_t{byte} << (56 - x % 64);
 }
 
-// The same for any x, cut at the screen's edges.
-void or_byte_anywhere(uint64_t (&words)[SURFACE_WIDTH / 64], int64_t x, uint8_t byte) {
-    const uint64_t top = uint64_t{byte} << 56;
+// Sets the 64 pixels from column x, at any x, of a row's bit words (the top bit column x), cut at
+// the screen's edges.
+void or_bits_anywhere(uint64_t (&words)[SURFACE_WIDTH / 64], int64_t x, uint64_t bits) {
+    if (x <= -64 || x >= SURFACE_WIDTH) return;
     if (x < 0) {
-        words[0] |= top << -x;
+        words[0] |= bits << -x;
         return;
     }
     const int64_t word = x / 64, offset = x % 64;
-    words[word] |= top >> offset;
-    if (offset > 56 && word + 1 < SURFACE_WIDTH / 64) words[word + 1] |= top << (64 - offset);
+    words[word] |= bits >> offset;
+    if (offset != 0 && word + 1 < SURFACE_WIDTH / 64) words[word + 1] |= bits << (64 - offset);
 }
 
 }  // namespace
@@ -69,16 +70,19 @@ void LabelColumn::start(int64_t x) {
 }
 
 void LabelColumn::draw() {
+    static_assert(label_capacity % 8 == 0, "cells are read eight at a time");
     for (int64_t y = first_row_; y <= last_row_; ++y) {
         uint64_t words[SURFACE_WIDTH / 64] = {};
-        bool any = false;
-        for (size_t cell = 0; cell < cells_; ++cell) {
-            const uint8_t byte = bytes_[cell][y + margin];
-            if (byte == 0) continue;
-            or_byte_anywhere(words, x_ + static_cast<int64_t>(cell) * FONT_CELL, byte);
-            any = true;
+        uint64_t any = 0;
+        // Eight cells side by side make 64 pixels of the row, placed with one shift. The cells from
+        // cells_ on are empty.
+        for (size_t cell = 0; cell < cells_; cell += 8) {
+            uint64_t eight = 0;
+            for (size_t i = 0; i < 8; ++i) eight |= uint64_t{bytes_[cell + i][y + margin]} << (56 - 8 * i);
+            or_bits_anywhere(words, x_ + static_cast<int64_t>(cell) * FONT_CELL, eight);
+            any |= eight;
         }
-        if (any) putbits(static_cast<int16_t>(y), words);
+        if (any != 0) putbits(static_cast<int16_t>(y), words);
     }
     for (size_t cell = 0; cell < cells_; ++cell) std::memset(bytes_[cell], 0, sizeof bytes_[cell]);
     start(x_);

@@ -1,8 +1,7 @@
 #include "next_frames.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "drawing_surface.h"
@@ -13,26 +12,31 @@
 
 namespace {
 
-bool same_ends(XRange a, XRange b) {
-    return std::bit_cast<uint32_t>(a.start) == std::bit_cast<uint32_t>(b.start) &&
-           std::bit_cast<uint32_t>(a.end) == std::bit_cast<uint32_t>(b.end);
-}
+// Bit for bit: -0 and 0 draw different frames, and a NaN end is the same view as itself.
+bool same_ends(XRange a, XRange b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-struct FrameAhead {
+// A frame planned: its view, how far it is drawn and, once finished, its view state and rulers.
+struct Planned {
     XRange view{};
-    int steps_done = 0;  // of frame_steps; the rulers are taken with the last
-    DrawingSurface surface;
-    ViewStateValues state{};  // as the frame's last step left it
+    int steps_done = 0;       // of frame_steps; the rulers are taken with the last
+    ViewStateValues state{};  // as its last step left it
     FrameRulers rulers;
 };
 
 struct Plan {
-    std::vector<std::unique_ptr<FrameAhead>> frames;  // kept between plans: each is 300 kB
-    size_t count = 0;                                 // the ones of this plan
+    std::vector<Planned> frames;  // the first is the frame on the screen
+    // The surfaces, frames[i]'s the i-th, made when first drawn on (not before the first frame is
+    // shown) and kept between plans: each is 300 kB.
+    std::vector<std::unique_ptr<DrawingSurface>> surfaces;
     int steps_drawn = 0;
 };
 
 Plan plan;
+
+DrawingSurface& surface_of(size_t i) {
+    while (plan.surfaces.size() <= i) plan.surfaces.push_back(std::make_unique<DrawingSurface>());
+    return *plan.surfaces[i];
+}
 
 }  // namespace
 
@@ -53,40 +57,37 @@ std::vector<XRange> next_key_views(XRange shown, const Command* first) {
 }
 
 void plan_next_frames(const FrameRulers& shown_rulers, const std::vector<XRange>& views) {
-    plan.count = views.size() + 1;
+    plan.frames.resize(views.size() + 1);
     plan.steps_drawn = 0;
-    while (plan.frames.size() < plan.count) plan.frames.push_back(std::make_unique<FrameAhead>());
     // The frame on the screen is copied by the first step, not here: the key's frame is presented
     // after the plan is made.
-    FrameAhead& shown = *plan.frames[0];
-    shown.view = {x_start, x_end};
-    shown.steps_done = 0;
-    shown.state = view_state_values();
-    shown.rulers = shown_rulers;
+    plan.frames[0].view = {x_start, x_end};
+    plan.frames[0].steps_done = 0;
+    plan.frames[0].state = view_state_values();
+    plan.frames[0].rulers = shown_rulers;
     for (size_t i = 0; i < views.size(); ++i) {
-        FrameAhead& f = *plan.frames[i + 1];
-        f.view = views[i];
-        f.steps_done = 0;
+        plan.frames[i + 1].view = views[i];
+        plan.frames[i + 1].steps_done = 0;
     }
 }
 
 bool draw_next_frame_step() {
-    if (plan.count == 0) return false;
-    FrameAhead& shown = *plan.frames[0];
-    if (shown.steps_done == 0) {
-        std::copy_n(surface_pixels(), shown.surface.pixels.size(), shown.surface.pixels.begin());
-        shown.surface.settings = screen_settings();
-        shown.steps_done = frame_steps;
+    if (plan.frames.empty()) return false;
+    if (plan.frames[0].steps_done == 0) {
+        DrawingSurface& kept = surface_of(0);
+        std::copy_n(surface_pixels(), kept.pixels.size(), kept.pixels.begin());
+        kept.settings = screen_settings();
+        plan.frames[0].steps_done = frame_steps;
         ++plan.steps_drawn;
         return true;
     }
-    for (size_t i = 1; i < plan.count; ++i) {
-        FrameAhead& f = *plan.frames[i];
+    for (size_t i = 1; i < plan.frames.size(); ++i) {
+        Planned& f = plan.frames[i];
         if (f.steps_done == frame_steps) continue;
         const ViewStateValues on_screen = view_state_values();
         if (f.steps_done > 0) set_view_state_values(f.state);
         {
-            const DrawingOn on(f.surface);
+            const DrawingOn on(surface_of(i));
             draw_view_frame_step(f.view, f.steps_done);
         }
         ++f.steps_done;
@@ -100,10 +101,10 @@ bool draw_next_frame_step() {
 }
 
 bool show_next_frame(XRange view, FrameRulers& rulers) {
-    for (size_t i = 0; i < plan.count; ++i) {
-        const FrameAhead& f = *plan.frames[i];
+    for (size_t i = 0; i < plan.frames.size(); ++i) {
+        const Planned& f = plan.frames[i];
         if (f.steps_done != frame_steps || !same_ends(f.view, view)) continue;
-        copy_to_screen(f.surface);
+        copy_to_screen(*plan.surfaces[i]);
         set_view_state_values(f.state);
         rulers = f.rulers;
         return true;
@@ -113,7 +114,7 @@ bool show_next_frame(XRange view, FrameRulers& rulers) {
 
 int next_frames_finished() {
     int n = 0;
-    for (size_t i = 0; i < plan.count; ++i) n += plan.frames[i]->steps_done == frame_steps;
+    for (const Planned& f : plan.frames) n += f.steps_done == frame_steps;
     return n;
 }
 

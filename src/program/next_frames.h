@@ -8,6 +8,13 @@
 // loop waits (the pointer's reading, a redraw, a saved picture) sees that frame. A frame drawn
 // ahead is the frame draw_view_frame draws for its view, which depends on the view's two ends
 // alone.
+//
+// The steps run on the frame loop's own thread, in its waits for a key (display_set_idle_work),
+// not on a thread of their own: the frame is drawn against program-wide state (the view, the
+// surface's settings, the fit's samples, the grid's label layers), all of which a second thread
+// would need copies of, and a single one missed would be a race. A step is one part of a frame
+// (the fit; the axes and grid; the curve and panel), at most about 0.1 ms: as long as a key that
+// comes meanwhile waits.
 #pragma once
 
 #include <vector>
@@ -27,7 +34,7 @@ std::vector<XRange> next_key_views(XRange shown, const Command* first = nullptr)
 void plan_next_frames(const FrameRulers& shown_rulers, const std::vector<XRange>& views);
 
 // Draws the next step of the frames planned; false when every one is finished (then it draws
-// nothing). A step's time is about a third of a frame's. Made to be display.h's idle work.
+// nothing). Made to be display.h's idle work.
 bool draw_next_frame_step();
 
 // Whether the frame of `view` (ends bit for bit) is finished. If so, puts it on the screen as
