@@ -140,6 +140,35 @@ void check_quotient_sum(Tally& tally, Extended v, Extended d, int64_t n) {
     if (working::trunc_quotient_sum(v, d, n) != exact) tally.add(true, false, [] { return std::string("the fallback"); });
 }
 
+// v against the running extreme of the fit, a float.
+void check_order(Tally& tally, Extended v, float f) {
+    int filtered = 0;
+    const bool decided = filtered_order_to_float(v, f, filtered);
+    const int exact = v > f ? 1 : v < f ? -1 : 0;
+    tally.add(decided, filtered == exact, [&] {
+        char text[120];
+        std::snprintf(text, sizeof text, ", f %a: %d, Extended %d", static_cast<double>(f), filtered, exact);
+        return "v " + shown(v) + text;
+    }, true);
+    if (working::greater_than_float(v, f) != (v > f) || working::less_than_float(v, f) != (v < f)) {
+        tally.add(true, false, [] { return std::string("the fallback"); });
+    }
+}
+
+// The product of two doubles, as the function's sine and square.
+void check_product(Tally& tally, double a, double b) {
+    Extended filtered;
+    const bool decided = filtered_product_of_doubles(a, b, filtered);
+    const Extended exact = static_cast<Extended>(a) * static_cast<Extended>(b);
+    const auto same = [](Extended x, Extended y) { return x.sign_exponent() == y.sign_exponent() && x.significand() == y.significand(); };
+    tally.add(decided, same(filtered, exact), [&] {
+        char text[120];
+        std::snprintf(text, sizeof text, "a %a, b %a: ", a, b);
+        return text + shown(filtered) + ", Extended " + shown(exact);
+    }, true);
+    if (!same(working::product_of_doubles(a, b), exact)) tally.add(true, false, [] { return std::string("the fallback"); });
+}
+
 // The view's ends as the keys and --view give them: within ±2.6e19, from 2^-30 up, or zero.
 float view_end(Random& r) { return r.one_in(40) ? 0.0f : r.binade_float(-30, 64); }
 
@@ -154,6 +183,15 @@ Extended sample_of(float x) {
     const double p = static_cast<double>(x) * static_cast<double>(x);
     return static_cast<Extended>(s) * static_cast<Extended>(p) / static_cast<Extended>(4.0f);
 }
+
+// Values at the edges of double's range and of its rounding: last bits just below, at and above
+// half of double's spacing (a tie to even either way), and all ones, which rounds into the next binade.
+const Extended special_extendeds[] = {
+    Extended::from_bits(0x3FFF, ~uint64_t{0}), Extended::from_bits(0x3FFF, 0x8000000000000400u),
+    Extended::from_bits(0x3FFF, 0x8000000000000C00u), Extended::from_bits(0xBFFF, 0x80000000000003FFu),
+    Extended::from_bits(0x3FFF, 0x8000000000000401u), Extended::from_bits(0x4030, 0xC000000000000400u),
+    ldexp(Extended(1), 1023), ldexp(Extended(1), 1024), ldexp(Extended(1), 1022), ldexp(Extended(1), -1022),
+    ldexp(Extended(1), -1023), ldexp(Extended(1), -900), ldexp(Extended(1), 900), Extended::from_bits(0x43FE, ~uint64_t{0})};
 
 const float special_floats[] = {0.0f, -0.0f, INFINITY, -INFINITY, NAN, 0x1p-149f, -0x1p-149f, 0x1p-126f,
                                 0x1.fffffep-127f, 0x1.fffffep127f, -0x1.fffffep127f, 0x1p127f, 1.0f, 2.6e19f};
@@ -205,6 +243,18 @@ TEST(ExtendedFilters, ColumnAbscissaIsExtendedsAtTheEdges) {
             for (int c : columns) check_product_sum(tally, c, a, b);
         }
     }
+    // Sums among float's subnormals and zero, which double takes as they are.
+    for (uint64_t i = 0; i < cases() / 10; ++i) {
+        const auto subnormal = [&] {
+            const uint32_t bits = static_cast<uint32_t>(r.next()) & (0x80000000u | ((uint32_t{1} << r.between(1, 23)) - 1));
+            float v;
+            std::memcpy(&v, &bits, 4);
+            return v;
+        };
+        const float b = subnormal(), a = subnormal();
+        check_product_sum(tally, static_cast<int>(r.between(-639, 639)), a, b);
+        check_product_sum(tally, static_cast<int>(r.between(-2, 2)), a, -a);
+    }
     // Sums around float's least normal and largest values, where the midpoints change.
     for (uint64_t i = 0; i < cases() / 10; ++i) {
         const float b = r.one_in(2) ? r.binade_float(-127, -124) : r.binade_float(125, 127);
@@ -248,6 +298,7 @@ TEST(ExtendedFilters, GridPositionIsExtendedsAtTheEdges) {
     std::vector<Extended> values = {Extended(0), -Extended(0), Extended(1), Extended(-1), Extended(0x1p52), Extended(-0x1p52),
                                     Extended(0x1p63), ldexp(Extended(1), 13000), ldexp(Extended(1), -13000)};
     for (float f : special_floats) values.push_back(f);
+    for (Extended e : special_extendeds) values.push_back(e);
     for (const Extended v : std::vector<Extended>(values)) {
         for (int steps = -2; steps <= 2; ++steps) values.push_back(nudged(v, steps));
     }
@@ -297,6 +348,7 @@ TEST(ExtendedFilters, CurveHeightIsExtendedsAtTheEdges) {
     std::vector<Extended> values = {Extended(0), -Extended(0), Extended(1), Extended(-1), Extended(0x1p52), Extended(-0x1p52),
                                     ldexp(Extended(1), 13000), ldexp(Extended(1), -13000), Extended(0x1p-1022), Extended(0x1p-1074)};
     for (float f : special_floats) values.push_back(f);
+    for (Extended e : special_extendeds) values.push_back(e);
     for (const Extended v : std::vector<Extended>(values)) {
         for (int steps = -2; steps <= 2; ++steps) values.push_back(nudged(v, steps));
     }
@@ -308,4 +360,54 @@ TEST(ExtendedFilters, CurveHeightIsExtendedsAtTheEdges) {
         }
     }
     EXPECT_EQ(tally.wrong, 0u) << tally.report();
+}
+
+TEST(ExtendedFilters, SampleOrderIsExtendedsNextToTheExtreme) {
+    Random r{8};
+    Tally tally;
+    for (uint64_t i = 0; i < cases(); ++i) {
+        // A sample against another's float, against its own, and moved a few units from that.
+        const Extended v = sample_of(r.binade_float(-30, 64));
+        const Extended w = sample_of(r.binade_float(-30, 64));
+        check_order(tally, v, static_cast<float>(w));
+        check_order(tally, v, static_cast<float>(v));
+        const float f = static_cast<float>(v);
+        check_order(tally, nudged(static_cast<Extended>(f), static_cast<int>(r.between(-3, 3))), f);
+    }
+    for (float f : special_floats) {
+        for (float g : special_floats) check_order(tally, static_cast<Extended>(g), f);
+        for (Extended e : special_extendeds) check_order(tally, e, f);
+    }
+    EXPECT_EQ(tally.wrong, 0u) << tally.report();
+    // Only a sample whose double is the extreme itself is left to Extended: a third of these.
+    EXPECT_GT(tally.decided_in_reach, tally.tried_in_reach / 100 * 60) << tally.report();
+}
+
+TEST(ExtendedFilters, ProductOfDoublesIsExtendeds) {
+    Random r{9};
+    Tally tally;
+    for (uint64_t i = 0; i < cases(); ++i) {
+        // The function's sine and square, random doubles, and products of two whole numbers of 32
+        // or 33 bits, which often need 65: ties, and their neighbours, for rounding to 64 bits.
+        const float x = r.binade_float(-30, 64);
+        check_product(tally, std::sin(static_cast<double>(x)), static_cast<double>(x) * static_cast<double>(x));
+        const auto random_double = [&](int lo, int hi) {
+            const double m = 1 + static_cast<double>(r.next() >> 12) * 0x1p-52;
+            return std::ldexp(r.one_in(2) ? m : -m, static_cast<int>(r.between(lo, hi)));
+        };
+        check_product(tally, random_double(-500, 500), random_double(-500, 500));
+        const auto whole = [&] { return static_cast<double>((r.next() >> 31) | 1u) * (r.one_in(2) ? 1 : -1); };
+        const double c = std::ldexp(whole(), static_cast<int>(r.between(-200, 200))), d = whole();
+        check_product(tally, c, d);
+        check_product(tally, std::nextafter(c, 0.0), d);
+    }
+    // Products just below a power of two, where Extended decides, and the edges of the ranges.
+    check_product(tally, 1 + 0x1p-30, 1 - 0x1p-30);
+    const double edges[] = {0.0, -0.0, 1.0, -1.0, 0x1p-1022, 0x1p-1074, 0x1p900, 0x1p-900, 0x1.fffffffffffffp1023,
+                            0x1p-450, 0x1p450, 0x1.fffffffffffffp449, INFINITY, NAN};
+    for (double a : edges) {
+        for (double b : edges) check_product(tally, a, b);
+    }
+    EXPECT_EQ(tally.wrong, 0u) << tally.report();
+    EXPECT_GT(tally.decided_in_reach, tally.tried_in_reach / 100 * 99) << tally.report();
 }

@@ -128,4 +128,37 @@ TEST(PicturePixels, AFractionalScaleIsTheLinearFilterOfTheEnlargedPicture) {
     }
 }
 
+// The vector lanes (SSE2 here, SIMD128 in the page: the same code) give the plain code's pixels
+// exactly, at every place the size rule gives and at odd sizes and places of their own, whole and
+// fractional, on a picture of random runs and on one of random single pixels.
+TEST(PicturePixels, TheVectorLanesGiveThePlainPixels) {
+    const PixelPalette palette = test_palette();
+    std::vector<uint8_t> speckled(SURFACE_WIDTH * SURFACE_HEIGHT);
+    std::mt19937 rng(11);
+    for (uint8_t& p : speckled) p = static_cast<uint8_t>(rng());  // high bits too
+    std::vector<PicturePlace> places;
+    for (int w = 480; w <= 2600; w += 37) places.push_back(place_picture(w, w * 3 / 4 + int(rng() % 200) - 100));
+    for (const int e : {2, 3, 4, 6}) {
+        for (int i = 0; i < 6; ++i) {
+            const int w = SURFACE_WIDTH * (e - 1) + 1 + int(rng() % (SURFACE_WIDTH - 1));
+            places.push_back({int(rng() % 5), int(rng() % 3), w, int(rng() % 4) + w * 3 / 4 - 1, 0, e});
+        }
+    }
+    size_t fractional = 0;
+    for (const std::vector<uint8_t>& picture : {test_picture(), speckled}) {
+        for (const PicturePlace& place : places) {
+            const int w = place.x + place.w + 3, h = place.y + place.h + 2;
+            Target vectors(w, h), plain(w, h);
+            scale_picture(picture.data(), palette, place, vectors.pixels.data(), w * 4);
+            scale_picture_plain(picture.data(), palette, place, plain.pixels.data(), w * 4);
+            size_t differing = 0;
+            for (size_t i = 0; i < plain.pixels.size(); ++i) differing += vectors.pixels[i] != plain.pixels[i];
+            EXPECT_EQ(differing, 0u) << place.w << " x " << place.h << " at " << place.x << ", " << place.y
+                                     << " enlarged " << place.enlarge;
+            fractional += place.whole == 0;
+        }
+    }
+    EXPECT_GT(fractional, 100u);
+}
+
 }  // namespace

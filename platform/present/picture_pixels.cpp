@@ -74,27 +74,84 @@ void expand_simd128(const uint8_t* indices, int count, const PixelPalette& palet
 }
 #endif
 
-// One output pixel along an axis: the two picture pixels its sample lies between and the second's
-// weight in 1/256 (0 where both are the same pixel, inside it).
-struct Tap {
-    int first, second, weight;
+#if KRIVON_X86_VECTORS || defined(__wasm_simd128__)
+// Eight 16-bit lanes, two channels of each of four pixels: GCC and Clang both take these, as SSE on
+// x86 and SIMD128 in WebAssembly. Without them the same code runs one pixel at a time.
+#define KRIVON_PIXEL_LANES 1
+typedef uint16_t Lanes __attribute__((vector_size(16)));
+
+Lanes load_lanes(const uint32_t* four) {
+    Lanes l;
+    std::memcpy(&l, four, sizeof l);
+    return l;
+}
+
+void store_lanes(uint32_t* four, Lanes l) { std::memcpy(four, &l, sizeof l); }
+
+// blend() of four pixels, each with the weight in its two lanes: every channel a * (256 - w) + b * w,
+// at most 255 * 256, fits its lane.
+Lanes blend_lanes(Lanes a, Lanes b, Lanes w) {
+    const Lanes v = 256 - w;
+    const Lanes low = ((a & 0xFF) * v + (b & 0xFF) * w) >> 8;
+    const Lanes high = ((a >> 8) * v + (b >> 8) * w) & 0xFF00;
+    return low | high;
+}
+
+// The bytes of `four` that `mask` names, as a byte shuffle does (SSSE3, SIMD128's swizzle).
+#if KRIVON_X86_VECTORS
+#define KRIVON_PICKS __attribute__((target("ssse3")))
+KRIVON_PICKS Lanes pick(Lanes four, Lanes mask) {
+    return reinterpret_cast<Lanes>(_mm_shuffle_epi8(reinterpret_cast<__m128i>(four), reinterpret_cast<__m128i>(mask)));
+}
+#else
+#define KRIVON_PICKS
+Lanes pick(Lanes four, Lanes mask) {
+    return reinterpret_cast<Lanes>(wasm_i8x16_swizzle(reinterpret_cast<v128_t>(four), reinterpret_cast<v128_t>(mask)));
+}
+#endif
+#endif
+
+// The output pixels along an axis: for each, the two picture pixels its sample lies between and the
+// second's weight in 1/256 (0 where both are the same pixel, inside it). Enlarged (the outputs at
+// least as many as the picture's pixels), four outputs lie over at most four pixels side by side
+// from the first's: for each four, that pixel, which bytes of the four make each output's first
+// pixel (the next four's make its second), and the weights, each twice for the lanes of its pixel.
+struct Taps {
+    std::vector<int> first, second, weight;
+    std::vector<int> four_from;
+    std::vector<uint8_t> four_bytes;
+    std::vector<uint16_t> four_weights;
 };
 
 // The taps of `out_length` output pixels over `length` picture pixels enlarged by `enlarge`: the
 // sample of output pixel o lies at (o + 1/2) * length * enlarge / out_length - 1/2 enlarged pixels.
-std::vector<Tap> taps(int out_length, int length, int enlarge) {
-    std::vector<Tap> made(static_cast<size_t>(out_length));
+Taps taps(int out_length, int length, int enlarge) {
+    const auto n = static_cast<size_t>(out_length);
+    Taps made{std::vector<int>(n), std::vector<int>(n), std::vector<int>(n), {}, {}, {}};
     const int64_t enlarged = int64_t{length} * enlarge;
-    for (int o = 0; o < out_length; ++o) {
-        const int64_t at = std::max<int64_t>((2 * o + 1) * enlarged * 256 / (2 * int64_t{out_length}) - 128, 0);
+    for (size_t o = 0; o < n; ++o) {
+        const int64_t at = std::max<int64_t>((2 * int64_t(o) + 1) * enlarged * 256 / (2 * int64_t{out_length}) - 128, 0);
         const int64_t i0 = at >> 8, i1 = std::min(i0 + 1, enlarged - 1);
         const int first = static_cast<int>(i0 / enlarge), second = static_cast<int>(i1 / enlarge);
-        made[static_cast<size_t>(o)] = {first, second, first == second ? 0 : static_cast<int>(at & 255)};
+        made.first[o] = first;
+        made.second[o] = second;
+        made.weight[o] = first == second ? 0 : static_cast<int>(at & 255);
+    }
+    if (out_length < length) return made;  // made smaller: pixel by pixel
+    for (size_t o = 0; o + 4 <= n; o += 4) {
+        const int from = made.first[o];
+        made.four_from.push_back(from);
+        for (size_t k = 0; k < 4; ++k) {
+            const auto byte = static_cast<uint8_t>(4 * (made.first[o + k] - from));
+            for (uint8_t b = 0; b < 4; ++b) made.four_bytes.push_back(static_cast<uint8_t>(byte + b));
+            const auto w = static_cast<uint16_t>(made.weight[o + k]);
+            made.four_weights.insert(made.four_weights.end(), {w, w});
+        }
     }
     return made;
 }
 
-// a + (b - a) * weight / 256 in each byte.
+// a + (b - a) * weight / 256 in each byte, rounded down.
 uint32_t blend(uint32_t a, uint32_t b, int weight) {
     if (weight == 0 || a == b) return a;  // inside a pixel, or inside a run of one colour
     const auto w = static_cast<uint32_t>(weight), v = 256 - w;
@@ -103,28 +160,73 @@ uint32_t blend(uint32_t a, uint32_t b, int weight) {
     return even | odd << 8;
 }
 
+// How a picture is scaled: with the CPU's vector lanes where it has them (four pixels at a time), or
+// one pixel at a time. Both give the same pixels.
+enum class Scaling { vectors, plain };
+
 // out[x] = blend(a[x], b[x], weight) for x < count.
-void blend_rows(const uint32_t* a, const uint32_t* b, int weight, int count, uint32_t* out) {
+void blend_rows(const uint32_t* a, const uint32_t* b, int weight, int count, uint32_t* out, Scaling how) {
     int x = 0;
-#if KRIVON_X86_VECTORS
-    // Four pixels at a time, each byte widened to 16 bits: a * (256 - w) + b * w fits.
-    const __m128i w = _mm_set1_epi16(static_cast<int16_t>(weight)), v = _mm_set1_epi16(static_cast<int16_t>(256 - weight));
-    const __m128i zero = _mm_setzero_si128();
-    for (; x + 4 <= count; x += 4) {
-        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
-        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
-        const __m128i low = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), v),
-                                                         _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), w)), 8);
-        const __m128i high = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), v),
-                                                          _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), w)), 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+#if KRIVON_PIXEL_LANES
+    if (how == Scaling::vectors) {
+        const Lanes w = Lanes{} + static_cast<uint16_t>(weight);
+        for (; x + 4 <= count; x += 4) store_lanes(out + x, blend_lanes(load_lanes(a + x), load_lanes(b + x), w));
     }
 #endif
     for (; x < count; ++x) out[x] = blend(a[x], b[x], weight);
 }
 
+// A picture row scaled to the output's width, pixel by pixel, from four at a time on.
+void scale_row_from(const uint32_t* expanded, const Taps& across, int from, uint32_t* out) {
+    const int count = static_cast<int>(across.first.size());
+    for (int o = from; o < count; ++o) {
+        const auto i = size_t(o);
+        out[o] = blend(expanded[across.first[i]], expanded[across.second[i]], across.weight[i]);
+    }
+}
+
+#if KRIVON_PIXEL_LANES
+// The same four pixels at a time: each four's first pixels picked from the four picture pixels
+// from its first's, their second from the four after that one (`expanded` has four pixels more).
+KRIVON_PICKS void scale_row_in_fours(const uint32_t* expanded, const Taps& across, uint32_t* out) {
+    const size_t fours = across.four_from.size();
+    for (size_t f = 0; f < fours; ++f) {
+        const uint32_t* at = expanded + across.four_from[f];
+        Lanes bytes, weights;
+        std::memcpy(&bytes, &across.four_bytes[16 * f], sizeof bytes);
+        std::memcpy(&weights, &across.four_weights[8 * f], sizeof weights);
+        store_lanes(out + 4 * f, blend_lanes(pick(load_lanes(at), bytes), pick(load_lanes(at + 1), bytes), weights));
+    }
+    scale_row_from(expanded, across, static_cast<int>(4 * fours), out);
+}
+#endif
+
+// A picture row scaled to the output's width; `expanded` has four pixels more.
+void scale_row(const uint32_t* expanded, const Taps& across, uint32_t* out, Scaling how) {
+#if KRIVON_PIXEL_LANES
+#if KRIVON_X86_VECTORS
+    const bool picks = has_ssse3;
+#else
+    const bool picks = true;
+#endif
+    if (how == Scaling::vectors && picks && !across.four_from.empty()) {
+        scale_row_in_fours(expanded, across, out);
+        return;
+    }
+#endif
+    scale_row_from(expanded, across, 0, out);
+}
+
 uint32_t* row_at(uint32_t* dst, int pitch, int y) {
     return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) + static_cast<ptrdiff_t>(y) * pitch);
+}
+
+void expand_row(const uint8_t* indices, const PixelPalette& palette, uint32_t* out, Scaling how) {
+    if (how == Scaling::vectors) {
+        expand_indices(indices, SURFACE_WIDTH, palette, out);
+    } else {
+        expand_indices_plain(indices, SURFACE_WIDTH, palette, out);
+    }
 }
 
 // Each pixel of a picture row k times, side by side; a fixed k lets the compiler unroll it.
@@ -142,16 +244,16 @@ void widen(const uint32_t (&row)[SURFACE_WIDTH], uint32_t* out, int k) {
 }
 
 void scale_whole(const uint8_t* indices, const PixelPalette& palette, const PicturePlace& place, uint32_t* dst,
-                 int pitch) {
+                 int pitch, Scaling how) {
     const int k = place.whole;
     uint32_t expanded[SURFACE_WIDTH];
     for (int y = 0; y < SURFACE_HEIGHT; ++y) {
         uint32_t* first = row_at(dst, pitch, place.y + y * k) + place.x;
         if (k == 1) {
-            expand_indices(indices + y * SURFACE_WIDTH, SURFACE_WIDTH, palette, first);
+            expand_row(indices + y * SURFACE_WIDTH, palette, first, how);
             continue;
         }
-        expand_indices(indices + y * SURFACE_WIDTH, SURFACE_WIDTH, palette, expanded);
+        expand_row(indices + y * SURFACE_WIDTH, palette, expanded, how);
         switch (k) {
             case 2: widen<2>(expanded, first); break;
             case 3: widen<3>(expanded, first); break;
@@ -162,42 +264,43 @@ void scale_whole(const uint8_t* indices, const PixelPalette& palette, const Pict
     }
 }
 
-// A picture row scaled to the output's width: nearly every output pixel lies inside one picture
-// pixel or between two of one colour, and takes it as it is.
-void scale_row(const uint32_t* expanded, const std::vector<Tap>& across, uint32_t* out) {
-    for (size_t o = 0; o < across.size(); ++o) {
-        const Tap& t = across[o];
-        out[o] = blend(expanded[t.first], expanded[t.second], t.weight);
-    }
-}
-
 void scale_fractional(const uint8_t* indices, const PixelPalette& palette, const PicturePlace& place, uint32_t* dst,
-                      int pitch) {
-    const std::vector<Tap> across = taps(place.w, SURFACE_WIDTH, place.enlarge);
-    const std::vector<Tap> down = taps(place.h, SURFACE_HEIGHT, place.enlarge);
+                      int pitch, Scaling how) {
+    const Taps across = taps(place.w, SURFACE_WIDTH, place.enlarge);
+    const Taps down = taps(place.h, SURFACE_HEIGHT, place.enlarge);
     // The scaled rows of the two picture rows last used, so that each is scaled once.
     std::vector<uint32_t> scaled[2] = {std::vector<uint32_t>(size_t(place.w)), std::vector<uint32_t>(size_t(place.w))};
     int held[2] = {-1, -1};
-    uint32_t expanded[SURFACE_WIDTH];
+    uint32_t expanded[SURFACE_WIDTH + 4] = {};  // four more for the last four outputs' picks
     auto scaled_row = [&](int y) -> const uint32_t* {
         for (int s = 0; s < 2; ++s) {
             if (held[s] == y) return scaled[s].data();
         }
         const int s = held[0] < held[1] ? 0 : 1;  // rows only move down: the older is the lower number
-        expand_indices(indices + y * SURFACE_WIDTH, SURFACE_WIDTH, palette, expanded);
-        scale_row(expanded, across, scaled[s].data());
+        expand_row(indices + y * SURFACE_WIDTH, palette, expanded, how);
+        scale_row(expanded, across, scaled[s].data(), how);
         held[s] = y;
         return scaled[s].data();
     };
     for (int o = 0; o < place.h; ++o) {
-        const Tap& t = down[size_t(o)];
+        const auto d = size_t(o);
         uint32_t* out = row_at(dst, pitch, place.y + o) + place.x;
-        const uint32_t* upper = scaled_row(t.first);
-        if (t.weight == 0) {
+        const uint32_t* upper = scaled_row(down.first[d]);
+        if (down.weight[d] == 0) {
             std::memcpy(out, upper, sizeof *out * size_t(place.w));
             continue;
         }
-        blend_rows(upper, scaled_row(t.second), t.weight, place.w, out);
+        blend_rows(upper, scaled_row(down.second[d]), down.weight[d], place.w, out, how);
+    }
+}
+
+void scale(const uint8_t* indices, const PixelPalette& palette, const PicturePlace& place, uint32_t* dst, int pitch,
+           Scaling how) {
+    if (place.w <= 0 || place.h <= 0) return;
+    if (place.whole > 0) {
+        scale_whole(indices, palette, place, dst, pitch, how);
+    } else {
+        scale_fractional(indices, palette, place, dst, pitch, how);
     }
 }
 
@@ -222,10 +325,10 @@ void expand_indices(const uint8_t* indices, int count, const PixelPalette& palet
 
 void scale_picture(const uint8_t* indices, const PixelPalette& palette, const PicturePlace& place, uint32_t* dst,
                    int pitch) {
-    if (place.w <= 0 || place.h <= 0) return;
-    if (place.whole > 0) {
-        scale_whole(indices, palette, place, dst, pitch);
-    } else {
-        scale_fractional(indices, palette, place, dst, pitch);
-    }
+    scale(indices, palette, place, dst, pitch, Scaling::vectors);
+}
+
+void scale_picture_plain(const uint8_t* indices, const PixelPalette& palette, const PicturePlace& place, uint32_t* dst,
+                         int pitch) {
+    scale(indices, palette, place, dst, pitch, Scaling::plain);
 }

@@ -27,3 +27,8 @@ void expand_indices_plain(const uint8_t* indices, int count, const PixelPalette&
 // column as wide as the next, the edges between pixels blended.
 void scale_picture(const uint8_t* indices, const PixelPalette& palette, const PicturePlace& place, uint32_t* dst,
                    int pitch);
+
+// The same one pixel at a time, without the CPU's vector lanes: the pixels scale_picture gives on
+// every CPU.
+void scale_picture_plain(const uint8_t* indices, const PixelPalette& palette, const PicturePlace& place, uint32_t* dst,
+                         int pitch);

@@ -355,35 +355,44 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
     listen(picture, "pointerleave", (event) => { if (event.pointerType === "mouse" && !touching.size) k.point_at(null, null); });
 
     // The picture as large as the page leaves it, by place_picture: at a whole scale the canvas
-    // itself, crisp, on whole device pixels; at a fractional one the canvas enlarged by a whole
-    // factor without smoothing, then smoothed down to its size on the sharp canvas over it.
+    // itself, crisp, on whole device pixels; at a fractional one the sharp canvas over it, its
+    // pixels scaled by the program as the window scales them (scale_picture), in its own memory.
     const sharp = document.getElementById("sharp");
-    const enlarged = document.createElement("canvas");
     k.place = null;
+    k.sharpImage = null;
     k.sharpen = () => {
         const p = k.place;
-        if (!p || p.whole || !sharp) return;
-        const e = enlarged.getContext("2d");
-        e.imageSmoothingEnabled = false;
-        e.drawImage(canvas, 0, 0, enlarged.width, enlarged.height);
-        const g = sharp.getContext("2d");
-        g.imageSmoothingEnabled = true;
-        g.imageSmoothingQuality = "low";  // bilinear: a pixel's inside stays its colour
-        g.drawImage(enlarged, 0, 0, sharp.width, sharp.height);
+        if (!p || p.whole || !sharp || !p.pixels) return;
+        const image = k.sharpImage;
+        if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== p.pixels ||
+            image.width !== p.w || image.height !== p.h) {
+            k.sharpImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, p.pixels, p.w * p.h * 4), p.w, p.h);
+        }
+        sharp.getContext("2d").putImageData(k.sharpImage, 0, 0);
     };
     // The picture and its rulers as large as the page leaves them, by place_screen (the page's lines
     // are its own, under it): the rulers on a canvas of the space's device pixels behind the
     // picture, their text at the picture's scale, as the window draws them.
+    // The resize observer's first call places them, after the browser's own layout of the page and
+    // before its first paint: the page forces no layout of its own while it starts. A resize of
+    // the window and the observer tell of the same change; it is made once.
     const rulers = document.getElementById("rulers");
+    k.fitted = null;
     k.fit = () => {
         const box = picture.getBoundingClientRect();
         const ratio = window.devicePixelRatio || 1;
+        const fitted = [box.left, box.top, box.width, box.height, ratio, canvas.hidden].join();
+        if (fitted === k.fitted) return;
+        // The canvas takes the focus once the page is laid out, where that costs no layout of its
+        // own; inside another page's frame only the user's click gives it.
+        if (k.fitted === null && window.self === window.top && canvas.focus && !canvas.hidden) canvas.focus();
+        k.fitted = fitted;
         const stack = stackSave();
         const out = stackAlloc(40);
         _web_place_screen(box.width, box.height, ratio, out);
-        const [x, y, w, h, whole, enlarge, space_w, space_h, with_rulers] = HEAP32.subarray(out >> 2, (out >> 2) + 9);
+        const [x, y, w, h, whole, , space_w, space_h, with_rulers, pixels] = HEAP32.subarray(out >> 2, (out >> 2) + 10);
         stackRestore(stack);
-        k.place = { w, h, whole };
+        k.place = { w, h, whole, pixels };
         // Whole device pixels of the screen, wherever the picture's box begins.
         const origin_x = Math.round(box.left * ratio) / ratio - box.left;
         const origin_y = Math.round(box.top * ratio) / ratio - box.top;
@@ -408,15 +417,11 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
         if (sharp) {
             sharp.hidden = whole !== 0 || canvas.hidden;
             if (!whole) {
-                if (enlarged.width !== 640 * enlarge) {
-                    enlarged.width = canvas.width * enlarge;
-                    enlarged.height = canvas.height * enlarge;
-                }
                 if (sharp.width !== w || sharp.height !== h) {
                     sharp.width = w;
                     sharp.height = h;
                 }
-                k.sharpen();
+                if (_web_sharpen()) k.sharpen();
             }
         }
     };
@@ -448,9 +453,6 @@ EM_JS(int, web_open_canvas, (uint8_t* rgba, int width, int height), {
     canvas.hidden = false;
     const bar = document.getElementById("bar");
     if (bar) bar.hidden = false;
-    k.fit();
-    // Inside another page's frame the focus is taken only by the user's click.
-    if (window.self === window.top && canvas.focus) canvas.focus();
     return 1;
 });
 
@@ -462,8 +464,8 @@ EM_JS(void, web_name_program, (const char* title, const char* software), {
 
 EM_JS(void, web_present, (), {
     const k = Module.krivon;
-    // Made anew only if the memory was replaced (it does not grow as built, but a view of old memory
-    // would show nothing).
+    // Made anew only if the memory was replaced: it grows for a larger sharp picture, and a view of
+    // old memory would show nothing.
     if (!k.image || k.image.data.buffer !== HEAPU8.buffer) {
         const { width, height } = k.canvas;
         k.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, k.rgba, width * height * 4), width, height);
@@ -613,6 +615,23 @@ struct PageLayout {
 };
 PageLayout page_layout;
 
+// At a fractional scale, the picture on the sharp canvas: the frame shown, scaled to its size as
+// the canvas's ImageData holds it.
+struct SharpPicture {
+    PicturePlace place{};  // its size and scale, at (0, 0)
+    std::vector<uint32_t> pixels;
+};
+SharpPicture sharp_picture;
+
+// The frame shown scaled onto the sharp picture; false where there is none (a whole scale, or no
+// frame yet).
+bool sharpen() {
+    const PicturePlace& p = sharp_picture.place;
+    if (!frame_shown || p.whole != 0 || p.w <= 0 || p.h <= 0) return false;
+    scale_picture(frame_shown, canvas_palette, p, sharp_picture.pixels.data(), p.w * static_cast<int>(sizeof(uint32_t)));
+    return true;
+}
+
 // The rectangles paint_around fills, for the page to draw: a count, then x, y, w, h, colour.
 class RulerFills : public PaletteCanvas {
 public:
@@ -632,18 +651,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_key_is_programs(const char* key, bool ct
 
 // Where the page's picture and rulers go in a box of css_w x css_h CSS pixels at a device pixel
 // ratio, by place_screen_css without a band: the picture's x, y, w, h (device pixels),
-// whole, enlarge, then the space's width and height in device pixels and whether the rulers have
-// room, into out[0..8]. The layout is kept for web_paint_rulers.
+// whole, enlarge, then the space's width and height in device pixels, whether the rulers have
+// room, and at a fractional scale where the sharp picture's pixels are (else 0), into out[0..9].
+// The layout is kept for web_paint_rulers, the place for the sharp picture.
 extern "C" EMSCRIPTEN_KEEPALIVE void web_place_screen(double css_w, double css_h, double ratio, int* out) {
     const double r = std::isfinite(ratio) && ratio > 0 ? ratio : 1;
     page_layout.layout = place_screen_css(css_w, css_h, r, {false});
     page_layout.w = whole_pixels(css_w * r);
     page_layout.h = whole_pixels(css_h * r);
     const PicturePlace& p = page_layout.layout.picture;
+    sharp_picture.place = {0, 0, p.w, p.h, p.whole, p.enlarge};
+    const bool sharp = p.whole == 0 && p.w > 0 && p.h > 0;
+    sharp_picture.pixels.resize(sharp ? size_t(p.w) * size_t(p.h) : 0);
+    sharp_picture.pixels.shrink_to_fit();
+    const auto pixels = sharp ? static_cast<int32_t>(reinterpret_cast<uintptr_t>(sharp_picture.pixels.data())) : 0;
     const int values[] = {p.x, p.y, p.w, p.h, p.whole, p.enlarge, page_layout.w, page_layout.h,
-                          page_layout.layout.rulers ? 1 : 0};
+                          page_layout.layout.rulers ? 1 : 0, pixels};
     std::copy(std::begin(values), std::end(values), out);
 }
+
+// The frame shown scaled onto the sharp picture again, for a new place: 1 when there is one to put.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_sharpen() { return sharpen() ? 1 : 0; }
 
 // The canvas's colours of the palette, as canvas_pixels holds them.
 extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* web_canvas_colours() { return canvas_palette.colour; }
@@ -742,6 +770,7 @@ void display_show_help(const std::vector<std::string>&) {}
 void display_present(const uint8_t* pixels) {
     frame_shown = pixels;
     expand_indices(pixels, SURFACE_WIDTH * SURFACE_HEIGHT, canvas_palette, canvas_pixels);
+    sharpen();
     web_present();
 }
 

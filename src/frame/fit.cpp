@@ -56,9 +56,9 @@ float sampled_extreme(Replaces replaces) {
 
 }  // namespace
 
-float f_max() { return sampled_extreme([](real y, float jx1) { return y > jx1; }); }
+float f_max() { return sampled_extreme([](real y, float jx1) { return working::greater_than_float(y, jx1); }); }
 
-float f_min() { return sampled_extreme([](real y, float jx1) { return y < jx1; }); }
+float f_min() { return sampled_extreme([](real y, float jx1) { return working::less_than_float(y, jx1); }); }
 
 void fit_view() {
     x_vzd = x_width({x_start, x_end});

@@ -9,10 +9,21 @@
 
 namespace {
 
-// A value the arithmetic makes (its leading significand bit set, not an infinity or NaN) whose
-// double is normal: converted with a relative error of at most u.
-bool normal_in_double(Extended v, double d) {
-    return (v.significand() >> 63) != 0 && (v.sign_exponent() & 0x7FFF) != 0x7FFF && std::isnormal(d);
+// A value the arithmetic makes (its leading significand bit set) within double's normal range,
+// short of its last binade: sets d to v rounded to nearest, ties to even, as Extended's own
+// conversion does, with a relative error of at most u. Other values (zero, subnormal, infinite,
+// NaN, or too large or small for a normal double) give false.
+bool normal_in_double(Extended v, double& d) {
+    const uint64_t significand = v.significand();
+    const int exponent = (v.sign_exponent() & 0x7FFF) - 16383;
+    if ((significand >> 63) == 0 || exponent < -1022 || exponent > 1022) return false;
+    const uint64_t kept = significand >> 11, rest = significand & 0x7FF;
+    const uint64_t up = rest > 0x400 || (rest == 0x400 && (kept & 1u) != 0) ? 1 : 0;
+    // The fraction's carry, where rounding up overflows it, goes into the exponent as it should.
+    const uint64_t bits = (uint64_t{v.sign_exponent() & 0x8000u} << 48) |
+                          ((static_cast<uint64_t>(exponent + 1023) << 52) + (kept - (uint64_t{1} << 52)) + up);
+    std::memcpy(&d, &bits, sizeof d);
+    return true;
 }
 
 bool is_zero(Extended v) { return v.significand() == 0 && (v.sign_exponent() & 0x7FFF) != 0x7FFF; }
@@ -31,7 +42,7 @@ double whole_number_within(double x, double bound) {
 bool exact_in_double(Extended v) { return (v.significand() & 0x7FF) == 0; }
 
 // Dekker's exact product of two doubles: p + e = a * b, for products without overflow or
-// underflow in their parts (here |a| < 2^47 whole, 2^-900 <= |b| <= 2^900).
+// underflow in their parts (the callers' ranges say why there is none).
 void exact_product(double a, double b, double& p, double& e) {
     constexpr double splitter = 0x1p27 + 1;
     const double ta = splitter * a, tb = splitter * b;
@@ -42,6 +53,49 @@ void exact_product(double a, double b, double& p, double& e) {
 }
 
 }  // namespace
+
+// - P = fl(a b) and P + E = a b exactly (Dekker): |P| within 2^-900 .. 2^900 and |a|, |b| below 2^900
+//   keep every partial product clear of overflow and underflow.
+// - P = M 2^(e - 52) with 2^52 <= M < 2^53; Extended's spacing in P's binade is 2^(e - 63), and in
+//   those units a b = M 2^11 + t with t = E 2^(63 - e) (P's sign taken out), |t| <= 2^10, exact
+//   (a power of two scales E, and t stays normal: E is at least 2^-106 |P| where not zero).
+// - Where M 2^11 + t stays in [2^63, 2^64) (always, but for P a power of two and t < 0, which is
+//   left to Extended), rounding a b to 64 bits is rounding t to a whole number k, ties to even
+//   of M 2^11 + k, whose parity is k's: floor(t) and t - floor(t) are exact.
+bool filtered_product_of_doubles(double a, double b, Extended& result) {
+    if (!std::isnormal(a) || !std::isnormal(b) || !(std::fabs(a) < 0x1p900) || !(std::fabs(b) < 0x1p900)) return false;
+    double p, e;
+    exact_product(a, b, p, e);
+    if (!(std::fabs(p) >= 0x1p-900 && std::fabs(p) <= 0x1p900)) return false;
+    uint64_t bits;
+    std::memcpy(&bits, &p, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+    const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
+    double scale;
+    const uint64_t scale_bits = static_cast<uint64_t>(63 - exponent + 1023) << 52;
+    std::memcpy(&scale, &scale_bits, sizeof scale);
+    const double t = (negative ? -e : e) * scale;
+    if (t < 0 && m == uint64_t{1} << 52) return false;
+    const double whole = std::floor(t), fraction = t - whole;
+    auto k = static_cast<int64_t>(whole);
+    if (fraction > 0.5 || (fraction == 0.5 && (k & 1) != 0)) ++k;
+    const uint64_t significand = (m << 11) + static_cast<uint64_t>(k);  // k may be negative: modular
+    result = Extended::from_bits(static_cast<uint16_t>((negative ? 0x8000u : 0u) | static_cast<unsigned>(exponent + 16383)), significand);
+    return true;
+}
+
+// Rounding to double is monotonic and f is a double, so v <= f gives fl(v) <= f and v >= f gives
+// fl(v) >= f: where fl(v) > f, v > f; where fl(v) < f, v < f. Only fl(v) = f (or an f that is NaN)
+// leaves the order to Extended.
+bool filtered_order_to_float(Extended v, float f, int& order) {
+    double vd;
+    if (!normal_in_double(v, vd)) return false;
+    const double fd = f;
+    if (vd == fd || std::isnan(fd)) return false;
+    order = vd > fd ? 1 : -1;
+    return true;
+}
 
 // x = c * a + b exactly, s = fl(x) the double sum, y = round64(x) the Extended sum; wanted float(y).
 // - c * a is exact in double: |c| < 2^29 and a has 24 significant bits, so at most 53, and the
@@ -60,13 +114,19 @@ void exact_product(double a, double b, double& p, double& e) {
 //   even s): float(y) = float(s), ties to even alike. For a larger |e|, y lies on e's side of s and
 //   within ulp(s) of it, so it rounds to the float on that side: the one s +- ulp(s) 2^27 (a
 //   quarter of float's spacing, exact in double, no midpoint) rounds to.
-// - Outside 2^-126 <= |s| < 2^127 (float's subnormals, which have other midpoints; zero; the
-//   overflow to infinity; NaN) Extended decides.
+// - Below 2^-126 (float's subnormals, zero) nothing rounds: c * a and b are multiples of 2^-149,
+//   the least float, so x is one as well, and below 2^-126 it is a float: s = y = x = float(s).
+//   (|s| < 2^-126 gives |x| < 2^-126, rounding being monotonic; a zero has the same sign in both.)
+// - From 2^127 on (the overflow to infinity) and for NaN, Extended decides.
 bool filtered_product_sum_to_float(int c, float a, float b, float& result) {
     if (c <= -(1 << 29) || c >= (1 << 29)) return false;
     const double p = static_cast<double>(c) * static_cast<double>(a), q = static_cast<double>(b);
     const double s = p + q;
-    if (!(std::fabs(s) >= 0x1p-126 && std::fabs(s) < 0x1p127)) return false;
+    if (!(std::fabs(s) < 0x1p127)) return false;
+    if (std::fabs(s) < 0x1p-126) {
+        result = static_cast<float>(s);
+        return true;
+    }
     uint64_t bits;
     std::memcpy(&bits, &s, sizeof bits);
     constexpr uint64_t below_float = (uint64_t{1} << 29) - 1, midpoint = uint64_t{1} << 28;
@@ -111,9 +171,8 @@ bool filtered_product_sum_to_float(int c, float a, float b, float& result) {
 //   zero), qe lies between n and q, as rounding is monotonic and n is an Extended: trunc(qe) = n.
 //   Only where q falls short of n can rounding take qe to n or not: Extended decides.
 bool filtered_trunc_quotient(Extended v, Extended d, int64_t& result) {
-    const double dd = static_cast<double>(d);
+    double dd, vd;
     if (!normal_in_double(d, dd)) return false;
-    const double vd = static_cast<double>(v);
     if (!normal_in_double(v, vd)) {
         if (!is_zero(v)) return false;
         result = 0;
@@ -153,9 +212,8 @@ bool filtered_trunc_quotient(Extended v, Extended d, int64_t& result) {
 // v = 0 gives n: ±0 + n is n exactly, and trunc(±0) is 0 = n where n = 0.
 bool filtered_trunc_quotient_sum(Extended v, Extended d, int64_t n, int64_t& result) {
     if (n < -(INT64_C(1) << 52) || n > (INT64_C(1) << 52)) return false;
-    const double dd = static_cast<double>(d);
+    double dd, vd;
     if (!normal_in_double(d, dd)) return false;
-    const double vd = static_cast<double>(v);
     if (!normal_in_double(v, vd)) {
         if (!is_zero(v)) return false;
         result = n;

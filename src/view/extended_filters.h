@@ -11,6 +11,14 @@
 
 #include "extended.h"
 
+// Extended(a) * Extended(b), the exact product of two doubles rounded to 64 bits: exact from
+// double arithmetic, for normal operands whose product lies within 2^-900 .. 2^900 (but for the
+// rare product just below a power of two).
+bool filtered_product_of_doubles(double a, double b, Extended& result);
+
+// The order of v and f: -1 where v < f, 1 where v > f; decided only where v's double differs from f.
+bool filtered_order_to_float(Extended v, float f, int& order);
+
 // float(Extended(c) * a + b): the product exact, the sum rounded to 64 bits, then to float.
 bool filtered_product_sum_to_float(int c, float a, float b, float& result);
 

@@ -651,6 +651,46 @@ try {
     await page.context().close();
   }
 
+  // At a fractional scale the sharp canvas holds exactly the picture the window's CPU path draws
+  // at that size (the frame dump scales the desktop's frame by the plain code), byte for byte, for
+  // the first frame and after a key, in two windows of different scales.
+  {
+    const sharpPixels = async (page) => Buffer.from(await page.evaluate(() => {
+      const sharp = document.getElementById('sharp');
+      const data = sharp.getContext('2d').getImageData(0, 0, sharp.width, sharp.height).data;
+      let text = '';
+      for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+      return btoa(text);
+    }), 'base64');
+    for (const [name, options] of [['a window of 1500 x 900', { viewport: { width: 1500, height: 900 } }],
+                                   ['a laptop at 150 %', { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1.5 }]]) {
+      const { page } = await openPage('index.html', options);
+      await framesShown(page, 1);
+      for (const [after, key, file, frames] of [['the first frame', null, 'golden.bin', 1], ['+', '+', 'plus.bin', 2]]) {
+        if (key) {
+          await page.evaluate((key) => document.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true })), key);
+          await framesShown(page, frames);
+        }
+        const { space, ratio } = await page.evaluate(() => ({
+          space: document.getElementById('picture').getBoundingClientRect().toJSON(), ratio: devicePixelRatio }));
+        const rule = ruleFor(space, ratio);
+        const expectedFile = join(framesDir, 'sharp.rgba');
+        execFileSync(frameDump, [expectedFile, '--sharp', join(framesDir, file), String(rule.w), String(rule.h), String(rule.enlarge)]);
+        const expected = readFileSync(expectedFile), shown = await sharpPixels(page);
+        let differing = 0;
+        const first = [];
+        for (let i = 0; i < Math.min(expected.length, shown.length); i += 4) {
+          if (expected.readUInt32LE(i) === shown.readUInt32LE(i)) continue;
+          if (differing++ < 5) first.push(`(${(i / 4) % rule.w}, ${Math.floor(i / 4 / rule.w)}): ${shown.readUInt32LE(i).toString(16)} instead of ${expected.readUInt32LE(i).toString(16)}`);
+        }
+        check(`${name}: the sharp picture of ${after} is the window's, ${rule.w} x ${rule.h} enlarged ${rule.enlarge} times`,
+              rule.whole === 0 && shown.length === expected.length && differing === 0,
+              `${shown.length} bytes for ${expected.length}, ${differing} pixels differ, first: ${first.join('; ')}`);
+      }
+      await page.context().close();
+    }
+  }
+
   // The buttons work for a mouse as for a finger.
   for (const [label, file, options] of [['+ zoom in', 'plus.bin', {}], ['− zoom out', 'minus.bin', {}],
                                         ['← pan left', 'left.bin', {}], ['→ pan right', 'right.bin', {}],
@@ -1009,6 +1049,16 @@ try {
       const b = (await times(bare, 20)).sort((a, b) => a - b);
       rows.push(`${view}: median ${t[10].toFixed(2)} ms (fastest ${t[0].toFixed(2)}, slowest ${t[19].toFixed(2)}); ` +
                 `bare page ${b[10].toFixed(2)} ms; ratio ${(t[10] / b[10]).toFixed(2)}`);
+    }
+    // The same at a fractional scale, the sharp picture scaled at each frame (960 x 720 of 1.5 x).
+    {
+      const { page: sharpPage } = await openPage('index.html', { viewport: { width: 1500, height: 900 } });
+      await framesShown(sharpPage, 1);
+      const t = (await times(sharpPage, 20)).sort((a, b) => a - b);
+      const b = (await times(bare, 20)).sort((a, b) => a - b);
+      rows.push(`initial, at a fractional scale (1500 x 900): median ${t[10].toFixed(2)} ms (fastest ${t[0].toFixed(2)}, ` +
+                `slowest ${t[19].toFixed(2)}); bare page ${b[10].toFixed(2)} ms; ratio ${(t[10] / b[10]).toFixed(2)}`);
+      await sharpPage.context().close();
     }
     console.log(`key to frame in the page, 20 presses of a each:\n  ${rows.join('\n  ')}`);
     await page.context().close();

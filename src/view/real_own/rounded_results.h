@@ -8,6 +8,26 @@
 #include "extended_filters.h"
 
 namespace working {
+// a * b, for doubles a and b: rounded once to 64 bits. Where the CPU multiplies 64 by 64 bits
+// Extended's own product is the cheaper; elsewhere (wasm) Dekker's in double.
+inline real product_of_doubles(double a, double b) {
+#if !defined(__SIZEOF_INT128__) || defined(__wasm__)
+    real result;
+    if (filtered_product_of_doubles(a, b, result)) return result;
+#endif
+    return static_cast<real>(a) * static_cast<real>(b);
+}
+// v > f and v < f.
+inline bool greater_than_float(real v, float f) {
+    int order;
+    if (filtered_order_to_float(v, f, order)) return order > 0;
+    return v > f;
+}
+inline bool less_than_float(real v, float f) {
+    int order;
+    if (filtered_order_to_float(v, f, order)) return order < 0;
+    return v < f;
+}
 // float(c * a + b), the sum at working precision.
 inline float product_sum_to_float(int c, float a, float b) {
     float result;

@@ -5,6 +5,11 @@
 #include <cstdint>
 
 namespace working {
+// a * b at working precision, for doubles a and b.
+inline real product_of_doubles(double a, double b) { return static_cast<real>(a) * static_cast<real>(b); }
+// v > f and v < f, at working precision.
+inline bool greater_than_float(real v, float f) { return v > f; }
+inline bool less_than_float(real v, float f) { return v < f; }
 // float(c * a + b), the sum at working precision.
 inline float product_sum_to_float(int c, float a, float b) { return static_cast<float>(static_cast<real>(c) * a + b); }
 // trunc64(v / d).
