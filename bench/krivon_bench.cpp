@@ -118,9 +118,10 @@ const int registered = [] {
     return 0;
 }();
 
-// The present users get: the frame's palette expansion and scaling into the window's own pixels
-// and their update, in a window of W x H (the picture at 1x, 2x and the fractional 1.6x of a
-// 1366 x 768 laptop), on SDL's dummy driver, whose update costs nothing: the CPU's part alone.
+// The present users get: the frame's palette expansion and scaling into the window's own pixels,
+// the rulers and the band around the picture, and their update, in a window of W x H (the picture
+// at 1x; at the fractional 1.5x of 1280 x 960 and 1366 x 768; at 2x on a 1920 x 1080 screen), on
+// SDL's dummy driver, whose update costs nothing: the CPU's part alone.
 void BM_Present(benchmark::State& state) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -140,7 +141,7 @@ void BM_Present(benchmark::State& state) {
     for (auto _ : state) sdl_window_present(surface_pixels());
     sdl_window_close();
 }
-BENCHMARK(BM_Present)->Args({640, 480})->Args({1280, 960})->Args({1366, 768});
+BENCHMARK(BM_Present)->Args({640, 480})->Args({1280, 960})->Args({1366, 768})->Args({1920, 1080});
 
 // A window of W x H on SDL's dummy driver, for the benchmarks below; false (and the state told)
 // when it cannot be made.

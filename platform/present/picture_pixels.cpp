@@ -17,32 +17,86 @@
 namespace {
 
 #if KRIVON_X86_VECTORS
-// Sixteen indices at a time: each byte of the 16 colours is one shuffle table.
-__attribute__((target("ssse3"))) void expand_ssse3(const uint8_t* indices, int count, const PixelPalette& palette,
-                                                   uint32_t* out) {
+// The byte planes of the 16 colours: plane b holds byte b of each, for one shuffle each.
+struct ColourPlanes {
+    __m128i plane[4];
+};
+
+__attribute__((target("ssse3"))) ColourPlanes colour_planes(const PixelPalette& palette) {
     alignas(16) uint8_t planes[4][16];
     for (int i = 0; i < 16; ++i) {
         for (int b = 0; b < 4; ++b) planes[b][i] = static_cast<uint8_t>(palette.colour[i] >> (8 * b));
     }
-    const __m128i p0 = _mm_load_si128(reinterpret_cast<const __m128i*>(planes[0]));
-    const __m128i p1 = _mm_load_si128(reinterpret_cast<const __m128i*>(planes[1]));
-    const __m128i p2 = _mm_load_si128(reinterpret_cast<const __m128i*>(planes[2]));
-    const __m128i p3 = _mm_load_si128(reinterpret_cast<const __m128i*>(planes[3]));
-    const __m128i low_four = _mm_set1_epi8(0x0F);
+    ColourPlanes made;
+    for (int b = 0; b < 4; ++b) made.plane[b] = _mm_load_si128(reinterpret_cast<const __m128i*>(planes[b]));
+    return made;
+}
+
+// The pixels of sixteen indices, four to a vector, in order.
+__attribute__((target("ssse3"), always_inline)) inline void expand_sixteen(const ColourPlanes& c, const uint8_t* indices,
+                                                                           __m128i (&pixels)[4]) {
+    const __m128i index = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices)), _mm_set1_epi8(0x0F));
+    const __m128i b0 = _mm_shuffle_epi8(c.plane[0], index), b1 = _mm_shuffle_epi8(c.plane[1], index);
+    const __m128i b2 = _mm_shuffle_epi8(c.plane[2], index), b3 = _mm_shuffle_epi8(c.plane[3], index);
+    const __m128i low01 = _mm_unpacklo_epi8(b0, b1), high01 = _mm_unpackhi_epi8(b0, b1);
+    const __m128i low23 = _mm_unpacklo_epi8(b2, b3), high23 = _mm_unpackhi_epi8(b2, b3);
+    pixels[0] = _mm_unpacklo_epi16(low01, low23);
+    pixels[1] = _mm_unpackhi_epi16(low01, low23);
+    pixels[2] = _mm_unpacklo_epi16(high01, high23);
+    pixels[3] = _mm_unpackhi_epi16(high01, high23);
+}
+
+// Sixteen indices at a time: each byte of the 16 colours is one shuffle table.
+__attribute__((target("ssse3"))) void expand_ssse3(const uint8_t* indices, int count, const PixelPalette& palette,
+                                                   uint32_t* out) {
+    const ColourPlanes planes = colour_planes(palette);
     int i = 0;
     for (; i + 16 <= count; i += 16) {
-        const __m128i index = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i)), low_four);
-        const __m128i b0 = _mm_shuffle_epi8(p0, index), b1 = _mm_shuffle_epi8(p1, index);
-        const __m128i b2 = _mm_shuffle_epi8(p2, index), b3 = _mm_shuffle_epi8(p3, index);
-        const __m128i low01 = _mm_unpacklo_epi8(b0, b1), high01 = _mm_unpackhi_epi8(b0, b1);
-        const __m128i low23 = _mm_unpacklo_epi8(b2, b3), high23 = _mm_unpackhi_epi8(b2, b3);
+        __m128i pixels[4];
+        expand_sixteen(planes, indices + i, pixels);
         auto* to = reinterpret_cast<__m128i*>(out + i);
-        _mm_storeu_si128(to, _mm_unpacklo_epi16(low01, low23));
-        _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low01, low23));
-        _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high01, high23));
-        _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high01, high23));
+        for (int v = 0; v < 4; ++v) _mm_storeu_si128(to + v, pixels[v]);
     }
     expand_indices_plain(indices + i, count - i, palette, out + i);
+}
+
+// Each of `count` indices as two pixels side by side, in the row `upper` and in the row `lower`:
+// a picture row at twice its size in one pass, without reading back the first row for the second.
+// Where both rows start on 16 bytes (or on 8, after one index), the vectors are stored past the
+// cache (the rows are megabytes the window system reads next, not this program); the caller
+// fences those stores (_mm_sfence) before the pixels are shown.
+__attribute__((target("ssse3"))) void expand_twice_ssse3(const uint8_t* indices, int count, const PixelPalette& palette,
+                                                         uint32_t* upper, uint32_t* lower) {
+    const auto misaligned = [](const uint32_t* row) { return reinterpret_cast<uintptr_t>(row) % 16; };
+    int i = 0;
+    if (misaligned(upper) == 8 && misaligned(lower) == 8 && count > 0) {
+        upper[0] = upper[1] = lower[0] = lower[1] = palette.colour[indices[0] & 15];
+        i = 1;
+    }
+    const bool streamed = misaligned(upper + 2 * i) == 0 && misaligned(lower + 2 * i) == 0;
+    const ColourPlanes planes = colour_planes(palette);
+    for (; i + 16 <= count; i += 16) {
+        __m128i pixels[4];
+        expand_sixteen(planes, indices + i, pixels);
+        auto* up = reinterpret_cast<__m128i*>(upper + 2 * i);
+        auto* low = reinterpret_cast<__m128i*>(lower + 2 * i);
+        for (int v = 0; v < 4; ++v) {
+            const __m128i first = _mm_unpacklo_epi32(pixels[v], pixels[v]);
+            const __m128i second = _mm_unpackhi_epi32(pixels[v], pixels[v]);
+            if (streamed) {
+                _mm_stream_si128(up + 2 * v, first);
+                _mm_stream_si128(up + 2 * v + 1, second);
+                _mm_stream_si128(low + 2 * v, first);
+                _mm_stream_si128(low + 2 * v + 1, second);
+            } else {
+                _mm_storeu_si128(up + 2 * v, first);
+                _mm_storeu_si128(up + 2 * v + 1, second);
+                _mm_storeu_si128(low + 2 * v, first);
+                _mm_storeu_si128(low + 2 * v + 1, second);
+            }
+        }
+    }
+    for (; i < count; ++i) upper[2 * i] = upper[2 * i + 1] = lower[2 * i] = lower[2 * i + 1] = palette.colour[indices[i] & 15];
 }
 
 const bool has_ssse3 = __builtin_cpu_supports("ssse3");
@@ -246,6 +300,16 @@ void widen(const uint32_t (&row)[SURFACE_WIDTH], uint32_t* out, int k) {
 void scale_whole(const uint8_t* indices, const PixelPalette& palette, const PicturePlace& place, uint32_t* dst,
                  int pitch, Scaling how) {
     const int k = place.whole;
+#if KRIVON_X86_VECTORS
+    if (k == 2 && how == Scaling::vectors && has_ssse3) {
+        for (int y = 0; y < SURFACE_HEIGHT; ++y) {
+            expand_twice_ssse3(indices + y * SURFACE_WIDTH, SURFACE_WIDTH, palette, row_at(dst, pitch, place.y + 2 * y) + place.x,
+                               row_at(dst, pitch, place.y + 2 * y + 1) + place.x);
+        }
+        _mm_sfence();
+        return;
+    }
+#endif
     uint32_t expanded[SURFACE_WIDTH];
     for (int y = 0; y < SURFACE_HEIGHT; ++y) {
         uint32_t* first = row_at(dst, pitch, place.y + y * k) + place.x;
