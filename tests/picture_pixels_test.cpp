@@ -161,25 +161,29 @@ TEST(PicturePixels, TheVectorLanesGiveThePlainPixels) {
     EXPECT_GT(fractional, 100u);
 }
 
-// At twice its size each picture row is written straight into two window rows, with stores that
-// depend on where the rows start: every start in 16 bytes (the picture's left edge at each of four
-// pixels, rows of a width of each remainder) gives the plain pixels, and nothing beside them.
-TEST(PicturePixels, TwiceItsSizeGivesThePlainPixelsAtEveryAlignment) {
+// At its own size and at twice it, each picture row is written straight into its window rows,
+// with stores that depend on where the rows start: every start in 16 bytes (the picture's left
+// edge at each of four pixels, rows of a width of each remainder) gives the plain pixels, and
+// nothing beside them.
+TEST(PicturePixels, OnceAndTwiceItsSizeGiveThePlainPixelsAtEveryAlignment) {
     const PixelPalette palette = test_palette();
     std::vector<uint8_t> speckled(SURFACE_WIDTH * SURFACE_HEIGHT);
     std::mt19937 rng(29);
     for (uint8_t& p : speckled) p = static_cast<uint8_t>(rng());  // high bits too
     for (const std::vector<uint8_t>& picture : {test_picture(), speckled}) {
-        for (int left = 0; left < 4; ++left) {
-            for (int right = 0; right < 4; ++right) {
-                const PicturePlace place{left, 1, 2 * SURFACE_WIDTH, 2 * SURFACE_HEIGHT, 2, 2};
-                const int w = left + place.w + right, h = place.h + 2;
-                Target twice(w, h), plain(w, h);
-                scale_picture(picture.data(), palette, place, twice.pixels.data(), w * 4);
-                scale_picture_plain(picture.data(), palette, place, plain.pixels.data(), w * 4);
-                size_t differing = 0;
-                for (size_t i = 0; i < plain.pixels.size(); ++i) differing += twice.pixels[i] != plain.pixels[i];
-                EXPECT_EQ(differing, 0u) << "left edge at " << left << ", " << right << " pixels right of the picture";
+        for (const int k : {1, 2}) {
+            for (int left = 0; left < 4; ++left) {
+                for (int right = 0; right < 4; ++right) {
+                    const PicturePlace place{left, 1, k * SURFACE_WIDTH, k * SURFACE_HEIGHT, k, k};
+                    const int w = left + place.w + right, h = place.h + 2;
+                    Target scaled(w, h), plain(w, h);
+                    scale_picture(picture.data(), palette, place, scaled.pixels.data(), w * 4);
+                    scale_picture_plain(picture.data(), palette, place, plain.pixels.data(), w * 4);
+                    size_t differing = 0;
+                    for (size_t i = 0; i < plain.pixels.size(); ++i) differing += scaled.pixels[i] != plain.pixels[i];
+                    EXPECT_EQ(differing, 0u) << "scale " << k << ", left edge at " << left << ", " << right
+                                             << " pixels right of the picture";
+                }
             }
         }
     }

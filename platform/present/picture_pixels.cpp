@@ -60,6 +60,22 @@ __attribute__((target("ssse3"))) void expand_ssse3(const uint8_t* indices, int c
     expand_indices_plain(indices + i, count - i, palette, out + i);
 }
 
+// The same into a window's row, stored past the cache from the first pixel on 16 bytes on (the
+// caller fences those stores, _mm_sfence, before the pixels are shown).
+__attribute__((target("ssse3"))) void expand_streamed_ssse3(const uint8_t* indices, int count, const PixelPalette& palette,
+                                                            uint32_t* out) {
+    int i = 0;
+    for (; i < count && reinterpret_cast<uintptr_t>(out + i) % 16 != 0; ++i) out[i] = palette.colour[indices[i] & 15];
+    const ColourPlanes planes = colour_planes(palette);
+    for (; i + 16 <= count; i += 16) {
+        __m128i pixels[4];
+        expand_sixteen(planes, indices + i, pixels);
+        auto* to = reinterpret_cast<__m128i*>(out + i);
+        for (int v = 0; v < 4; ++v) _mm_stream_si128(to + v, pixels[v]);
+    }
+    expand_indices_plain(indices + i, count - i, palette, out + i);
+}
+
 // Each of `count` indices as two pixels side by side, in the row `upper` and in the row `lower`:
 // a picture row at twice its size in one pass, without reading back the first row for the second.
 // Where both rows start on 16 bytes (or on 8, after one index), the vectors are stored past the
@@ -301,10 +317,17 @@ void scale_whole(const uint8_t* indices, const PixelPalette& palette, const Pict
                  int pitch, Scaling how) {
     const int k = place.whole;
 #if KRIVON_X86_VECTORS
-    if (k == 2 && how == Scaling::vectors && has_ssse3) {
+    // The window's pixels written once and not read again here, the rows as they are or twice as
+    // large in one pass.
+    if ((k == 1 || k == 2) && how == Scaling::vectors && has_ssse3) {
         for (int y = 0; y < SURFACE_HEIGHT; ++y) {
-            expand_twice_ssse3(indices + y * SURFACE_WIDTH, SURFACE_WIDTH, palette, row_at(dst, pitch, place.y + 2 * y) + place.x,
-                               row_at(dst, pitch, place.y + 2 * y + 1) + place.x);
+            const uint8_t* row = indices + y * SURFACE_WIDTH;
+            uint32_t* first = row_at(dst, pitch, place.y + k * y) + place.x;
+            if (k == 1) {
+                expand_streamed_ssse3(row, SURFACE_WIDTH, palette, first);
+            } else {
+                expand_twice_ssse3(row, SURFACE_WIDTH, palette, first, row_at(dst, pitch, place.y + 2 * y + 1) + place.x);
+            }
         }
         _mm_sfence();
         return;
