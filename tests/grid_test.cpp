@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "frame_geometry.h"
@@ -119,6 +120,45 @@ TEST(Grid, ALabelReachesTheScreenFromALineLeftOfIt) {
     const TextPixels label = text_pixels(screen_now(), "-1234", -36, 281, DARKGRAY);
     EXPECT_GT(label.on_screen, 0);
     EXPECT_EQ(label.matching, label.on_screen) << "the label's last glyph, in columns 0 .. 3";
+}
+
+// The labels of lines left of the screen are looked for only as far as the range's longest label
+// reaches: for lines a few columns apart, against every whole number's line and label drawn in
+// turn (the labels from column -90 on, clipped by the surface).
+TEST(Grid, LabelsFromLinesLeftOfTheScreenShowTheirLastCells) {
+    struct Case {
+        real step;
+        int64_t zero_at;
+    };
+    std::vector<Case> cases;
+    for (const real step : {1.0L / 2, 1.0L / 3, 1.0L / 4, 1.0L / 5, 1.0L / 6, 1.0L / 8, 0.05L}) {
+        // -2000 at columns -60 .. 39
+        for (int64_t at = -60; at < 40; ++at) cases.push_back({step, at + static_cast<int64_t>(2000 / step)});
+    }
+    AxisMap y;
+    y.step = 1;
+    y.zero_at = 200;  // the labels in row 479 - 200 + 2
+    int failed = 0;
+    for (const Case& c : cases) {
+        const AxisMap x = dense_map(c.step, c.zero_at);
+        draw_view(-5.0f, 5.0f);
+        cleardevice();
+        setcolor(DARKGRAY);
+        setlinestyle(DOTTED_LINE, 1, NORM_WIDTH);
+        draw_grid(GridLines::vertical, x, y, -3000.0f, -1000.0f);
+        const std::vector<uint8_t> drawn = screen_now();
+        cleardevice();
+        for (int v = -3000; v <= -1000; ++v) {
+            const int64_t at = x.grid_position(v);
+            if (at < -90 || at > 639) continue;
+            if (at >= 0) line(int16_t(at), 1, int16_t(at), 479);
+            outtextxy(int16_t(at + 2), 281, std::to_string(v).c_str());
+        }
+        if (drawn != screen_now()) {
+            ADD_FAILURE() << "step " << c.step << ", 0 at " << c.zero_at;
+            if (++failed == 5) return;
+        }
+    }
 }
 
 // Values beyond 2^62 with only a few whole numbers on the screen cannot be counted in 64 bits: they

@@ -1,7 +1,10 @@
 // The characters a run of labels shows in each cell, against the labels written out one by one.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "label_text.h"
 
@@ -78,6 +81,57 @@ TEST(LabelText, ALabelIsTheDecimalTextOfItsWholeNumber) {
         const size_t n = format_label(c.v, text);
         EXPECT_EQ(std::string(text), c.text);
         EXPECT_EQ(n, std::string(c.text).size());
+    }
+}
+
+// Beyond 2^64 a label is split at 10^19 by a reciprocal and a few steps of correction: against the
+// exact decimal of the 128-bit whole number, at random and where the split is closest, at the
+// multiples of 10^19 and one unit in the last place either side of them.
+TEST(LabelText, LabelsFromTwoToTheSixtyFourOnAreTheirExactDecimals) {
+    __extension__ using u128 = unsigned __int128;
+    auto decimal = [](u128 n) {
+        std::string digits;
+        do {
+            digits += static_cast<char>('0' + static_cast<int>(n % 10));
+            n /= 10;
+        } while (n != 0);
+        return std::string(digits.rbegin(), digits.rend());
+    };
+    struct Whole {
+        uint64_t significand;  // top bit set
+        int shift;             // 1 .. 63: the value is significand * 2^shift
+    };
+    std::vector<Whole> wholes;
+    std::mt19937_64 rng(29);
+    for (int i = 0; i < 20000; ++i) wholes.push_back({rng() | uint64_t{1} << 63, 1 + static_cast<int>(rng() % 63)});
+    const uint64_t five_to_19 = 19'073'486'328'125u;  // 10^19 = 5^19 * 2^19
+    for (uint64_t k = 1; k < (uint64_t{1} << 20); k = k * 3 + 1) {
+        uint64_t m = k * five_to_19;  // k * 10^19 = m * 2^19, normalized to a 64-bit significand
+        int shift = 19;
+        while (m >> 63 == 0) {
+            m <<= 1;
+            --shift;
+        }
+        if (shift < 1) continue;
+        for (const uint64_t near : {m - 1, m, m + 1}) {
+            if (near >> 63 != 0) wholes.push_back({near, shift});
+        }
+    }
+    wholes.push_back({~uint64_t{0}, 63});  // the largest below 2^127
+    int differing = 0;
+    for (const Whole& w : wholes) {
+        const u128 n = static_cast<u128>(w.significand) << w.shift;
+        const real v = std::ldexp(static_cast<real>(w.significand), w.shift);
+        for (const int sign : {1, -1}) {
+            char text[label_capacity];
+            const size_t length = format_label(sign * v, text);
+            std::string expected = sign < 0 ? "-" : "";
+            expected += decimal(n);
+            if (std::string(text) != expected || length != expected.size()) {
+                ADD_FAILURE() << w.significand << " * 2^" << w.shift << ": " << text << ", not " << expected;
+                if (++differing == 5) return;
+            }
+        }
     }
 }
 

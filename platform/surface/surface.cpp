@@ -413,11 +413,10 @@ void putbits(int16_t y, const uint64_t words[SURFACE_WIDTH / 64]) {
     for (int w = 0; w < SURFACE_WIDTH / 64; ++w) {
         const uint64_t bits = words[w];
         if (bits == 0) continue;
-        // Eight pixels at a time: each bit of a byte selects one byte of the colour.
+        // Eight pixels at a time: each bit of a byte selects one byte of the colour. An empty byte
+        // is blended too (it changes nothing): cheaper than a branch the CPU cannot foresee.
         for (int b = 0; b < 8; ++b) {
-            const auto byte = static_cast<uint8_t>(bits >> (56 - 8 * b));
-            if (byte == 0) continue;
-            const uint64_t mask = byte_masks[byte];
+            const uint64_t mask = byte_masks[static_cast<uint8_t>(bits >> (56 - 8 * b))];
             uint64_t pixels8;
             uint8_t* at = row + w * 64 + b * 8;
             std::memcpy(&pixels8, at, 8);
@@ -439,15 +438,21 @@ void putbits_in_rows(const uint64_t rows[SURFACE_ROW_WORDS], const uint64_t word
             last = i;
         }
     }
+    if (last < 0) return;
     const uint64_t color = settings_on->color * UINT64_C(0x0101010101010101);
-    for (int y = 0; y <= max_y && last >= 0; ++y) {
-        if (((rows[y / 64] >> (63 - y % 64)) & 1u) == 0) continue;
-        uint8_t* row = &pixels_on[static_cast<size_t>(y * SURFACE_WIDTH)];
-        for (int i = first; i <= last; ++i) {
-            uint64_t pixels8;
-            std::memcpy(&pixels8, row + 8 * i, 8);
-            pixels8 = (pixels8 & ~masks[i]) | (color & masks[i]);
-            std::memcpy(row + 8 * i, &pixels8, 8);
+    for (int w = 0; w < SURFACE_ROW_WORDS; ++w) {
+        for (uint64_t chosen = rows[w]; chosen != 0;) {
+            const int bit = std::countl_zero(chosen);
+            chosen &= ~(uint64_t{1} << (63 - bit));
+            const int y = 64 * w + bit;
+            if (y > max_y) break;
+            uint8_t* row = &pixels_on[static_cast<size_t>(y * SURFACE_WIDTH)];
+            for (int i = first; i <= last; ++i) {
+                uint64_t pixels8;
+                std::memcpy(&pixels8, row + 8 * i, 8);
+                pixels8 = (pixels8 & ~masks[i]) | (color & masks[i]);
+                std::memcpy(row + 8 * i, &pixels8, 8);
+            }
         }
     }
 }

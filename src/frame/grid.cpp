@@ -98,6 +98,16 @@ private:
     size_t cells_ = 0;
 };
 
+// Bit 63 - i of every 64 rows or columns of a dotted line drawn from the first, i = 0 .. 63: row or
+// column n is its step n - 1, and 64 is a whole number of the pattern's 16 steps.
+constexpr uint64_t dotted_from_one = [] {
+    uint64_t word = 0;
+    for (int i = 0; i < 64; ++i) {
+        if ((DOTTED_PATTERN >> (15 - ((i + 15) & 15))) & 1u) word |= uint64_t{1} << (63 - i);
+    }
+    return word;
+}();
+
 class GridDrawing {
 public:
     GridDrawing(const GridScreen& screen, const AxisMap& along, LabelColumn& column, LabelRow& row)
@@ -210,14 +220,11 @@ private:
     void add_row(int64_t row) { add_bit(rows_, row); }
     void add_column(int64_t column) { add_bit(columns_, column); }
 
-    // Each row holds the pixels of a line from column 1 to maxx.
+    // Each row holds the pixels of a line from column 1 to maxx (the screen's last column).
     void draw_rows() const {
-        if (std::all_of(std::begin(rows_), std::end(rows_), [](uint64_t word) { return word == 0; })) return;
-        uint64_t dotted[SURFACE_WIDTH / 64] = {};
-        for (int64_t c = 1; c <= screen_.max_x; ++c) {
-            // Column c is step c - 1 of a line drawn from column 1.
-            if ((DOTTED_PATTERN >> (15 - ((c - 1) & 15))) & 1u) add_bit(dotted, c);
-        }
+        uint64_t dotted[SURFACE_WIDTH / 64];
+        std::fill(std::begin(dotted), std::end(dotted), dotted_from_one);
+        dotted[0] &= ~(uint64_t{1} << 63);  // column 0
         putbits_in_rows(rows_, dotted);
     }
 
@@ -233,11 +240,9 @@ private:
             }
             return;
         }
-        uint64_t dotted[SURFACE_ROW_WORDS] = {};
-        for (int64_t r = 1; r <= screen_.max_y; ++r) {
-            // Row r is step r - 1 of a line drawn from row 1.
-            if ((DOTTED_PATTERN >> (15 - ((r - 1) & 15))) & 1u) add_bit(dotted, r);
-        }
+        uint64_t dotted[SURFACE_ROW_WORDS];
+        std::fill(std::begin(dotted), std::end(dotted), dotted_from_one);
+        dotted[0] &= ~(uint64_t{1} << 63);  // row 0; the rows past maxy are not drawn
         putbits_in_rows(dotted, columns_);
     }
 

@@ -2,27 +2,69 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 
 namespace {
-
-// The magnitude as four 32-bit limbs, most significant first, divided by 10^9 in place; returns
-// the remainder. Plain 64-by-32-bit steps: fast on every CPU, with or without 128-bit division.
-uint32_t divide_by_billion(uint32_t (&limbs)[4]) {
-    uint64_t remainder = 0;
-    for (uint32_t& limb : limbs) {
-        const uint64_t current = remainder << 32 | limb;
-        limb = static_cast<uint32_t>(current / 1'000'000'000u);
-        remainder = current % 1'000'000'000u;
-    }
-    return static_cast<uint32_t>(remainder);
-}
 
 constexpr char digit_pairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
+
+void write_pair(char* out, uint64_t pair) { std::memcpy(out, digit_pairs + 2 * pair, 2); }
+
+// The eight digits of v < 10^8, leading zeros included. Its halves are split first, so that the
+// CPU works on their pairs side by side instead of one long chain of divisions.
+void write_eight_digits(uint64_t v, char* out) {
+    const uint64_t high = v / 10'000, low = v % 10'000;
+    write_pair(out, high / 100);
+    write_pair(out + 2, high % 100);
+    write_pair(out + 4, low / 100);
+    write_pair(out + 6, low % 100);
+}
+
+// The twenty digits of v, leading zeros included. Every division is by a constant: a multiply.
+void write_twenty_digits(uint64_t v, char* out) {
+    constexpr uint64_t ten_to_16 = 10'000'000'000'000'000u, ten_to_8 = 100'000'000u;
+    const uint64_t top = v / ten_to_16, rest = v % ten_to_16;  // top < 1845
+    write_pair(out, top / 100);
+    write_pair(out + 2, top % 100);
+    write_eight_digits(rest / ten_to_8, out + 4);
+    write_eight_digits(rest % ten_to_8, out + 12);
+}
+
+// A 128-bit number as two halves, and the exact product of two 64-bit numbers in 32-bit pieces:
+// the same on every CPU, with or without a 64 x 64-bit multiply (wasm has none).
+struct Wide {
+    uint64_t high = 0, low = 0;
+};
+
+Wide product(uint64_t a, uint64_t b) {
+    const uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
+    const uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFFu)};
+}
+
+// n <= 2^127 as quotient * 10^19 + remainder, remainder < 10^19, without a 128-bit division: the
+// quotient from the reciprocal 2^127 / 10^19 and n's top 64 bits is at most two short (n's low bits
+// and the reciprocal's fraction each lose less than one), and is stepped up while the remainder
+// reaches 10^19.
+void split_at_ten_to_19(Wide n, uint64_t& quotient, uint64_t& remainder) {
+    constexpr uint64_t ten_to_19 = 10'000'000'000'000'000'000u;
+    constexpr uint64_t reciprocal = 17'014'118'346'046'923'173u;  // floor(2^127 / 10^19)
+    const uint64_t top = n.high >> 63 != 0 ? UINT64_MAX : n.high << 1 | n.low >> 63;  // n / 2^63, saturated at 2^127
+    uint64_t q = product(top, reciprocal).high;
+    const Wide taken = product(q, ten_to_19);
+    Wide r{n.high - taken.high - (n.low < taken.low ? 1 : 0), n.low - taken.low};
+    while (r.high != 0 || r.low >= ten_to_19) {
+        r.high -= r.low < ten_to_19 ? 1 : 0;
+        r.low -= ten_to_19;
+        ++q;
+    }
+    quotient = q;
+    remainder = r.low;
+}
 
 // A whole number below 2^64 as an integer. Rounded to nearest, which a whole number does not
 // change: the x87's truncating conversion changes its rounding mode twice on every call.
@@ -44,38 +86,21 @@ size_t format_label(real v, char (&text)[label_capacity]) {
         *out = '\0';
         return static_cast<size_t>(out - text);
     }
-    // Every value from 2^64 on is a whole number: its significand shifted left. Below the view's
-    // bound of 2^127 it fits 128 bits exactly, printed nine digits at a time from the right.
+    // Every value from 2^64 on is a whole number: its significand shifted left. Up to the view's
+    // bound of 2^127 it fits 128 bits exactly, printed as its digits above 10^19 and the 19 below.
     uint64_t significand = 0;
     int exponent = 0;
     working::decompose(m < real(0x1p127) ? m : real(0x1p127), significand, exponent);  // exponent 1 .. 64
-    const uint64_t high = exponent == 64 ? significand : significand >> (64 - exponent);
-    const uint64_t low = exponent == 64 ? 0 : significand << exponent;
-    uint32_t limbs[4] = {static_cast<uint32_t>(high >> 32), static_cast<uint32_t>(high), static_cast<uint32_t>(low >> 32),
-                         static_cast<uint32_t>(low)};
-    char digits[label_capacity];
-    char* const digits_end = digits + sizeof digits;
-    char* first = digits_end;
-    for (;;) {
-        uint32_t chunk = divide_by_billion(limbs);
-        const bool last = (limbs[0] | limbs[1] | limbs[2] | limbs[3]) == 0;
-        if (!last) {
-            // All nine digits, two at a time.
-            for (int i = 0; i < 4; ++i) {
-                first -= 2;
-                std::memcpy(first, digit_pairs + 2 * (chunk % 100), 2);
-                chunk /= 100;
-            }
-            *--first = static_cast<char>('0' + chunk);
-        } else {
-            for (; chunk != 0; chunk /= 10) *--first = static_cast<char>('0' + chunk % 10);
-        }
-        if (last) break;
-    }
-    const auto length = static_cast<size_t>(digits_end - first);
-    std::memcpy(text + n, first, length);
-    text[n + length] = '\0';
-    return n + length;
+    const Wide whole{exponent == 64 ? significand : significand >> (64 - exponent),
+                     exponent == 64 ? 0 : significand << exponent};
+    uint64_t high = 0, low = 0;
+    split_at_ten_to_19(whole, high, low);
+    char* const out = std::to_chars(text + n, end, high).ptr;
+    char low_digits[20];
+    write_twenty_digits(low, low_digits);  // below 10^19: the first of its twenty is 0
+    std::memcpy(out, low_digits + 1, 19);
+    out[19] = '\0';
+    return static_cast<size_t>(out + 19 - text);
 }
 
 namespace {
