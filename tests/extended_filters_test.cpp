@@ -15,23 +15,15 @@
 #include <vector>
 
 #include "extended_filters.h"
+#include "seeded_random.h"
 #include "working_precision.h"
 
 static_assert(std::is_same_v<real, Extended>, "built on the program's own type");
 
 namespace {
 
-// splitmix64: the same cases on every CPU and library.
-struct Random {
-    uint64_t state;
-    uint64_t next() {
-        uint64_t z = (state += 0x9e3779b97f4a7c15u);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-        return z ^ (z >> 31);
-    }
-    int64_t between(int64_t lo, int64_t hi) { return lo + static_cast<int64_t>(next() % static_cast<uint64_t>(hi - lo + 1)); }
-    bool one_in(unsigned n) { return next() % n == 0; }
+// The seeded stream, with the floats and Extendeds the cases are drawn from.
+struct Random : SeededRandom {
     // A float of either sign with its exponent in [lo, hi] and random significand bits.
     float binade_float(int lo, int hi) {
         const auto exponent = static_cast<uint32_t>(between(lo, hi) + 127);

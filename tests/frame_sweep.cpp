@@ -20,6 +20,7 @@
 #include "fit.h"
 #include "frame.h"
 #include "golden_images.h"
+#include "seeded_random.h"
 #include "graphics.h"
 #include "view_commands.h"
 #include "view_state.h"
@@ -96,17 +97,7 @@ bool reach_golden_view(const std::string& name) {
     return true;
 }
 
-// splitmix64: the same numbers on every CPU and library.
-struct Random {
-    uint64_t state;
-    uint64_t next() {
-        uint64_t z = (state += 0x9e3779b97f4a7c15u);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-        return z ^ (z >> 31);
-    }
-    unsigned below(unsigned n) { return static_cast<unsigned>(next() % n); }
-};
+using Random = SeededRandom;  // the sweep's views, the same on every CPU
 
 // A float within the view's limits, its magnitude spread over the binades from 2^-30 to 2^65.
 float random_end(Random& random) {

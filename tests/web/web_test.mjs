@@ -154,6 +154,21 @@ function compare(frame, expectedFile) {
   return differing === 0 ? '' : `${differing} pixels differ, first: ${first.join('; ')}`;
 }
 
+// The pixels of a PNG file's bytes as the browser decodes them: its width, height and RGBA bytes.
+function decodedPng(page, bytes) {
+  return page.evaluate(async (b64) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + b64;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.width;
+    c.height = image.height;
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0);
+    return { width: c.width, height: c.height, data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
+  }, bytes.toString('base64'));
+}
+
 // The tEXt chunks of a PNG file's bytes, keyword to text, checked against their CRCs.
 function pngTexts(bytes) {
   const texts = {};
@@ -364,18 +379,8 @@ try {
       const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }), act()]);
       const name = download.suggestedFilename();
       const bytes = readFileSync(await download.path());
-      const pixels = await page.evaluate(async (b64) => {
-        const image = new Image();
-        image.src = 'data:image/png;base64,' + b64;
-        await image.decode();
-        const c = document.createElement('canvas');
-        c.width = image.width;
-        c.height = image.height;
-        const g = c.getContext('2d');
-        g.drawImage(image, 0, 0);
-        return Array.from(g.getImageData(0, 0, c.width, c.height).data);
-      }, bytes.toString('base64'));
-      const diff = compare(paletteFrame(pixels), 'plus.bin');
+      const { data } = await decodedPng(page, bytes);
+      const diff = compare(paletteFrame(data), 'plus.bin');
       check(`${how} downloads the frame as ${name}`, /^krivon-\d{8}-\d{6}\.png$/.test(name) && diff === '', diff);
       const texts = pngTexts(bytes);
       const view = readFileSync(join(framesDir, 'plus.txt'), 'utf8');
@@ -1312,17 +1317,7 @@ try {
                                           page.getByRole('button', { name: 'Save with rulers', exact: true }).click()]);
     const name = download.suggestedFilename();
     const bytes = readFileSync(await download.path());
-    const { width, height, data } = await page.evaluate(async (b64) => {
-      const image = new Image();
-      image.src = 'data:image/png;base64,' + b64;
-      await image.decode();
-      const c = document.createElement('canvas');
-      c.width = image.width;
-      c.height = image.height;
-      const g = c.getContext('2d');
-      g.drawImage(image, 0, 0);
-      return { width: c.width, height: c.height, data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
-    }, bytes.toString('base64'));
+    const { width, height, data } = await decodedPng(page, bytes);
     const indices = paletteFrame(data);
     // The frame's pixels: every second pixel of every second row from (188, 0), the y ruler's room.
     const left = 188, frame = new Int16Array(640 * 480);
