@@ -2,7 +2,10 @@
 #include <tuple>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "around_picture.h"
@@ -194,19 +197,19 @@ TEST(ReportPicture, TheFrameAtTwiceWithItsRulersAndReadout) {
     EXPECT_GT(beside, 4) << "the y ruler's label";
 }
 
-// Painted over what another frame left, with that frame's labels cleared alone, the pixels are
-// those of a fresh paint.
-TEST(PaintAround, OverTheFrameShownItGivesTheSamePixelsAsAFreshPaint) {
-    class Plain : public PaletteCanvas {
-    public:
-        Plain(int w, int h) : w_(w), pixels(size_t(w) * size_t(h), BLACK) {}
-        void fill(int x, int y, int w, int h, uint8_t colour) override {
-            for (int r = y; r < y + h; ++r) std::fill_n(&pixels[size_t(r) * size_t(w_) + size_t(x)], w, colour);
-        }
-        int w_;
-        std::vector<uint8_t> pixels;
-    };
-    AroundPicture before = sample_around(), after = sample_around();
+class Plain : public PaletteCanvas {
+public:
+    Plain(int w, int h) : w_(w), pixels(size_t(w) * size_t(h), BLACK) {}
+    void fill(int x, int y, int w, int h, uint8_t colour) override {
+        for (int r = y; r < y + h; ++r) std::fill_n(&pixels[size_t(r) * size_t(w_) + size_t(x)], w, colour);
+    }
+    int w_;
+    std::vector<uint8_t> pixels;
+};
+
+// What another frame has around the picture: other ticks and labels, a message, a marked interval.
+AroundPicture other_around() {
+    AroundPicture after = sample_around();
     after.rulers.x = {{10, "3.14158"}, {200, "3.141585"}, {630, "3.1416"}};
     after.rulers.y = {{100, "-1.5e-06"}, {300, "5e-07"}};
     after.readout = "x 3.1415765 to 3.1416051, y -1.8e-06 to 1.8e-06";
@@ -214,6 +217,13 @@ TEST(PaintAround, OverTheFrameShownItGivesTheSamePixelsAsAFreshPaint) {
     after.message = "the zoom-in limit: single precision holds no narrower view";
     after.pointer_column = 500;
     after.marked_from = 20, after.marked_to = 90;
+    return after;
+}
+
+// Painted over what another frame left, with that frame's labels cleared alone, the pixels are
+// those of a fresh paint.
+TEST(PaintAround, OverTheFrameShownItGivesTheSamePixelsAsAFreshPaint) {
+    const AroundPicture before = sample_around(), after = other_around();
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1920, 1080}, {1366, 768}}) {
         const ScreenLayout l = place_screen(w, h);
         Plain fresh(w, h), over(w, h);
@@ -226,6 +236,41 @@ TEST(PaintAround, OverTheFrameShownItGivesTheSamePixelsAsAFreshPaint) {
         paint_around(l, w, h, before, around_everything, fresh_before);
         paint_around(l, w, h, before, around_everything, over, &after);
         EXPECT_TRUE(fresh_before.pixels == over.pixels) << w << " x " << h << ", back";
+    }
+}
+
+// Painted over the frame shown, the rectangles returned hold every pixel that changed (a back end
+// shows those alone), both ways and for a frame that changes only its labels' texts; and they are
+// the labels and texts, not the labels' whole room beside the picture.
+TEST(PaintAround, OverTheFrameShownItReturnsEveryPixelThatChanged) {
+    AroundPicture relabelled = sample_around();
+    for (RulerMark& m : relabelled.rulers.y) m.label += "1";
+    relabelled.readout += " ";
+    const std::pair<AroundPicture, AroundPicture> changes[] = {
+        {sample_around(), other_around()}, {other_around(), sample_around()}, {sample_around(), relabelled}};
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1920, 1080}, {1366, 768}}) {
+        const ScreenLayout l = place_screen(w, h);
+        for (const auto& [before, after] : changes) {
+            Plain canvas(w, h);
+            paint_around(l, w, h, before, around_everything, canvas);
+            const std::vector<uint8_t> shown = canvas.pixels;
+            const std::vector<Box> boxes = paint_around(l, w, h, after, around_everything, canvas, &before);
+            size_t outside = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const size_t i = size_t(y) * size_t(w) + size_t(x);
+                    if (canvas.pixels[i] == shown[i]) continue;
+                    outside += std::none_of(boxes.begin(), boxes.end(), [&](const Box& b) {
+                        return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
+                    });
+                }
+            }
+            EXPECT_EQ(outside, 0u) << w << " x " << h << ": changed pixels in no rectangle returned";
+            int64_t area = 0;
+            for (const Box& b : boxes) area += int64_t{b.w} * b.h;
+            const int64_t label_room = int64_t{l.picture.x} * l.picture.h;  // the y ruler's labels alone
+            EXPECT_LT(area, label_room / 2) << w << " x " << h;
+        }
     }
 }
 

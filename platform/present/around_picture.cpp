@@ -120,17 +120,23 @@ void paint_labels(const ScreenLayout& l, int space_w, int space_h, const AroundP
     const int t = l.text_scale;
     const Box xb = x_labels_box(l, space_w), yb = y_labels_box(l);
     if (shown) {
-        // Only where the labels on the screen are: far fewer pixels than the labels' whole room.
+        // Only where the labels on the screen are: far fewer pixels than the labels' whole room,
+        // and only those and the new labels' are painted.
         place_labels(l, space_w, space_h, *shown, [&](const std::string& text, int x, int y) {
-            out.fill(x, y, text_width(text, t), FONT_CELL * t, BLACK);
+            const Box label{x, y, text_width(text, t), FONT_CELL * t};
+            out.fill(label, BLACK);
+            painted.push_back(label);
         });
     } else {
         out.fill(xb, BLACK);
         out.fill(yb, BLACK);
+        painted.push_back(xb);
+        painted.push_back(yb);
     }
-    place_labels(l, space_w, space_h, a, [&](const std::string& text, int x, int y) { draw_text(out, x, y, t, text, ruler_colour); });
-    painted.push_back(xb);
-    painted.push_back(yb);
+    place_labels(l, space_w, space_h, a, [&](const std::string& text, int x, int y) {
+        draw_text(out, x, y, t, text, ruler_colour);
+        if (shown) painted.push_back({x, y, text_width(text, t), FONT_CELL * t});
+    });
 }
 
 }  // namespace
@@ -213,13 +219,15 @@ std::vector<Box> paint_around(const ScreenLayout& layout, int space_w, int space
             const int end_now = i == 0 ? band.message_x + text_width(band.message, band.scale)
                                        : band.x + text_width(band.lines[1], band.scale);
             const int from = std::min(before.x, band.x);
-            out.fill(from, box.y, std::max(end_before, end_now) - from, box.h, BLACK);
+            const Box span{from, box.y, std::max(end_before, end_now) - from, box.h};
+            out.fill(span, BLACK);
+            painted.push_back(span);
         } else {
             out.fill(box, BLACK);
+            painted.push_back(box);
         }
         draw_text(out, band.x, box.y, band.scale, band.lines[i], i == 0 ? ruler_colour : mark_colour);
         if (i == 0) draw_text(out, band.message_x, box.y, band.scale, band.message, mark_colour);
-        painted.push_back(box);
     }
     // Each rectangle as much of it as lies in the space.
     for (Box& b : painted) {

@@ -70,7 +70,8 @@ std::string fitted_message(const std::string& message, size_t columns);
 // part's rectangles are cleared to black first, then drawn; nothing inside the picture is touched,
 // nothing outside the space. With `shown`, what the canvas shows now in the same layout, only its
 // labels and band text are cleared instead of all their room (the same pixels in the end, fewer
-// filled). Returns the rectangles painted, each cut to the space (none empty), for a back end
-// that shows only those.
+// filled), and only the rectangles of those labels and texts and of the new ones are returned.
+// Returns the rectangles painted, each cut to the space (none empty), for a back end that shows
+// only those.
 std::vector<Box> paint_around(const ScreenLayout& layout, int space_w, int space_h, const AroundPicture& around,
                               unsigned parts, PaletteCanvas& canvas, const AroundPicture* shown = nullptr);
