@@ -105,7 +105,7 @@ bool filtered_order_to_float(Extended v, float f, int& order) {
 //   two, just below it, where both spacings halve), so |y - s| < ulp(s).
 // - Rounding to float changes its result only at the midpoints between neighbouring floats. In
 //   float's normal range each midpoint has 25 significant bits, so is a double, and those in s's
-//   binade are multiples of ulp(s) (the one just below a power of two is 2^28 ulp away). So any
+//   binade are multiples of ulp(s) (the one just below a power of two is 2^27 ulp away). So any
 //   midpoint other than s lies at least ulp(s) from s, beyond y: y and s round alike, float(y) =
 //   float(s).
 // - Where s is itself a midpoint (its 29 fraction bits below float's precision are 1 then 28
@@ -137,7 +137,7 @@ bool filtered_product_sum_to_float(int c, float a, float b, float& result) {
     }
     const double q_part = s - p;
     const double e = (p - (s - q_part)) + (q - q_part);
-    // ulp(s) = 2^(E - 52) for s's biased exponent E (here 897 .. 1150).
+    // ulp(s) = 2^(E - 52) for s's biased exponent E (here 897 .. 1149).
     const uint64_t biased = (bits >> 52) & 0x7FF;
     double extended_half_spacing, float_quarter_spacing;
     const uint64_t half_bits = (biased - 64) << 52, quarter_bits = (biased - 25) << 52;
