@@ -161,6 +161,21 @@ void check_product(Tally& tally, double a, double b) {
     if (!same(working::product_of_doubles(a, b), exact)) tally.add(true, false, [] { return std::string("the fallback"); });
 }
 
+// ceil_whole(k * step) or floor_whole(k * step), the grid's first and last whole number of a position.
+void check_whole_of_product(Tally& tally, int64_t k, Extended step, bool up) {
+    Extended filtered;
+    const bool decided = filtered_whole_of_product(k, step, up, filtered);
+    const Extended product = static_cast<Extended>(k) * step;
+    const Extended exact = up ? ceil_whole(product) : floor_whole(product);
+    const auto same = [](Extended x, Extended y) { return x.sign_exponent() == y.sign_exponent() && x.significand() == y.significand(); };
+    tally.add(decided, same(filtered, exact), [&] {
+        return "k " + std::to_string(k) + ", step " + shown(step) + (up ? ", up: " : ", down: ") + shown(filtered) +
+               ", Extended " + shown(exact);
+    }, k > -(1 << 20) && k < (1 << 20) && step > 0 && (step.significand() << 24) == 0);
+    const Extended called = up ? working::ceil_of_product(k, step) : working::floor_of_product(k, step);
+    if (!same(called, exact)) tally.add(true, false, [] { return std::string("the fallback"); });
+}
+
 // The view's ends as the keys and --view give them: within ±2.6e19, from 2^-30 up, or zero.
 float view_end(Random& r) { return r.one_in(40) ? 0.0f : r.binade_float(-30, 64); }
 
@@ -402,4 +417,57 @@ TEST(ExtendedFilters, ProductOfDoublesIsExtendeds) {
     }
     EXPECT_EQ(tally.wrong, 0u) << tally.report();
     EXPECT_GT(tally.decided_in_reach, tally.tried_in_reach / 100 * 99) << tally.report();
+}
+
+TEST(ExtendedFilters, WholeOfProductIsExtendedsOnRandomSteps) {
+    Random r{10};
+    Tally tally;
+    for (uint64_t i = 0; i < cases(); ++i) {
+        // A pixel count from the screen's zero, of any length up to 2^54; a float's step, one with
+        // more significant bits (up to the 53 the product may have, and past them), or any Extended.
+        const int64_t k = r.between(-(INT64_C(1) << 54), INT64_C(1) << 54) >> r.between(0, 54);
+        Extended step = static_cast<Extended>(r.binade_float(-100, 64));
+        if (r.one_in(3)) {
+            const int bits = static_cast<int>(r.between(1, 64));
+            step = Extended::from_bits(step.sign_exponent(), (r.next() | uint64_t{1} << 63) & ~uint64_t{0} << (64 - bits));
+        }
+        if (r.one_in(10)) step = r.binade_extended(-1000, 1000);
+        const bool up = r.one_in(2);
+        check_whole_of_product(tally, k, step, up);
+        check_whole_of_product(tally, k, fabs(step), up);
+    }
+    EXPECT_EQ(tally.wrong, 0u) << tally.report();
+    // A float's step and a screen's pixels: always decided in double.
+    EXPECT_EQ(tally.decided_in_reach, tally.tried_in_reach) << tally.report();
+}
+
+TEST(ExtendedFilters, WholeOfProductIsExtendedsAtTheEdges) {
+    Tally tally;
+    // Products whose ceiling or floor is a zero of either sign (-1 * 0.5 up), whole products, the
+    // ends of the bits the product may need and of the step's range, and huge products.
+    std::vector<int64_t> ks = {0, 1, -1, 2, -2, 3, -3, 639, -639, INT64_C(1) << 52, -(INT64_C(1) << 52),
+                               (INT64_C(1) << 53) - 1, -(INT64_C(1) << 53) + 1, INT64_C(1) << 53, -(INT64_C(1) << 53),
+                               INT64_C(1) << 62, INT64_MAX, INT64_MIN, INT64_MIN + 1};
+    std::vector<Extended> steps = {Extended(0.5), Extended(-0.5), Extended(0.25), Extended(1.5), Extended(0x1p-30),
+                                   Extended(0x1.fffffffffffffp0), Extended(0x1.ffffffffffffep-1), Extended(0x1p62),
+                                   Extended(0x1p10), ldexp(Extended(1), -1074), ldexp(Extended(3), -1100)};
+    for (float f : special_floats) steps.push_back(f);
+    for (Extended e : special_extendeds) steps.push_back(e);
+    for (const Extended v : std::vector<Extended>(steps)) {
+        for (int n = -2; n <= 2; ++n) steps.push_back(nudged(v, n));
+    }
+    for (const int64_t k : std::vector<int64_t>(ks)) {
+        for (int64_t n = -2; n <= 2; ++n) {
+            if ((n < 0 && k >= INT64_MIN - n) || (n > 0 && k <= INT64_MAX - n)) ks.push_back(k + n);
+        }
+    }
+    for (const int64_t k : ks) {
+        for (const Extended step : steps) {
+            check_whole_of_product(tally, k, step, true);
+            check_whole_of_product(tally, k, step, false);
+            check_whole_of_product(tally, k, -step, true);
+            check_whole_of_product(tally, k, -step, false);
+        }
+    }
+    EXPECT_EQ(tally.wrong, 0u) << tally.report();
 }

@@ -177,8 +177,8 @@ private:
         // With at most half a unit per pixel no two whole numbers share a position.
         if (along_.step <= real(0.5)) return v;
         const int64_t k = p - along_.zero_at;
-        const real bound = k >= 0 ? ceil_whole(static_cast<real>(k + 1) * along_.step) - 1
-                                  : floor_whole(static_cast<real>(k) * along_.step);
+        const real bound = k >= 0 ? working::ceil_of_product(k + 1, along_.step) - 1
+                                  : working::floor_of_product(k, along_.step);
         int64_t end = std::clamp(trunc64(std::clamp<real>(bound, v, last)), v, last);
         while (end < last && along_.grid_position(static_cast<real>(end + 1)) == p) ++end;
         while (end > v && along_.grid_position(static_cast<real>(end)) != p) --end;
@@ -263,8 +263,8 @@ LabelRow label_row;
 
 real dense_label_value(const AxisMap& along, int64_t p, real from, real to) {
     const int64_t k = p - along.zero_at;
-    const real near_zero = k > 0   ? ceil_whole(static_cast<real>(k) * along.step)
-                           : k < 0 ? floor_whole(static_cast<real>(k) * along.step)
+    const real near_zero = k > 0   ? working::ceil_of_product(k, along.step)
+                           : k < 0 ? working::floor_of_product(k, along.step)
                                    : 0;
     const real v = std::clamp(near_zero, from, to);
     return along.grid_position(v) == p ? v : NAN;

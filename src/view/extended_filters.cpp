@@ -1,5 +1,6 @@
 #include "extended_filters.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -224,5 +225,24 @@ bool filtered_trunc_quotient_sum(Extended v, Extended d, int64_t n, int64_t& res
     if (!(std::fabs(hd) < 0x1p52)) return false;
     if (!std::isnan(whole_number_within(hd, 0x1p-50 * (std::fabs(hd) + std::fabs(qd)) + 0x1p-1000))) return false;
     result = static_cast<int64_t>(hd);
+    return true;
+}
+
+// - |k| < 2^b and step = S 2^e with S odd, S < 2^s: k S < 2^(b + s) <= 2^53, so k * step is a double
+//   exactly (within 2^-900 .. 2^953 for k != 0: normal). Extended holds k and that product
+//   exactly too, so its product is the same number.
+// - ceil_whole and floor_whole give the exact ceiling and floor: below 2^62 from the rounded whole
+//   number, stepped; from 2^62 on the value itself, which as a double that large is whole. So do
+//   std::ceil and std::floor, but for a zero's sign (ceil(-0.5) is -0, as is floor(-0)), where
+//   those give +0: adding +0 makes every zero +0 and leaves the rest.
+bool filtered_whole_of_product(int64_t k, Extended step, bool up, Extended& result) {
+    double sd;
+    if (!normal_in_double(step, sd) || !(std::fabs(sd) >= 0x1p-900 && std::fabs(sd) <= 0x1p900)) return false;
+    if (k <= -(INT64_C(1) << 53) || k >= (INT64_C(1) << 53)) return false;
+    const auto magnitude = static_cast<uint64_t>(k < 0 ? -k : k);
+    const int k_bits = 64 - std::countl_zero(magnitude), step_bits = 64 - std::countr_zero(step.significand());
+    if (k_bits + step_bits > 53) return false;
+    const double product = static_cast<double>(k) * sd;
+    result = Extended((up ? std::ceil(product) : std::floor(product)) + 0.0);
     return true;
 }

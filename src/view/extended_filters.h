@@ -28,3 +28,8 @@ bool filtered_trunc_quotient(Extended v, Extended d, int64_t& result);
 // trunc(v / d + n), quotient and sum each rounded to 64 bits; decided only where |n| <= 2^52 and
 // |result| < 2^52.
 bool filtered_trunc_quotient_sum(Extended v, Extended d, int64_t n, int64_t& result);
+
+// ceil_whole(Extended(k) * step) where `up`, else floor_whole(Extended(k) * step): exact from
+// double, for a normal step within 2^-900 .. 2^900 whose significand and |k| together need at most
+// 53 bits, as a float's step and a screen's count of pixels do.
+bool filtered_whole_of_product(int64_t k, Extended step, bool up, Extended& result);

@@ -46,4 +46,15 @@ inline int64_t trunc_quotient_sum(real v, real d, int64_t n) {
     if (filtered_trunc_quotient_sum(v, d, n, result)) return result;
     return trunc64(v / d + static_cast<real>(n));
 }
+// ceil_whole(k * step) and floor_whole(k * step), the product at working precision.
+inline real ceil_of_product(int64_t k, real step) {
+    real result;
+    if (filtered_whole_of_product(k, step, true, result)) return result;
+    return ceil_whole(static_cast<real>(k) * step);
+}
+inline real floor_of_product(int64_t k, real step) {
+    real result;
+    if (filtered_whole_of_product(k, step, false, result)) return result;
+    return floor_whole(static_cast<real>(k) * step);
+}
 }  // namespace working

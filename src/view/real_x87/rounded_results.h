@@ -16,4 +16,7 @@ inline float product_sum_to_float(int c, float a, float b) { return static_cast<
 inline int64_t trunc_quotient(real v, real d) { return trunc64(v / d); }
 // trunc64(v / d + n), the quotient not truncated on its own.
 inline int64_t trunc_quotient_sum(real v, real d, int64_t n) { return trunc64(v / d + static_cast<real>(n)); }
+// ceil_whole(k * step) and floor_whole(k * step), the product at working precision.
+inline real ceil_of_product(int64_t k, real step) { return ceil_whole(static_cast<real>(k) * step); }
+inline real floor_of_product(int64_t k, real step) { return floor_whole(static_cast<real>(k) * step); }
 }  // namespace working
