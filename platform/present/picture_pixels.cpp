@@ -46,32 +46,28 @@ __attribute__((target("ssse3"), always_inline)) inline void expand_sixteen(const
     pixels[3] = _mm_unpackhi_epi16(high01, high23);
 }
 
-// Sixteen indices at a time: each byte of the 16 colours is one shuffle table.
+// Sixteen indices at a time: each byte of the 16 colours is one shuffle table. Streamed: into a
+// window's row, stored past the cache from the first pixel on 16 bytes on (the caller fences those
+// stores, _mm_sfence, before the pixels are shown).
+template <bool streamed>
 __attribute__((target("ssse3"))) void expand_ssse3(const uint8_t* indices, int count, const PixelPalette& palette,
                                                    uint32_t* out) {
-    const ColourPlanes planes = colour_planes(palette);
     int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        __m128i pixels[4];
-        expand_sixteen(planes, indices + i, pixels);
-        auto* to = reinterpret_cast<__m128i*>(out + i);
-        for (int v = 0; v < 4; ++v) _mm_storeu_si128(to + v, pixels[v]);
+    if constexpr (streamed) {
+        for (; i < count && reinterpret_cast<uintptr_t>(out + i) % 16 != 0; ++i) out[i] = palette.colour[indices[i] & 15];
     }
-    expand_indices_plain(indices + i, count - i, palette, out + i);
-}
-
-// The same into a window's row, stored past the cache from the first pixel on 16 bytes on (the
-// caller fences those stores, _mm_sfence, before the pixels are shown).
-__attribute__((target("ssse3"))) void expand_streamed_ssse3(const uint8_t* indices, int count, const PixelPalette& palette,
-                                                            uint32_t* out) {
-    int i = 0;
-    for (; i < count && reinterpret_cast<uintptr_t>(out + i) % 16 != 0; ++i) out[i] = palette.colour[indices[i] & 15];
     const ColourPlanes planes = colour_planes(palette);
     for (; i + 16 <= count; i += 16) {
         __m128i pixels[4];
         expand_sixteen(planes, indices + i, pixels);
         auto* to = reinterpret_cast<__m128i*>(out + i);
-        for (int v = 0; v < 4; ++v) _mm_stream_si128(to + v, pixels[v]);
+        for (int v = 0; v < 4; ++v) {
+            if constexpr (streamed) {
+                _mm_stream_si128(to + v, pixels[v]);
+            } else {
+                _mm_storeu_si128(to + v, pixels[v]);
+            }
+        }
     }
     expand_indices_plain(indices + i, count - i, palette, out + i);
 }
@@ -324,7 +320,7 @@ void scale_whole(const uint8_t* indices, const PixelPalette& palette, const Pict
             const uint8_t* row = indices + y * SURFACE_WIDTH;
             uint32_t* first = row_at(dst, pitch, place.y + k * y) + place.x;
             if (k == 1) {
-                expand_streamed_ssse3(row, SURFACE_WIDTH, palette, first);
+                expand_ssse3<true>(row, SURFACE_WIDTH, palette, first);
             } else {
                 expand_twice_ssse3(row, SURFACE_WIDTH, palette, first, row_at(dst, pitch, place.y + 2 * y + 1) + place.x);
             }
@@ -400,7 +396,7 @@ void expand_indices_plain(const uint8_t* indices, int count, const PixelPalette&
 void expand_indices(const uint8_t* indices, int count, const PixelPalette& palette, uint32_t* out) {
 #if KRIVON_X86_VECTORS
     if (has_ssse3) {
-        expand_ssse3(indices, count, palette, out);
+        expand_ssse3<false>(indices, count, palette, out);
         return;
     }
 #elif defined(__wasm_simd128__)
