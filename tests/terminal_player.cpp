@@ -201,6 +201,7 @@ bool PlayedTerminal::replies_read() const {
 }
 
 void PlayedTerminal::type_flood() {
+    if (modes().c_lflag & ECHO) return;  // given back since the poll
     std::string chunk;
     while (chunk.size() < 16384) chunk += flood;
     const int flags = fcntl(master_, F_GETFL);
@@ -276,7 +277,9 @@ bool PlayedTerminal::run_until(const std::function<bool()>& done, int timeout_ms
         // Short waits, so that a condition on the clock (run_for) is seen in time.
         int64_t wait = std::min<int64_t>(left, 20);
         if (delayed_reply_due_ >= 0) wait = std::min(wait, std::max<int64_t>(0, delayed_reply_due_ - now_ms()));
-        const short flooding = flood.empty() || exited_ ? 0 : POLLOUT;
+        // Typed only while the program holds the terminal: once it has given the modes back, the
+        // line discipline echoes whatever comes, as a shell would be shown what was typed after it.
+        const short flooding = flood.empty() || exited_ || (modes().c_lflag & ECHO) ? 0 : POLLOUT;
         pollfd p[2] = {{master_, static_cast<short>(POLLIN | flooding), 0}, {report_fd_, POLLIN, 0}};
         if (poll(p, 2, static_cast<int>(wait)) <= 0) continue;
         if (p[0].revents & flooding) type_flood();

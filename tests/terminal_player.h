@@ -96,7 +96,7 @@ public:
     int replies_held = 0;
     std::string stray;               // bytes that were neither a sequence nor text of a line
     std::string written;             // every byte the program wrote to the terminal
-    std::string flood;               // while not empty, typed again and again, as fast as the terminal takes it
+    std::string flood;               // while not empty and the program holds the terminal (no echo), typed again and again, as fast as the terminal takes it
     long long flooded_bytes = 0;     // how much of it the terminal took
 
     // tmux's side: what came wrapped for the terminal, and focus reports.
