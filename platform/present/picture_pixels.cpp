@@ -46,6 +46,15 @@ __attribute__((target("ssse3"), always_inline)) inline void expand_sixteen(const
     pixels[3] = _mm_unpackhi_epi16(high01, high23);
 }
 
+// Four pixels into the window's row: through the cache, or past it (streamed).
+__attribute__((target("ssse3"), always_inline)) inline void store_four(__m128i* at, __m128i pixels, bool streamed) {
+    if (streamed) {
+        _mm_stream_si128(at, pixels);
+    } else {
+        _mm_storeu_si128(at, pixels);
+    }
+}
+
 // Sixteen indices at a time: each byte of the 16 colours is one shuffle table. Streamed: into a
 // window's row, stored past the cache from the first pixel on 16 bytes on (the caller fences those
 // stores, _mm_sfence, before the pixels are shown).
@@ -61,13 +70,7 @@ __attribute__((target("ssse3"))) void expand_ssse3(const uint8_t* indices, int c
         __m128i pixels[4];
         expand_sixteen(planes, indices + i, pixels);
         auto* to = reinterpret_cast<__m128i*>(out + i);
-        for (int v = 0; v < 4; ++v) {
-            if constexpr (streamed) {
-                _mm_stream_si128(to + v, pixels[v]);
-            } else {
-                _mm_storeu_si128(to + v, pixels[v]);
-            }
-        }
+        for (int v = 0; v < 4; ++v) store_four(to + v, pixels[v], streamed);
     }
     expand_indices_plain(indices + i, count - i, palette, out + i);
 }
@@ -95,17 +98,10 @@ __attribute__((target("ssse3"))) void expand_twice_ssse3(const uint8_t* indices,
         for (int v = 0; v < 4; ++v) {
             const __m128i first = _mm_unpacklo_epi32(pixels[v], pixels[v]);
             const __m128i second = _mm_unpackhi_epi32(pixels[v], pixels[v]);
-            if (streamed) {
-                _mm_stream_si128(up + 2 * v, first);
-                _mm_stream_si128(up + 2 * v + 1, second);
-                _mm_stream_si128(low + 2 * v, first);
-                _mm_stream_si128(low + 2 * v + 1, second);
-            } else {
-                _mm_storeu_si128(up + 2 * v, first);
-                _mm_storeu_si128(up + 2 * v + 1, second);
-                _mm_storeu_si128(low + 2 * v, first);
-                _mm_storeu_si128(low + 2 * v + 1, second);
-            }
+            store_four(up + 2 * v, first, streamed);
+            store_four(up + 2 * v + 1, second, streamed);
+            store_four(low + 2 * v, first, streamed);
+            store_four(low + 2 * v + 1, second, streamed);
         }
     }
     for (; i < count; ++i) upper[2 * i] = upper[2 * i + 1] = lower[2 * i] = lower[2 * i + 1] = palette.colour[indices[i] & 15];
